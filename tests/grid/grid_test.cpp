@@ -1,0 +1,148 @@
+#include "grid/grid.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace bidsim::grid;
+
+namespace {
+
+struct Recorder : GridObserver {
+    int cells = 0, layouts = 0, inserted = 0, removed = 0, current = 0;
+    CellRange lastRange{};
+    void gridCellsChanged(const CellRange& r) override { ++cells; lastRange = r; }
+    void gridRowsInserted(int, int) override { ++inserted; }
+    void gridRowsRemoved(int, int) override { ++removed; }
+    void gridLayoutChanged() override { ++layouts; }
+    void gridCurrentChanged() override { ++current; }
+};
+
+}  // namespace
+
+TEST(Grid, NewGridHasDefaultsAndPlainCells) {
+    Grid g;
+    EXPECT_EQ(g.rowCount(), 5);
+    EXPECT_EQ(g.colCount(), 5);
+    EXPECT_EQ(g.fixedRows(), 1);
+    EXPECT_EQ(g.fixedCols(), 1);
+    EXPECT_EQ(g.colWidth(3), Grid::kDefaultColWidth);
+    EXPECT_EQ(g.rowHeight(2), Grid::kDefaultRowHeight);
+    EXPECT_TRUE(g.cell(4, 4).isPlain());
+    EXPECT_EQ(g.cellFont(1, 1).face, "宋体");
+    EXPECT_TRUE(g.cellStyle(1, 1).isDefault());
+}
+
+TEST(Grid, CellsShareFontsAndStyles) {
+    Grid g(7, 1000);
+    Font strike = g.font();
+    strike.style = kFontStrikeOut;
+    CellStyle right;
+    right.horzAlign = HorzAlign::Right;
+    right.setMask = kSetsAlignment;
+    for (int r = 1; r < 1000; ++r) {
+        g.setCellFont(1, r, strike);
+        g.setCellStyle(2, r, right);
+    }
+    EXPECT_EQ(g.cell(1, 1).font, g.cell(1, 999).font);
+    EXPECT_NE(g.cell(1, 1).font, 0u);
+    EXPECT_EQ(g.cell(2, 5).style, g.cell(2, 998).style);
+    EXPECT_TRUE(g.cellFont(1, 500).strikeOut());
+    // Setting the grid's own font back gives the shared "grid font" reference.
+    g.setCellFontStyle(1, 7, 0);
+    EXPECT_EQ(g.cell(1, 7).font, 0u);
+    EXPECT_EQ(g.effectiveHorzAlign(2, 3), HorzAlign::Right);
+}
+
+TEST(Grid, EffectiveColourAndAlignmentFallBackToColumnThenGrid) {
+    Grid g(3, 3);
+    g.setFontColor(rgb(0, 0, 0));
+    EXPECT_EQ(g.effectiveFontColor(1, 1), rgb(0, 0, 0));
+    g.setColFontColor(1, rgb(0, 0, 255));
+    EXPECT_EQ(g.effectiveFontColor(1, 1), rgb(0, 0, 255));
+    g.setCellFontColor(1, 1, rgb(0, 128, 0));
+    EXPECT_EQ(g.effectiveFontColor(1, 1), 0x00008000u);
+
+    CellStyle left;
+    left.horzAlign = HorzAlign::Left;
+    left.setMask = kSetsAlignment;
+    g.setColStyle(2, left);
+    EXPECT_EQ(g.effectiveHorzAlign(2, 1), HorzAlign::Left);
+    EXPECT_EQ(g.effectiveHorzAlign(2, 0), HorzAlign::General) << "fixed rows ignore column styles";
+}
+
+TEST(Grid, RowsMoveWholeAndDeleteIsCutAtTheEnd) {
+    Grid g(3, 6);
+    for (int r = 1; r < 6; ++r) {
+        g.setText(1, r, "row" + std::to_string(r));
+        g.setRowHeight(r, 20 + r);
+    }
+    g.setCellFontColor(2, 2, rgb(255, 0, 0));
+    g.reorderRows(1, {5, 2, 4, 1, 3});
+    EXPECT_EQ(g.text(1, 1), "row5");
+    EXPECT_EQ(g.text(1, 2), "row2");
+    EXPECT_EQ(g.cellFontColor(2, 2), rgb(255, 0, 0));
+    EXPECT_EQ(g.rowHeight(1), 25);
+    EXPECT_THROW(g.reorderRows(1, {1, 1}), std::invalid_argument);
+
+    g.deleteRows(4, 10);
+    EXPECT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(g.text(1, 3), "row4");
+    g.deleteRows(9, 1);
+    EXPECT_EQ(g.rowCount(), 4);
+}
+
+TEST(Grid, ResetKeepsCountsAndDropsContent) {
+    Grid g(4, 4);
+    g.setText(2, 2, "x");
+    g.setColWidth(1, 10);
+    g.setColHidden(3, true);
+    g.setRowHeight(2, 40);
+    g.addMergedRange({1, 1, 2, 2});
+    g.addPicture({Picture::Jpeg, {1, 2}});
+    g.reset();
+    EXPECT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(g.colCount(), 4);
+    EXPECT_TRUE(g.cell(2, 2).isPlain());
+    EXPECT_EQ(g.colWidth(1), Grid::kDefaultColWidth);
+    EXPECT_FALSE(g.colHidden(3));
+    EXPECT_FALSE(g.rowHasOwnHeight(2));
+    EXPECT_TRUE(g.mergedRanges().empty());
+    EXPECT_TRUE(g.pictures().empty());
+}
+
+TEST(Grid, BatchReportsOnceAtTheEnd) {
+    Grid g(3, 3);
+    Recorder rec;
+    g.addObserver(&rec);
+    {
+        UpdateBatch batch(g);
+        g.setText(1, 1, "a");
+        g.setText(2, 2, "b");
+        EXPECT_EQ(rec.cells, 0);
+    }
+    EXPECT_EQ(rec.cells, 1);
+    EXPECT_EQ(rec.lastRange, (CellRange{1, 1, 2, 2}));
+    {
+        UpdateBatch batch(g);
+        g.setText(1, 1, "c");
+        g.appendRow();
+    }
+    EXPECT_EQ(rec.layouts, 1);
+    EXPECT_EQ(rec.cells, 1) << "a layout change covers the cell changes";
+    g.appendRow();
+    EXPECT_EQ(rec.inserted, 1);
+    g.removeObserver(&rec);
+}
+
+TEST(Grid, CurrentCellStaysInsideWhenRowsGo) {
+    Grid g(3, 6);
+    g.setCurrentCell(2, 5);
+    g.setSelection({1, 3, 2, 5});
+    EXPECT_EQ(g.currentRow(), 5);
+    g.setRowCount(3);
+    EXPECT_EQ(g.currentRow(), 2);
+    EXPECT_EQ(g.selection(), (CellRange{2, 2, 2, 2}));
+    g.setRowCount(1);
+    EXPECT_EQ(g.currentRow(), 0);
+}
