@@ -1,0 +1,108 @@
+#include "evaluation/averaging.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "evaluation/evaluation_types.h"
+
+namespace bidsim::evaluation {
+
+SortedEnds sortedEndsOf(std::span<const double> values) {
+    SortedEnds e;
+    for (double v : values) {
+        if (v < e.lowest) {
+            e.secondLowest = e.lowest;
+            e.lowest = v;
+        } else if (v < e.secondLowest) {
+            e.secondLowest = v;
+        }
+        if (v > e.highest) {
+            e.secondHighest = e.highest;
+            e.highest = v;
+        } else if (v > e.secondHighest) {
+            e.secondHighest = v;
+        }
+    }
+    return e;
+}
+
+namespace {
+
+// The total of the quotes added in row order, rounded after each addition.
+double sumInRowOrder(std::span<const double> quotes) {
+    double sum = 0.0;
+    for (double q : quotes) sum += q;
+    return sum;
+}
+
+std::string figureName(RuleUse use) { return use == RuleUse::CostWarning ? "成本警戒值" : "评标基准价"; }
+
+// The rule divides by the number of quotes left once `removed` of them are
+// taken away; that number must not be zero, and the list must hold the quotes
+// to take away.
+void requireDivisor(RuleUse use, int rule, std::size_t count, std::size_t removed) {
+    if (count > removed || (count == removed - 1 && removed == 4)) return;  // rule 3 with n = 3 divides by -1
+    static constexpr const char* kRuleTexts[kAveragingRuleCount] = {
+        "去掉最高、最低报价后的算术平均值",
+        "去掉最高、次高、最低报价后的算术平均值",
+        "去掉最高、最低、次低报价后的算术平均值",
+        "去掉最高、次高、最低、次低报价后的算术平均值",
+        "直接对有效标进行算术平均值",
+        "去掉最高、最低报价后的平均值再和最低价的求平均值",
+    };
+    const std::string problem = count == removed ? "时除数为零：" : "时有效标不足：";
+    throw EvaluationError("计算" + figureName(use) + problem + kRuleTexts[rule] + "需要至少" +
+                          std::to_string(removed + 1) + "家有效标，现有" + std::to_string(count) + "家");
+}
+
+}  // namespace
+
+void exchangeSort(std::vector<double>& values) { std::sort(values.begin(), values.end()); }
+
+double applyAveragingRule(int rule, RuleUse use, std::span<const double> quotes, double factor) {
+    const std::size_t count = quotes.size();
+    const double n = static_cast<double>(count);
+    switch (rule) {
+        case 0: {
+            requireDivisor(use, rule, count, 2);
+            const SortedEnds e = sortedEndsOf(quotes);
+            return (sumInRowOrder(quotes) - e.highest - e.lowest) / (n - 2) * factor;
+        }
+        case 1: {
+            requireDivisor(use, rule, count, 3);
+            const SortedEnds e = sortedEndsOf(quotes);
+            return (sumInRowOrder(quotes) - e.highest - e.secondHighest - e.lowest) / (n - 3) * factor;
+        }
+        case 2: {
+            requireDivisor(use, rule, count, 3);
+            const SortedEnds e = sortedEndsOf(quotes);
+            return (sumInRowOrder(quotes) - e.lowest - e.secondLowest - e.highest) / (n - 3) * factor;
+        }
+        case 3: {
+            requireDivisor(use, rule, count, 4);
+            const SortedEnds e = sortedEndsOf(quotes);
+            return (sumInRowOrder(quotes) - e.lowest - e.secondLowest - e.highest - e.secondHighest) / (n - 4) *
+                   factor;
+        }
+        case 4:
+            requireDivisor(use, rule, count, 0);
+            return factor * (sumInRowOrder(quotes) / n);
+        case 5: {
+            requireDivisor(use, rule, count, 2);
+            const SortedEnds e = sortedEndsOf(quotes);
+            const double trimmedAverage = (sumInRowOrder(quotes) - e.highest - e.lowest) / (n - 2);
+            if (use == RuleUse::CostWarning) {
+                // The warning reduction applies to the trimmed average only.
+                const double reducedAverage = trimmedAverage * factor;
+                return (e.lowest + reducedAverage) / 2;
+            }
+            // The K factor applies to the whole mean.
+            return (e.lowest + trimmedAverage) / 2 * factor;
+        }
+        default:
+            throw std::out_of_range("averaging rule " + std::to_string(rule) + " does not exist");
+    }
+}
+
+}  // namespace bidsim::evaluation

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace bidsim::evaluation {
+
+// The two figures an averaging rule is applied for. Only rule 5 places its
+// factor differently between them.
+enum class RuleUse { CostWarning, BasePrice };
+
+inline constexpr int kAveragingRuleCount = 6;
+
+// Sorts the values in place, smallest first. The values are prices or scores
+// as read from cells, never NaN, so an ordinary sort gives exactly the order
+// of the neighbour-exchange sort the rules are defined with.
+void exchangeSort(std::vector<double>& values);
+
+// The entries at both ends of the sorted list: q[0], q[1], q[n-1] and q[n-2],
+// found in one pass. Entries that do not exist (fewer than two values) stay
+// infinite. With three values the middle one is both second lowest and
+// second highest, as in the sorted list.
+struct SortedEnds {
+    double lowest = std::numeric_limits<double>::infinity();
+    double secondLowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+    double secondHighest = -std::numeric_limits<double>::infinity();
+};
+SortedEnds sortedEndsOf(std::span<const double> values);
+
+// Applies averaging rule 0 to 5 to the quotes (in sheet row order) with the
+// rule factor: 1 - warning reduction / 100 for the cost warning value, the K
+// factor for the evaluation base price. Throws EvaluationError, before any
+// division, when the rule's divisor would be zero (or the list is too short
+// for the quotes the rule removes); std::out_of_range for an unknown rule.
+double applyAveragingRule(int rule, RuleUse use, std::span<const double> quotes, double factor);
+
+}  // namespace bidsim::evaluation

@@ -1,0 +1,99 @@
+#include "evaluation/scoring.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "evaluation/averaging.h"
+#include "evaluation/finite_figure.h"
+#include "evaluation/numbers.h"
+#include "evaluation/sheet.h"
+#include "evaluation/sheet_marks.h"
+#include "evaluation/sheet_rows.h"
+
+namespace bidsim::evaluation {
+
+namespace {
+
+// Points a bid keeps: 100 less the deduction for each per cent of distance
+// from the base price, on the side where it lies. No lower bound.
+double scoreFor(double price, double basePrice, double belowDeduction, double aboveDeduction) {
+    if (price < basePrice) {
+        const double distance = (basePrice - price) / basePrice * 100;
+        return 100 - belowDeduction * distance;
+    }
+    const double distance = (price - basePrice) / basePrice * 100;
+    return 100 - aboveDeduction * distance;
+}
+
+void writeScores(grid::Grid& sheet, std::span<const int> rows, const Parameters& parameters,
+                 const std::string& scoreFormat, double basePrice) {
+    if (basePrice == 0) throw EvaluationError("评标基准价为0，无法计算商务标得分");
+    const double belowDeduction = readNumber(parameters.belowDeduction);
+    const double aboveDeduction = readNumber(parameters.aboveDeduction);
+    for (int row : rows) {
+        const double price = readNumber(sheet.text(kPriceColumn, row));
+        if (price == basePrice) {
+            sheet.setText(kScoreColumn, row, "100");
+            continue;
+        }
+        const double score = requireFinite(scoreFor(price, basePrice, belowDeduction, aboveDeduction), "商务标得分");
+        sheet.setText(kScoreColumn, row, formatScoreIn(scoreFormat, score));
+    }
+}
+
+// Names the candidates: a row whose value equals the first value becomes first
+// winning candidate; one whose value equals the second value then becomes
+// second winning candidate, also in place of first. Returns how many rows were
+// named second.
+int nameCandidates(grid::Grid& sheet, std::span<const int> rows, std::span<const double> values, double first,
+                   std::optional<double> second) {
+    int secondCount = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (values[i] == first) markFirstCandidate(sheet, rows[i]);
+        if (second && values[i] == *second) {
+            markSecondCandidate(sheet, rows[i]);
+            ++secondCount;
+        }
+    }
+    return secondCount;
+}
+
+void reportSharedSecondPlace(int secondCount, RunHost& host) {
+    if (secondCount <= 1) return;
+    host.showMessage("\"第二中标候选人\"共：" + std::to_string(secondCount) + "家,可能需要由评标委会投标决定!",
+                     std::string(kPromptCaption), MessageIcon::Information);
+}
+
+}  // namespace
+
+AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results& results, double basePrice,
+                       RunHost& host) {
+    const std::vector<int> rows = rowsMarked(sheet, kMarkValid);
+    const bool highestScore = parameters.awardRule == AwardRule::HighestScore;
+    if (highestScore) writeScores(sheet, rows, parameters, results.lastScoreFormat, basePrice);
+
+    // The award list: scores as they read back from their cells, or prices.
+    const std::vector<double> values = numbersIn(sheet, highestScore ? kScoreColumn : kPriceColumn, rows);
+    if (values.empty()) return AwardEnd::RunGoesOn;
+    const SortedEnds ends = sortedEndsOf(values);
+    results.awardCaption = highestScore ? kHighestScoreCaption : kLowestPriceCaption;
+    results.awardFigure = formatGeneral(highestScore ? ends.highest : ends.lowest);
+
+    if (highestScore && results.awardFigure == "0") {
+        host.showMessage("商务标最高得分都为0,无法进行评标", std::string(kPromptCaption), MessageIcon::Information);
+        return AwardEnd::RunEnds;
+    }
+
+    // The first value is the award figure as written; the second the entry next
+    // to the best one in the sorted list, so bids sharing the best value share
+    // the second place too.
+    const double first = readNumber(results.awardFigure);
+    std::optional<double> second;
+    if (values.size() > 1) second = highestScore ? ends.secondHighest : ends.secondLowest;
+    reportSharedSecondPlace(nameCandidates(sheet, rows, values, first, second), host);
+    return AwardEnd::RunGoesOn;
+}
+
+}  // namespace bidsim::evaluation

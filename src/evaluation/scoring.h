@@ -1,0 +1,19 @@
+#pragma once
+
+#include "evaluation/evaluation_types.h"
+#include "grid/grid.h"
+
+namespace bidsim::evaluation {
+
+enum class AwardEnd { RunGoesOn, RunEnds };
+
+// The last stage of a run, once every bid row carries its validity mark and
+// the evaluation base price is known. Under the highest-score award rule it
+// scores the valid rows (in the score format kept in results.lastScoreFormat);
+// under either rule it writes the award figure and its caption and names the
+// first and second winning candidates. Throws EvaluationError, before any
+// score is written, when the base price is 0 under the highest-score rule.
+AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results& results, double basePrice,
+                       RunHost& host);
+
+}  // namespace bidsim::evaluation
