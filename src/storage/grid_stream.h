@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "grid/grid.h"
+#include "storage/storage_error.h"
+
+namespace bidsim::storage {
+
+// Messages of a stream that cannot be read.
+inline constexpr std::string_view kInvalidStreamMessage = "读取记录失败. 文件无效";
+// "0x%x 记录无效" for a cell record too short to name its cell.
+std::string invalidRecordMessage(unsigned recordId);
+
+// Limits of what a stream can hold; reading rejects dimensions beyond them so
+// that a damaged file cannot make the grid allocate gigabytes.
+inline constexpr int kMaxStreamRows = 65536;   // row numbers are 16-bit
+inline constexpr int kMaxStreamCols = 65535;   // the row record stores the column count in 16 bits
+inline constexpr long long kMaxStreamCells = 1LL << 22;
+inline constexpr int kMaxCellTextUnits = 32763;  // (65535 - 8) / 2 UTF-16 units
+inline constexpr int kMaxPictureBytes = 65531;   // 65535 minus the picture header
+inline constexpr int kMaxMergedRanges = 8191;    // (65535 - 2) / 8
+inline constexpr int kMaxTwips = 65535;
+inline constexpr int kMaxRowFormatIndex = 0x0FFF;
+
+// Writes the grid's whole content as a grid document stream. With includeFixed
+// the fixed rows and columns are written with their cells too. Content that the
+// 16-bit fields cannot hold is refused with a StorageError before any byte is
+// produced.
+std::string saveGridToBytes(const grid::Grid& grid, bool includeFixed = true, int pixelsPerInch = 96);
+
+// Resets the grid, then reads a whole stream and applies it in one update
+// batch with automatic row height off. A stream that fails to parse changes
+// nothing but the reset.
+void loadGridFromBytes(grid::Grid& grid, std::string_view bytes, int pixelsPerInch = 96);
+
+// The same through a file; saving uses the safe write.
+void saveGridToFile(const grid::Grid& grid, const std::string& path, bool includeFixed = true);
+void loadGridFromFile(grid::Grid& grid, const std::string& path);
+
+}  // namespace bidsim::storage

@@ -1,0 +1,287 @@
+#include <unordered_map>
+
+#include "storage/grid_records.h"
+#include "storage/grid_stream.h"
+#include "storage/text_encoding.h"
+#include "storage/twips.h"
+
+namespace bidsim::storage {
+
+using namespace records;
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) { throw StorageError("The grid cannot be saved: " + why); }
+
+// Keeps each distinct record once; a record's index is the order of its first
+// use. Records are compared by their bytes.
+class RecordPool {
+public:
+    std::size_t add(std::string bytes) {
+        const auto [it, added] = index_.try_emplace(bytes, records_.size());
+        if (added) records_.push_back(std::move(bytes));
+        return it->second;
+    }
+    const std::vector<std::string>& records() const { return records_; }
+
+private:
+    std::vector<std::string> records_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+struct FormatKey {
+    grid::StyleId style;
+    std::uint16_t font;
+    grid::Color color;
+    bool operator==(const FormatKey&) const = default;
+};
+
+struct FormatKeyHash {
+    std::size_t operator()(const FormatKey& k) const noexcept {
+        return (static_cast<std::size_t>(k.style) * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::size_t>(k.color) << 16) ^
+               k.font;
+    }
+};
+
+CellFormatRecord formatOf(const grid::CellStyle& s, std::uint16_t fontIndex, grid::Color fontColor) {
+    CellFormatRecord f;
+    f.fontIndex = fontIndex;
+    for (std::size_t i = 0; i < kLineCount; ++i) {
+        f.lineColors[i] = s.lineColors[i];
+        f.lineKinds[i] = s.lineKinds[i];
+    }
+    f.horzAlign = static_cast<std::uint8_t>(s.horzAlign);
+    f.vertAlign = static_cast<std::uint8_t>(s.vertAlign);
+    f.options = s.options;
+    f.styleValue60 = s.styleValue60;
+    f.background = s.background;
+    f.fontColor = fontColor;
+    f.setMask = s.setMask;
+    return f;
+}
+
+class StreamWriter {
+public:
+    StreamWriter(const grid::Grid& grid, bool includeFixed, int pixelsPerInch)
+        : grid_(grid), ppi_(pixelsPerInch), r0_(includeFixed ? 0 : grid.fixedRows()),
+          c0_(includeFixed ? 0 : grid.fixedCols()) {}
+
+    std::string write() {
+        checkCounts();
+        formatIndex(grid::CellStyle{}, 0, grid::kColorWindowText);  // cell format 0: the library default
+        for (const grid::Picture& p : grid_.pictures()) addPicture(p);
+        fontIndex(grid_.font());  // font 0: the grid's own font
+
+        std::string rowRecords, cellRecords;
+        for (int r = r0_; r < grid_.rowCount(); ++r) writeRow(r, rowRecords, cellRecords);
+        const std::string merged = mergedRanges();
+        const std::string columns = columnRecords();
+        return assemble(rowRecords, cellRecords, columns, merged);
+    }
+
+private:
+    void checkCounts() const {
+        if (ppi_ <= 0) refuse("the screen resolution must be positive");
+        if (grid_.colCount() < 1 || grid_.colCount() > kMaxStreamCols) {
+            refuse("it has " + std::to_string(grid_.colCount()) + " columns; a stream holds 1 to " +
+                   std::to_string(kMaxStreamCols));
+        }
+        if (grid_.rowCount() > kMaxStreamRows) {
+            refuse("it has " + std::to_string(grid_.rowCount()) + " rows; a stream holds at most " +
+                   std::to_string(kMaxStreamRows));
+        }
+        if (grid_.fixedCols() > kMaxStreamCols || grid_.fixedRows() > kMaxStreamRows) refuse("too many fixed rows or columns");
+        if (grid_.mergedRanges().size() > static_cast<std::size_t>(kMaxMergedRanges)) {
+            refuse("it has " + std::to_string(grid_.mergedRanges().size()) + " merged ranges; a stream holds at most " +
+                   std::to_string(kMaxMergedRanges));
+        }
+    }
+
+    std::uint16_t fontIndex(const grid::Font& font) {
+        FontRecord r;
+        r.height = font.height;
+        r.pitch = static_cast<std::uint8_t>(font.pitch);
+        r.style = font.style;
+        r.charset = font.charset;
+        const std::string face = utf8ToGbk(font.face);
+        r.face = face.substr(0, gbkPrefixLength(face, kMaxFaceBytes));
+        const std::size_t index = fonts_.add(encodeFont(r));
+        if (index > 0xFFFF) refuse("it uses more than 65536 different fonts");
+        return static_cast<std::uint16_t>(index);
+    }
+
+    std::uint16_t fontIndexOf(grid::FontId id, const grid::Font& font) {
+        const auto it = fontById_.find(id);
+        if (it != fontById_.end()) return it->second;
+        const std::uint16_t index = fontIndex(font);
+        fontById_.emplace(id, index);
+        return index;
+    }
+
+    std::uint16_t formatIndex(const grid::CellStyle& style, std::uint16_t font, grid::Color color) {
+        const std::size_t index = formats_.add(encodeCellFormat(formatOf(style, font, color)));
+        if (index > 0xFFFF) refuse("it uses more than 65536 different cell formats");
+        return static_cast<std::uint16_t>(index);
+    }
+
+    std::uint16_t formatIndexOf(grid::StyleId style, std::uint16_t font, grid::Color color) {
+        const FormatKey key{style, font, color};
+        const auto it = formatByKey_.find(key);
+        if (it != formatByKey_.end()) return it->second;
+        const std::uint16_t index = formatIndex(grid_.styleById(style), font, color);
+        formatByKey_.emplace(key, index);
+        return index;
+    }
+
+    void addPicture(const grid::Picture& p) {
+        PictureRecord r;
+        if (p.kind == grid::Picture::Bitmap || p.kind == grid::Picture::Jpeg) {
+            if (p.bytes.size() > static_cast<std::size_t>(kMaxPictureBytes)) {
+                refuse("a picture of " + std::to_string(p.bytes.size()) + " bytes is larger than " +
+                       std::to_string(kMaxPictureBytes) + " bytes");
+            }
+            r.kind = p.kind;
+            r.bytes.assign(p.bytes.begin(), p.bytes.end());
+        }
+        pictures_.add(encodePicture(r));
+    }
+
+    std::uint16_t twipsOf(int pixels, const char* what, int number) const {
+        const std::int64_t twips = pixelsToTwips(pixels, ppi_);
+        if (twips > kMaxTwips) {
+            refuse(std::string(what) + " " + std::to_string(number) + " is " + std::to_string(pixels) +
+                   " pixels; a stream holds at most " + std::to_string(kMaxTwips) + " twips");
+        }
+        return static_cast<std::uint16_t>(twips);
+    }
+
+    void writeRow(int r, std::string& rowRecords, std::string& cellRecords) {
+        const auto row = static_cast<std::uint16_t>(r);
+        const grid::CellStyle& rowStyle = grid_.rowStyle(r);
+        if (grid_.rowHeight(r) != grid_.defaultRowHeight() || !rowStyle.isDefault()) {
+            RowRecord rec;
+            rec.row = row;
+            rec.firstCol = static_cast<std::uint16_t>(c0_);
+            rec.colCount = static_cast<std::uint16_t>(grid_.colCount());
+            // Heights from 32768 twips on lose bit 15, as the record holds only 15 bits.
+            rec.height = twipsOf(grid_.rowHeight(r), "row", r) & kRowHeightMask;
+            rec.flags = kRowFlagsWritten;
+            const std::uint16_t format = formatIndex(rowStyle, 0, grid::kColorWindowText);
+            if (format > kMaxRowFormatIndex) refuse("a row format index beyond 4095 does not fit its record");
+            rec.format = format;
+            appendRecord(rowRecords, kRow, encodeRow(rec));
+        }
+        for (int c = c0_; c < grid_.colCount(); ++c) {
+            const grid::Cell& cell = grid_.cell(c, r);
+            const std::uint16_t font = fontIndexOf(cell.font, grid_.fontById(cell.font));
+            if (cell.text.empty() && grid_.styleById(cell.style).isDefault() && font == 0 &&
+                cell.fontColor == grid::kColorWindowText) {
+                continue;
+            }
+            const std::uint16_t format = formatIndexOf(cell.style, font, cell.fontColor);
+            const std::u16string text = utf8ToUtf16(cell.text);
+            if (text.size() > static_cast<std::size_t>(kMaxCellTextUnits)) {
+                refuse("the text of the cell at column " + std::to_string(c) + ", row " + std::to_string(r) + " has " +
+                       std::to_string(text.size()) + " characters; a cell holds at most " +
+                       std::to_string(kMaxCellTextUnits));
+            }
+            appendTextCell(cellRecords, row, static_cast<std::uint16_t>(c), format, text);
+        }
+    }
+
+    std::string mergedRanges() const {
+        std::vector<MergedRange> ranges;
+        ranges.reserve(grid_.mergedRanges().size());
+        for (const grid::CellRange& m : grid_.mergedRanges()) {
+            const auto fits = [](int v) { return v >= 0 && v <= 0xFFFF; };
+            if (!fits(m.top) || !fits(m.bottom) || !fits(m.left) || !fits(m.right)) {
+                refuse("a merged range lies outside the rows and columns a stream can number");
+            }
+            ranges.push_back(MergedRange{static_cast<std::uint16_t>(m.top), static_cast<std::uint16_t>(m.bottom),
+                                         static_cast<std::uint16_t>(m.left), static_cast<std::uint16_t>(m.right)});
+        }
+        return encodeMergedRanges(ranges);
+    }
+
+    // One record per run of adjacent columns that agree in width and format.
+    std::string columnRecords() {
+        std::string out;
+        bool open = false;
+        ColumnFormatRecord run;
+        for (int c = 0; c < grid_.colCount(); ++c) {
+            const std::uint16_t font = fontIndex(grid_.colFont(c));
+            const int width = grid_.colHidden(c) ? 0 : grid_.colWidth(c);
+            const grid::CellStyle& style = grid_.colStyle(c);
+            const grid::Color color = grid_.colFontColor(c);
+            // A column's own font colour alone also makes it worth a record, so it is not lost.
+            const bool plain = width == grid_.defaultColWidth() && font == 0 && style.isDefault() &&
+                               color == grid::kColorWindowText;
+            if (plain) {
+                if (open) appendRecord(out, kColumnFormat, encodeColumnFormat(run));
+                open = false;
+                continue;
+            }
+            const std::uint16_t twips = twipsOf(width, "column", c);
+            const std::uint16_t format = formatIndex(style, font, color);
+            const auto col = static_cast<std::uint16_t>(c);
+            if (open && run.width == twips && run.format == format && run.lastCol + 1 == c) {
+                run.lastCol = col;
+                continue;
+            }
+            if (open) appendRecord(out, kColumnFormat, encodeColumnFormat(run));
+            run = ColumnFormatRecord{col, col, twips, format, 0};
+            open = true;
+        }
+        if (open) appendRecord(out, kColumnFormat, encodeColumnFormat(run));
+        return out;
+    }
+
+    std::string assemble(const std::string& rowRecords, const std::string& cellRecords, const std::string& columns,
+                         const std::string& merged) const {
+        std::string out;
+        std::size_t size = 256 + rowRecords.size() + cellRecords.size() + columns.size() + merged.size();
+        for (const auto& r : fonts_.records()) size += kHeaderSize + r.size();
+        for (const auto& r : formats_.records()) size += kHeaderSize + r.size();
+        for (const auto& r : pictures_.records()) size += kHeaderSize + r.size();
+        out.reserve(size);
+
+        appendRecord(out, kBof, encodeBof(kGlobalsSection));
+        for (const auto& r : fonts_.records()) appendRecord(out, kFont, r);
+        for (const auto& r : formats_.records()) appendRecord(out, kCellFormat, r);
+        for (const auto& r : pictures_.records()) appendRecord(out, kPicture, r);
+        appendRecord(out, kEof, {});
+
+        appendRecord(out, kBof, encodeBof(kSheetSection));
+        DimensionsRecord dims;
+        dims.fixedRows = static_cast<std::uint32_t>(grid_.fixedRows());
+        dims.lastRow = static_cast<std::uint32_t>(grid_.rowCount() - 1);  // 0xFFFFFFFF for a grid without rows
+        dims.fixedCols = static_cast<std::uint16_t>(grid_.fixedCols());
+        dims.lastCol = static_cast<std::uint16_t>(grid_.colCount() - 1);
+        appendRecord(out, kDimensions, encodeDimensions(dims));
+        out += columns;
+        out += rowRecords;
+        out += cellRecords;
+        appendRecord(out, kMergedRanges, merged);
+        appendRecord(out, kEof, {});
+        appendRecord(out, kEnd, {});
+        return out;
+    }
+
+    const grid::Grid& grid_;
+    int ppi_;
+    int r0_;
+    int c0_;
+    RecordPool fonts_;
+    RecordPool formats_;
+    RecordPool pictures_;
+    std::unordered_map<grid::FontId, std::uint16_t> fontById_;
+    std::unordered_map<FormatKey, std::uint16_t, FormatKeyHash> formatByKey_;
+};
+
+}  // namespace
+
+std::string saveGridToBytes(const grid::Grid& grid, bool includeFixed, int pixelsPerInch) {
+    return StreamWriter(grid, includeFixed, pixelsPerInch).write();
+}
+
+}  // namespace bidsim::storage

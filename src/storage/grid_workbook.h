@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "grid/grid.h"
+#include "storage/grid_records.h"
+
+namespace bidsim::storage {
+
+// One parsed sheet section.
+struct StreamSheet {
+    std::optional<records::DimensionsRecord> dimensions;
+    std::vector<records::ColumnFormatRecord> columnRecords;  // stream order; later ones win per column
+    std::vector<records::RowRecord> rows;
+    std::vector<records::CellRecord> cells;
+    std::vector<records::MergedRange> merged;
+};
+
+// A whole parsed stream: the globals' lists (a record's position is its index)
+// and the sheets.
+struct StreamWorkbook {
+    std::vector<records::FontRecord> fonts;
+    std::vector<records::CellFormatRecord> formats;
+    std::vector<records::PictureRecord> pictures;
+    std::vector<StreamSheet> sheets;
+};
+
+// Parses a whole stream; throws StorageError with the stream's error texts.
+StreamWorkbook parseGridStream(std::string_view bytes);
+
+// Applies a parsed stream to a grid that was reset before.
+void applyWorkbook(grid::Grid& grid, const StreamWorkbook& workbook, int pixelsPerInch);
+
+}  // namespace bidsim::storage

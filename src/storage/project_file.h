@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "evaluation/evaluation_types.h"
+#include "grid/grid.h"
+#include "storage/storage_error.h"
+
+namespace bidsim::storage {
+
+struct CivilDate {
+    int year = 2007;
+    int month = 4;
+    int day = 20;
+    bool operator==(const CivilDate&) const = default;
+};
+
+// The project information of a project window (TxtGcName, TxtBuildUnit,
+// TxtArea, CBoxType, DateTimePicker1).
+struct ProjectInfo {
+    std::string name;
+    std::string builder;
+    std::string floorArea;
+    std::string type;
+    CivilDate bidDate;
+};
+
+struct ProjectFields {
+    ProjectInfo info;
+    evaluation::Parameters parameters;
+    evaluation::Results results;
+};
+
+inline constexpr std::size_t kProjectTextCount = 17;
+inline constexpr std::string_view kStreamReadError = "Stream read error";
+
+// Writes the sheet (fixed rows and columns included) and the 17 project texts;
+// the previous file survives any failure.
+void saveProjectFile(const std::string& path, const grid::Grid& sheet, const ProjectFields& fields);
+std::string saveProjectToBytes(const grid::Grid& sheet, const ProjectFields& fields);
+
+// Loads into a fresh window's sheet and fields. On failure throws StorageError;
+// the sheet and texts applied before the failure keep their loaded values,
+// later ones keep the values `fields` had.
+void loadProjectFile(const std::string& path, grid::Grid& sheet, ProjectFields& fields);
+void loadProjectFromBytes(std::string_view bytes, grid::Grid& sheet, ProjectFields& fields);
+
+// The bid date in the program's short date form "yyyy/M/d".
+std::string formatShortDate(const CivilDate& date);
+// Accepts "yyyy/M/d" and "yyyy-M-d" naming a real calendar date; otherwise
+// StorageError "'text' is not a valid date".
+CivilDate parseShortDate(std::string_view text);
+bool isValidDate(const CivilDate& date);
+
+// The 17 texts in file order, UTF-8.
+std::array<std::string, kProjectTextCount> projectTexts(const ProjectFields& fields);
+// Applies text number `index` (0-based, file order) as loading does: dates and
+// rule indexes are checked and a failure throws without changing that field.
+void applyProjectText(ProjectFields& fields, std::size_t index, const std::string& text);
+// Applies all 17 in order; stops at the first failure, earlier texts applied.
+void applyProjectTexts(ProjectFields& fields, const std::array<std::string, kProjectTextCount>& texts);
+
+}  // namespace bidsim::storage

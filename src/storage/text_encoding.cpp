@@ -1,0 +1,174 @@
+#include "storage/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "storage/storage_error.h"
+
+namespace bidsim::storage {
+
+namespace {
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// One iconv descriptor per direction and thread: opening one costs more than
+// converting a short text.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            throw StorageError(std::string("Text conversion from ") + from + " to " + to + " is not available");
+        }
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts the whole input; onInvalid is called with the remaining input when
+    // a sequence cannot be converted and returns how many bytes to skip (0: give up).
+    template <class OnInvalid>
+    std::string convert(std::string_view input, OnInvalid onInvalid) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        out.reserve(input.size() * 2 + 8);
+        char buffer[4096];
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        while (inLeft > 0) {
+            char* o = buffer;
+            std::size_t oLeft = sizeof buffer;
+            const std::size_t rc = iconv(cd_, &in, &inLeft, &o, &oLeft);
+            out.append(buffer, static_cast<std::size_t>(o - buffer));
+            if (rc != static_cast<std::size_t>(-1)) continue;
+            if (errno == E2BIG) continue;
+            const std::size_t skip = onInvalid(out, std::string_view(in, inLeft));
+            in += skip;
+            inLeft -= skip;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Decodes one UTF-8 character at text[i], advancing i; returns false for an
+// invalid, overlong or surrogate sequence.
+bool decodeUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+    const std::uint8_t b0 = byte(i);
+    std::size_t len = 0;
+    char32_t min = 0;
+    if (b0 < 0x80) {
+        cp = b0;
+        ++i;
+        return true;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return false;
+    }
+    if (text.size() - i < len) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+        const std::uint8_t b = byte(i + k);
+        if ((b & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+    return true;
+}
+
+}  // namespace
+
+std::string utf8ToGbk(std::string_view utf8) {
+    thread_local Converter toGbk("GB18030", "UTF-8");
+    return toGbk.convert(utf8, [](std::string&, std::string_view) -> std::size_t {
+        throw StorageError("The text is no valid UTF-8 and cannot be stored in code page 936");
+    });
+}
+
+std::string gbkToUtf8(std::string_view bytes) {
+    thread_local Converter fromGbk("UTF-8", "GB18030");
+    return fromGbk.convert(bytes, [](std::string& out, std::string_view) -> std::size_t {
+        out.append(kReplacementUtf8);
+        return 1;
+    });
+}
+
+std::size_t gbkPrefixLength(std::string_view gbk, std::size_t maxBytes) {
+    std::size_t i = 0;
+    while (i < gbk.size()) {
+        const auto lead = static_cast<std::uint8_t>(gbk[i]);
+        std::size_t len = 1;
+        if (lead >= 0x81 && lead <= 0xFE && i + 1 < gbk.size()) {
+            const auto second = static_cast<std::uint8_t>(gbk[i + 1]);
+            len = (second >= 0x30 && second <= 0x39) ? 4 : 2;
+        }
+        if (i + len > maxBytes || i + len > gbk.size()) break;
+        i += len;
+    }
+    return i;
+}
+
+std::u16string utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = 0;
+        if (!decodeUtf8(utf8, i, cp)) throw StorageError("The text is no valid UTF-8");
+        if (cp < 0x10000) {
+            out.push_back(static_cast<char16_t>(cp));
+        } else {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        }
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size() * 3);
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t u = utf16[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.append(kReplacementUtf8);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+}  // namespace bidsim::storage
