@@ -1,0 +1,66 @@
+#!/bin/bash
+# Runs every Google Benchmark executable of a build, then measures the command
+# line on a 60,000-bid project: load + evaluate + save, wall time and peak memory.
+# Usage: scripts/run-benchmarks.sh BUILD_DIR
+set -euo pipefail
+
+BUILD=${1:?usage: run-benchmarks.sh BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+CLI="$BUILD/src/cli/bidsim-cli"
+BIDS=60000
+# Short runs keep the whole script well under two minutes on two shared cores.
+MIN_TIME=${BIDSIM_BENCH_MIN_TIME:-0.05}
+
+echo "=== Google Benchmark executables under $BUILD/bench"
+found=0
+if [ -d "$BUILD/bench" ]; then
+  while IFS= read -r exe; do
+    found=1
+    echo "--- $exe"
+    "$exe" --benchmark_min_time="$MIN_TIME"
+  done < <(find "$BUILD/bench" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print | sort)
+fi
+[ "$found" = 1 ] || echo "(none built)"
+
+if [ ! -x "$CLI" ]; then
+  echo "bidsim-cli not built at $CLI" >&2
+  exit 1
+fi
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+echo
+echo "=== bidsim-cli on $BIDS bids"
+# Prices spread over 80 to 95 million below the upper limit of 95 million, so
+# every bid passes the upper-limit pass and the run goes through to the award.
+awk -v n="$BIDS" 'BEGIN {
+  printf "{\n  \"texts\": {\"TxtGcName\": \"大型项目\", \"DateTimePicker1\": \"2007/4/20\", \"TxtBdj\": \"100000000\",\n"
+  printf "    \"TxtXjXf\": \"5\", \"CBoxCost\": \"0\", \"TxtCbXf\": \"5\", \"CBoxNorm\": \"0\", \"TxtUp\": \"1\",\n"
+  printf "    \"TxtDown\": \"1\", \"SpinDecimal\": \"2\"},\n  \"rows\": [\n"
+  for (i = 1; i <= n; i++) {
+    price = 80000000 + (i * 7919) % 15000000
+    printf "    {\"cells\": [\"投标单位%05d\", \"%d.50\"]}%s\n", i, price, (i < n ? "," : "")
+  }
+  printf "  ]\n}\n"
+}' > "$WORK/big.json"
+
+start=$(date +%s%N)
+"$CLI" build "$WORK/big.json" -o "$WORK/big.qtd"
+end=$(date +%s%N)
+echo "build (JSON to project file): $(( (end - start) / 1000000 )) ms"
+
+/usr/bin/time -v "$CLI" evaluate "$WORK/big.qtd" --save "$WORK/out.qtd" --format csv > /dev/null 2> "$WORK/time.txt" || {
+  cat "$WORK/time.txt" >&2
+  exit 1
+}
+wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
+rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/time.txt")
+echo "evaluate --save --format csv (load + evaluate + save + print):"
+echo "  wall time:              $wall"
+echo "  maximum resident set:   $((rss / 1024)) MB ($rss kB)"
+echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -c %s "$WORK/out.qtd") bytes saved"
+
+outcome=$("$CLI" evaluate "$WORK/big.qtd" | sed -n 's/^    "outcome": "\(.*\)",$/\1/p')
+echo "  run outcome:            $outcome"
+[ "$outcome" = completed ] || { echo "the benchmark run did not complete" >&2; exit 1; }

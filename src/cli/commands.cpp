@@ -1,0 +1,72 @@
+#include "cli/commands.h"
+
+#include <array>
+#include <exception>
+#include <string>
+
+#include "cli/cli_error.h"
+#include "cli/csv_writer.h"
+#include "cli/json_writer.h"
+#include "cli/project_json.h"
+#include "cli/project_session.h"
+#include "cli/run_record.h"
+#include "storage/safe_file.h"
+#include "storage/storage_error.h"
+
+namespace bidsim::cli {
+
+namespace {
+
+void printProject(std::ostream& out, OutputFormat format, const Project& project, const RunRecord* run) {
+    if (format == OutputFormat::Csv) writeSheetCsv(out, project.sheet);
+    else writeProjectJson(out, storage::projectTexts(project.fields), project.sheet, run);
+}
+
+std::string readInput(const std::string& path) {
+    try {
+        return storage::readWholeFile(path);
+    } catch (const storage::StorageError& e) {
+        throw FileError(e.what());
+    }
+}
+
+// The texts that the document gives replace the fresh project's; all 17 are
+// then applied as loading a file applies them.
+void applyTexts(const std::string& source, const ProjectDocument& document, storage::ProjectFields& fields) {
+    std::array<std::string, 17> texts = storage::projectTexts(fields);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (document.texts[i]) texts[i] = *document.texts[i];
+    try {
+        storage::applyProjectTexts(fields, texts);
+    } catch (const std::exception& e) {
+        throw FileError(source + ": " + e.what());
+    }
+}
+
+}  // namespace
+
+void showCommand(const Request& request, std::ostream& out) {
+    const Project project = openProject(request.input);
+    printProject(out, request.format, project, nullptr);
+}
+
+void evaluateCommand(const Request& request, std::ostream& out) {
+    Project project = openProject(request.input);
+    project.fields.parameters.kFactor = request.kFactor;
+    project.fields.parameters.awardRule = request.awardRule;
+    const RunRecord run = recordEvaluation(project.sheet, project.fields.parameters, project.fields.results);
+    if (request.savePath) saveProject(*request.savePath, project);
+    printProject(out, request.format, project, &run);
+}
+
+void buildCommand(const Request& request) {
+    const ProjectDocument document = parseProjectJson(readInput(request.input), request.input);
+    Project project = freshProject();
+    applyTexts(request.input, document, project.fields);
+    project.sheet.setRowCount(static_cast<int>(document.rows.size()) + 1);
+    for (std::size_t i = 0; i < document.rows.size(); ++i)
+        writeBidRow(project.sheet, static_cast<int>(i) + 1, document.rows[i]);
+    saveProject(request.outputPath, project);
+}
+
+}  // namespace bidsim::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+
+#include "cli/arguments.h"
+
+namespace bidsim::cli {
+
+// The three commands. Each prints its result to `out` and throws FileError
+// when a file cannot be read, written or parsed.
+void showCommand(const Request& request, std::ostream& out);
+void evaluateCommand(const Request& request, std::ostream& out);
+void buildCommand(const Request& request);
+
+}  // namespace bidsim::cli

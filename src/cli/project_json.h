@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/bid_row.h"
+
+namespace bidsim::cli {
+
+// A project as `build` takes it from JSON: the project texts that were given
+// (by position in file order) and the bid rows.
+struct ProjectDocument {
+    std::array<std::optional<std::string>, 17> texts;
+    std::vector<BidRow> rows;
+};
+
+// Parses and checks JSON of the form `show` prints. A "run" object is
+// accepted and ignored, so the output of show and evaluate can be built again.
+// Throws FileError naming `source` for malformed JSON or a value of the wrong form.
+ProjectDocument parseProjectJson(std::string_view json, const std::string& source);
+
+}  // namespace bidsim::cli

@@ -1,0 +1,36 @@
+#include "cli/project_session.h"
+
+#include <exception>
+
+#include "cli/cli_error.h"
+#include "evaluation/sheet.h"
+
+namespace bidsim::cli {
+
+Project freshProject() {
+    Project project;
+    evaluation::setUpNewSheet(project.sheet, evaluation::SheetSettings{});
+    return project;
+}
+
+Project openProject(const std::string& path) {
+    Project project = freshProject();
+    try {
+        storage::loadProjectFile(path, project.sheet, project.fields);
+    } catch (const std::exception& e) {
+        throw FileError(path + ": " + e.what());
+    }
+    evaluation::applySheetSettings(project.sheet, evaluation::SheetSettings{});
+    project.sheet.setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
+    return project;
+}
+
+void saveProject(const std::string& path, const Project& project) {
+    try {
+        storage::saveProjectFile(path, project.sheet, project.fields);
+    } catch (const std::exception& e) {
+        throw FileError(path + ": " + e.what());
+    }
+}
+
+}  // namespace bidsim::cli

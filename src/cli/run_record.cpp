@@ -1,0 +1,84 @@
+#include "cli/run_record.h"
+
+#include "evaluation/evaluation_run.h"
+#include "evaluation/sheet.h"
+#include "evaluation/numbers.h"
+
+namespace bidsim::cli {
+
+namespace {
+
+using evaluation::MessageIcon;
+
+bool charted(std::string_view mark) {
+    return mark == evaluation::kMarkValid || mark == evaluation::kMarkFirst || mark == evaluation::kMarkSecond;
+}
+
+// Records what the run shows, as the desktop's message boxes and chart would.
+class RecordingHost : public evaluation::RunHost {
+public:
+    RecordingHost(const grid::Grid& sheet, RunRecord& record) : sheet_(sheet), record_(record) {}
+
+    void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+        record_.messages.push_back({text, caption, icon});
+    }
+    void focusField(std::string_view fieldName) override { record_.focus = std::string(fieldName); }
+    void focusCell(int col, int row) override { record_.focus = CellFocus{col, row}; }
+    void buildResultChart() override { record_.chart = chartPoints(sheet_); }
+    void runProgressStrip(int, int) override {}
+
+private:
+    const grid::Grid& sheet_;
+    RunRecord& record_;
+};
+
+}  // namespace
+
+std::vector<ChartPoint> chartPoints(const grid::Grid& sheet) {
+    std::vector<ChartPoint> points;
+    if (sheet.colCount() < evaluation::kSheetColumnCount) return points;
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        if (!charted(sheet.text(evaluation::kValidityColumn, row))) continue;
+        points.push_back({row, evaluation::readNumber(sheet.text(evaluation::kScoreColumn, row)),
+                          sheet.text(evaluation::kPriceColumn, row)});
+    }
+    return points;
+}
+
+RunRecord recordEvaluation(grid::Grid& sheet, const evaluation::Parameters& parameters,
+                           evaluation::Results& results) {
+    RunRecord record;
+    RecordingHost host(sheet, record);
+    try {
+        const auto outcome = evaluation::runEvaluation(sheet, parameters, results, host);
+        record.end = outcome == evaluation::RunOutcome::Completed ? RunEnd::Completed : RunEnd::Ended;
+    } catch (const evaluation::EvaluationError& e) {
+        // The general error report: the error text under the application title.
+        record.end = RunEnd::Error;
+        record.messages.push_back({e.what(), std::string(evaluation::kApplicationTitle), MessageIcon::Stop});
+    }
+    record.awardCaption = results.awardCaption;
+    record.validCount = results.validCount;
+    return record;
+}
+
+std::string_view runEndName(RunEnd end) {
+    switch (end) {
+    case RunEnd::Completed: return "completed";
+    case RunEnd::Ended: return "ended";
+    case RunEnd::Error: return "error";
+    }
+    return "error";
+}
+
+std::string_view iconName(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Question: return "question";
+    case MessageIcon::Information: return "information";
+    case MessageIcon::None: return "none";
+    case MessageIcon::Stop: return "stop";
+    }
+    return "none";
+}
+
+}  // namespace bidsim::cli

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "evaluation/evaluation_types.h"
+#include "grid/grid.h"
+
+namespace bidsim::cli {
+
+struct RecordedMessage {
+    std::string text;
+    std::string caption;
+    evaluation::MessageIcon icon = evaluation::MessageIcon::None;
+};
+
+struct CellFocus {
+    int col = 0;
+    int row = 0;
+};
+
+// One point of the result chart: the sheet row, the score read as a number and
+// the price text exactly as typed.
+struct ChartPoint {
+    int x = 0;
+    double y = 0;
+    std::string label;
+};
+
+enum class RunEnd { Completed, Ended, Error };
+
+// Everything an evaluation run showed or did outside the sheet and the results.
+struct RunRecord {
+    RunEnd end = RunEnd::Completed;
+    std::vector<RecordedMessage> messages;
+    std::variant<std::monostate, std::string, CellFocus> focus;
+    std::vector<ChartPoint> chart;  // empty unless the run rebuilt the chart
+    std::string awardCaption;       // Label23 after the run
+    std::string validCount;         // TxtMIdconst after the run
+};
+
+// The charted bids of a sheet: every bid row marked "1", "Yes" or "Yes2".
+std::vector<ChartPoint> chartPoints(const grid::Grid& sheet);
+
+// Runs the evaluation as the project window's analyse button does and records
+// what it shows. An arithmetic failure is recorded as the general error report.
+RunRecord recordEvaluation(grid::Grid& sheet, const evaluation::Parameters& parameters,
+                           evaluation::Results& results);
+
+std::string_view runEndName(RunEnd end);
+std::string_view iconName(evaluation::MessageIcon icon);
+
+}  // namespace bidsim::cli

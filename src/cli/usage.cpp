@@ -1,0 +1,105 @@
+#include "cli/usage.h"
+
+#include <string>
+
+namespace bidsim::cli {
+
+namespace {
+
+constexpr std::string_view kSummary =
+    "usage: bidsim-cli show FILE.qtd [--format json|csv]\n"
+    "       bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest] [--save OUT.qtd]\n"
+    "                           [--format json|csv]\n"
+    "       bidsim-cli build PROJECT.json -o OUT.qtd\n"
+    "       bidsim-cli --help\n";
+
+constexpr std::string_view kDetails = R"(
+Commands
+  show FILE.qtd         Opens the project file as the desktop program's Open does
+                        and prints the project.
+  evaluate FILE.qtd     Opens the project file into a fresh project, sets the K
+                        factor and the award rule, runs the analysis as the
+                        project window's analyse button does, and prints the
+                        project afterwards together with a "run" object.
+  build PROJECT.json    Writes a project file from JSON of the form printed by
+                        show (the "run" object, if present, is ignored). Texts
+                        that are missing keep a fresh project window's values;
+                        missing row fields are empty. Texts are applied as
+                        opening a file applies them, so a bid date or an
+                        averaging rule that cannot be read is an error.
+
+Options
+  --format json|csv     Output form (default json).
+  --k TEXT              K factor text for evaluate (default "1"; an empty or
+                        unreadable text counts as 1, as in the program).
+  --award highest|lowest
+                        Award rule for evaluate: highest commercial score
+                        (default) or lowest valid price.
+  --save OUT.qtd        After evaluate, writes the project as Save does, also
+                        when the analysis stopped at a check or an error.
+  -o OUT.qtd            Output file of build.
+  -h, --help            This text.
+  Options take their value as the next argument or after "=" (--k=0.95);
+  "--" ends the options.
+
+Exit status
+  0  the command did its job; an analysis that stopped at a check or at an
+     arithmetic error still exits 0, its outcome is in the "run" object
+  1  a file could not be read, written or parsed (the error is on stderr)
+  2  bad usage (a usage text is on stderr)
+
+JSON output (UTF-8, one object)
+  {
+    "texts": { "TxtGcName": "", "TxtBuildUnit": "", "TxtArea": "", "CBoxType": "",
+               "DateTimePicker1": "2007/4/20", "TxtBdj": "", "TxtXjXf": "",
+               "CBoxCost": "-1", "TxtCbXf": "", "CBoxNorm": "-1", "TxtUp": "",
+               "TxtDown": "", "SpinDecimal": "2", "TxtHightCost": "",
+               "TxtMidCost": "", "TxtStandCost": "", "Txtmark": "" },
+    "rows": [ { "cells": ["firm", "price", "score", "status", "remark", "mark"],
+                "colors": ["#008000", "#008000", null, "#008000"],
+                "strike": [true, false] } ],
+    "run": { "outcome": "completed", "messages": [], "focus": null,
+             "Label23": "...", "TxtMIdconst": "4",
+             "chart": [ { "x": 2, "y": 95.51, "label": "90" } ] }
+  }
+  "texts"   the 17 project texts as the project file stores them, in file order:
+            project name, builder, floor area, project type, bid date
+            (year/month/day), reference price, limit reduction rate, averaging
+            rule index of the cost warning value (-1: none chosen), warning
+            reduction rate, averaging rule index of the evaluation base price,
+            below-base deduction, above-base deduction, score decimals, upper
+            limit price, cost warning value, evaluation base price, award figure.
+  "rows"    the bid rows 1..N: "cells" are the texts of the firm, price, score,
+            status, remark and validity-mark columns; "colors" the font colours
+            of the firm, price, score and status cells; "strike" the strike-out
+            of the firm and price cells.
+  Colours   "#RRGGBB" for a colour of the cell's own; null where the cell has no
+            colour of its own (it shows in the sheet's font colour); "system:N"
+            for the system colour number N; "none" for the grid's "no colour".
+            build accepts the same forms.
+  "run"     evaluate only. "outcome": "completed" (the run reached the result
+            chart and the progress strip), "ended" (stopped by a message) or
+            "error" (the general error report). "messages": in order, each with
+            "text", "caption" and "icon" ("question", "information", "none",
+            "stop"). "focus": the parameter field the run pointed at (such as
+            "TxtBdj"), {"row": r, "col": 2} for a bid without price, else null.
+            "Label23": the award figure caption after the run. "TxtMIdconst":
+            the valid-bid count. "chart": the result chart's points (sheet row,
+            score, price text as typed), empty when the run did not rebuild it.
+
+CSV output
+  A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,
+  then one line per bid row; fields are quoted as RFC 4180 says, lines end in
+  CRLF. The "run" object has no CSV form.
+)";
+
+}  // namespace
+
+std::string_view usageSummary() { return kSummary; }
+
+std::string_view helpText() {
+    static const std::string text = std::string(kSummary) + std::string(kDetails);
+    return text;
+}
+
+}  // namespace bidsim::cli

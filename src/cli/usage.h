@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace bidsim::cli {
+
+// The three command forms, shown with a usage error.
+std::string_view usageSummary();
+
+// The whole help text of --help.
+std::string_view helpText();
+
+}  // namespace bidsim::cli

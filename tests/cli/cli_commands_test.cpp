@@ -1,0 +1,250 @@
+// The three commands end to end, in this process: files built by the command
+// line, evaluated, saved and shown again.
+#include <gtest/gtest.h>
+
+#include "cli/cli.h"
+#include "cli/project_texts.h"
+#include "cli/usage.h"
+#include "cli_test_support.h"
+#include "storage/project_file.h"
+
+using namespace bidsim::cli;
+using namespace bidsim::cli::test;
+using nlohmann::json;
+
+namespace {
+
+const std::string kWorkedExample = std::string(BIDSIM_CLI_TEST_DIR) + "/worked_example.json";
+
+class CliCommands : public ::testing::Test {
+protected:
+    // Builds the worked example with one text changed (or left out when `value` is null).
+    std::string buildExample(const char* name = nullptr, const json& value = nullptr) {
+        json doc = json::parse(readFile(kWorkedExample));
+        if (name) {
+            if (value.is_null()) doc["texts"].erase(name);
+            else doc["texts"][name] = value;
+        }
+        return buildFrom(doc);
+    }
+
+    std::string buildFrom(const json& doc) {
+        const std::string source = dir.path("project.json");
+        const std::string target = dir.path("project.qtd");
+        writeFile(source, doc.dump());
+        const CliResult built = runCommand({"build", source, "-o", target});
+        EXPECT_EQ(built.status, 0) << built.err;
+        EXPECT_EQ(built.out, "");
+        return target;
+    }
+
+    json evaluate(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args{"evaluate", buildExample()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CliResult result = runCommand(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.json();
+    }
+
+    TempDir dir;
+};
+
+std::vector<std::string> column(const json& project, int index) {
+    std::vector<std::string> values;
+    for (const json& row : project["rows"]) values.push_back(row["cells"][index]);
+    return values;
+}
+
+}  // namespace
+
+TEST_F(CliCommands, WorkedExampleIsEvaluatedAsTheAnalyseButtonDoes) {
+    const json p = evaluate();
+    const json& texts = p["texts"];
+    EXPECT_EQ(texts["TxtHightCost"], "95");
+    EXPECT_EQ(texts["TxtMidCost"], "83.28");
+    EXPECT_EQ(texts["TxtStandCost"], "89");
+    EXPECT_EQ(texts["Txtmark"], "97.75");
+    EXPECT_EQ(column(p, 2), (std::vector<std::string>{"", "95.51", "97.75", "91.01", "", "91.01"}));
+    EXPECT_EQ(column(p, 3), (std::vector<std::string>{"大于限定价，无效标", "第二中标候选人", "第一中标候选人", "",
+                                                      "低于成本警戒值，无效标", ""}));
+    EXPECT_EQ(column(p, 5), (std::vector<std::string>{"0", "Yes2", "Yes", "1", "0", "1"}));
+
+    const json& rows = p["rows"];
+    EXPECT_EQ(rows[0]["colors"], json::parse(R"(["#008000", "#008000", null, "#008000"])"));
+    EXPECT_EQ(rows[0]["strike"], json::parse("[true, false]"));
+    EXPECT_EQ(rows[1]["colors"], json::parse(R"(["#0000FF", "#0000FF", "#0000FF", "#0000FF"])"));
+    EXPECT_EQ(rows[2]["colors"], json::parse(R"(["#FF0000", "#FF0000", "#FF0000", "#FF0000"])"));
+    EXPECT_EQ(rows[3]["colors"], json::parse(R"(["#000000", "#000000", null, "#000000"])"));
+    EXPECT_EQ(rows[3]["strike"], json::parse("[false, false]"));
+
+    const json& run = p["run"];
+    EXPECT_EQ(run["outcome"], "completed");
+    EXPECT_EQ(run["messages"], json::array());
+    EXPECT_EQ(run["focus"], nullptr);
+    EXPECT_EQ(run["Label23"], "商务标最高得分：");
+    EXPECT_EQ(run["TxtMIdconst"], "4");
+    EXPECT_EQ(run["chart"], json::parse(R"([{"x": 2, "y": 95.51, "label": "90"}, {"x": 3, "y": 97.75, "label": "88"},
+                                            {"x": 4, "y": 91.01, "label": "85"}, {"x": 6, "y": 91.01, "label": "91"}])"));
+}
+
+TEST_F(CliCommands, AwardRuleAndKFactorComeFromTheCommandLine) {
+    const json p = evaluate({"--award", "lowest", "--k", "0.9"});
+    EXPECT_EQ(p["texts"]["TxtStandCost"], "80.1");  // 89 × 0.9
+    EXPECT_EQ(p["texts"]["Txtmark"], "85");
+    EXPECT_EQ(p["run"]["Label23"], "有效标最低报价");
+    EXPECT_EQ(column(p, 2), (std::vector<std::string>(6, "")));  // no scoring under the lowest-price rule
+    EXPECT_EQ(column(p, 5), (std::vector<std::string>{"0", "1", "Yes2", "Yes", "0", "1"}));
+}
+
+TEST_F(CliCommands, SaveWritesWhatShowReadsBack) {
+    const std::string saved = dir.path("saved.qtd");
+    const json evaluated = evaluate({"--save", saved});
+    const CliResult shown = runCommand({"show", saved});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const json p = shown.json();
+    EXPECT_EQ(p["texts"], evaluated["texts"]);
+    EXPECT_EQ(p["rows"], evaluated["rows"]);
+    EXPECT_FALSE(p.contains("run"));
+}
+
+TEST_F(CliCommands, RunsThatStopReportTheirMessagesAndStillExitZero) {
+    struct Case {
+        const char* text;
+        json value;
+        const char* outcome;
+        const char* message;
+        const char* caption;
+        const char* icon;
+        json focus;
+    };
+    const std::vector<Case> cases = {
+        {"TxtBdj", nullptr, "ended", "标底价不能为空，请重新输入", "提示", "question", "TxtBdj"},
+        {"CBoxNorm", "-1", "ended", "评标基准价计算方法不能为空，请重新选择", "提示", "question", "CBoxNorm"},
+        // Rule 3 over four valid bids divides by zero: the general error report.
+        {"CBoxNorm", "3", "error", nullptr, "汀朔模拟评标系统", "stop", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.value.dump());
+        const CliResult result = runCommand({"evaluate", buildExample(c.text, c.value)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const json run = result.json()["run"];
+        EXPECT_EQ(run["outcome"], c.outcome);
+        ASSERT_EQ(run["messages"].size(), 1u);
+        if (c.message) {
+            EXPECT_EQ(run["messages"][0]["text"], c.message);
+        } else {
+            EXPECT_NE(run["messages"][0]["text"], "");  // the arithmetic error's own wording
+        }
+        EXPECT_EQ(run["messages"][0]["caption"], c.caption);
+        EXPECT_EQ(run["messages"][0]["icon"], c.icon);
+        EXPECT_EQ(run["focus"], c.focus);
+        EXPECT_EQ(run["chart"], json::array());
+    }
+}
+
+TEST_F(CliCommands, BidWithoutPriceFocusesItsPriceCell) {
+    json doc = json::parse(readFile(kWorkedExample));
+    doc["rows"][2]["cells"][1] = " ";
+    const CliResult result = runCommand({"evaluate", buildFrom(doc)});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json run = result.json()["run"];
+    EXPECT_EQ(run["outcome"], "ended");
+    EXPECT_EQ(run["messages"][0]["text"], "投标单位：丙公司工程报价为空，请重新输入。");
+    EXPECT_EQ(run["focus"], json::parse(R"({"row": 3, "col": 2})"));
+}
+
+TEST_F(CliCommands, CsvQuotesFirmNamesWithCommasAndQuotes) {
+    const json doc = json::parse(R"({"rows": [{"cells": ["甲公司,\"总部\"", "90"]}, {"cells": ["乙公司"]}]})");
+    const CliResult result = runCommand({"show", buildFrom(doc), "--format", "csv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "\xEF\xBB\xBF"
+              "firm,price,score,status,remark,mark\r\n"
+              "\"甲公司,\"\"总部\"\"\",90,,,,\r\n"
+              "乙公司,,,,,\r\n");
+}
+
+TEST_F(CliCommands, BuildFillsWhatIsMissingFromAFreshProject) {
+    const CliResult result = runCommand({"show", buildFrom(json::object())});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json p = result.json();
+    const auto fresh = bidsim::storage::projectTexts(bidsim::storage::ProjectFields{});
+    // The texts come in file order, each at the fresh project's value.
+    const auto ordered = nlohmann::ordered_json::parse(result.out)["texts"];
+    ASSERT_EQ(ordered.size(), fresh.size());
+    std::size_t i = 0;
+    for (const auto& [name, value] : ordered.items()) {
+        EXPECT_EQ(name, kProjectTextNames[i]);
+        EXPECT_EQ(value, fresh[i]) << name;
+        ++i;
+    }
+    EXPECT_EQ(p["texts"]["CBoxCost"], "-1");
+    EXPECT_EQ(p["texts"]["SpinDecimal"], "2");
+    EXPECT_EQ(p["rows"], json::array());
+}
+
+TEST_F(CliCommands, ShowOutputBuildsTheSameProjectAgain) {
+    json doc = json::parse(readFile(kWorkedExample));
+    doc["rows"][0]["colors"] = json::parse(R"(["#123456", null, "system:5", "none"])");
+    doc["rows"][0]["strike"] = json::parse("[false, true]");
+    doc["rows"][1]["cells"] = json::parse(R"(["乙公司", "90", "1", "设为废标", "说明", "No"])");
+    const CliResult first = runCommand({"show", buildFrom(doc)});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const CliResult second = runCommand({"show", buildFrom(first.json())});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(first.json()["rows"][0]["colors"], doc["rows"][0]["colors"]);
+    EXPECT_EQ(first.json()["rows"][0]["strike"], doc["rows"][0]["strike"]);
+    EXPECT_EQ(first.json()["rows"][1]["cells"], doc["rows"][1]["cells"]);
+}
+
+TEST_F(CliCommands, ExitStatusSaysWhatWentWrong) {
+    const std::string good = dir.path("good.json");
+    writeFile(good, readFile(kWorkedExample));
+    const std::string badJson = dir.path("bad.json");
+    writeFile(badJson, "{\"rows\": [");
+    const std::string badDate = dir.path("date.json");
+    writeFile(badDate, R"({"texts": {"DateTimePicker1": "20.4.2007"}})");
+    const std::string badRule = dir.path("rule.json");
+    writeFile(badRule, R"({"texts": {"CBoxCost": "zero"}})");
+    const std::string damaged = dir.path("damaged.qtd");
+    writeFile(damaged, std::string("\x10\x00\x00\x00garbage-garbage!", 20));
+    const std::string missing = dir.path("missing.qtd");
+    const std::string noFolder = dir.path("no-such-folder/out.qtd");
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string errorPart;
+    };
+    const std::vector<Case> cases = {
+        {{"show", missing}, 1, missing},
+        {{"evaluate", damaged}, 1, damaged},
+        {{"build", badJson, "-o", dir.path("x.qtd")}, 1, "parse error"},
+        {{"build", badDate, "-o", dir.path("x.qtd")}, 1, "is not a valid date"},
+        {{"build", badRule, "-o", dir.path("x.qtd")}, 1, "is not a valid integer value"},
+        {{"build", dir.path("none.json"), "-o", dir.path("x.qtd")}, 1, "none.json"},
+        {{"build", good, "-o", noFolder}, 1, noFolder},
+        {{}, 2, "usage: bidsim-cli show"},
+        {{"show", good, "--format", "xml"}, 2, "usage: bidsim-cli show"},
+        {{"build", good}, 2, "-o"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCommand(c.args);
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        EXPECT_EQ(result.status, c.status) << line << result.err;
+        EXPECT_NE(result.err.find(c.errorPart), std::string::npos) << line << result.err;
+        EXPECT_EQ(result.out, "") << line;
+    }
+}
+
+TEST_F(CliCommands, HelpDocumentsEverythingOnStandardOutput) {
+    const CliResult result = runCommand({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, helpText());
+    EXPECT_EQ(result.err, "");
+    for (const char* part : {"show FILE.qtd", "evaluate FILE.qtd", "build PROJECT.json", "--award", "--save",
+                             "Exit status", "system:N", "byte-order mark", "TxtMIdconst"})
+        EXPECT_NE(result.out.find(part), std::string::npos) << part;
+}

@@ -1,0 +1,31 @@
+# Runs the real bidsim-cli: builds the worked example, evaluates it with --save
+# and CSV output, shows the saved file, and checks the exit status of bad usage
+# and of a missing file.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(run_cli expected_status out_var)
+  execute_process(COMMAND "${CLI}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "bidsim-cli ${ARGN}: exit ${status}, expected ${expected_status}\n${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text part)
+  string(FIND "${text}" "${part}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected '${part}' in:\n${text}")
+  endif()
+endfunction()
+
+run_cli(0 out build "${EXAMPLE}" -o "${WORK}/example.qtd")
+run_cli(0 csv evaluate "${WORK}/example.qtd" --save "${WORK}/evaluated.qtd" --format csv)
+expect_in("${csv}" "丙公司,88,97.75,第一中标候选人,,Yes")
+expect_in("${csv}" "乙公司,90,95.51,第二中标候选人,,Yes2")
+run_cli(0 shown show "${WORK}/evaluated.qtd")
+expect_in("${shown}" "\"Txtmark\": \"97.75\"")
+run_cli(2 out show)
+run_cli(1 out show "${WORK}/missing.qtd")
+run_cli(0 help --help)
+expect_in("${help}" "Exit status")

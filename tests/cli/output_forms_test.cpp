@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli_error.h"
+#include "cli/color_text.h"
+#include "cli/csv_writer.h"
+#include "cli/project_json.h"
+#include "grid/grid.h"
+
+using namespace bidsim::cli;
+using namespace bidsim::grid;
+
+TEST(ColorText, ColoursSystemColoursAndNoColourHaveTexts) {
+    EXPECT_EQ(colorText(rgb(0, 128, 0)), "#008000");
+    EXPECT_EQ(colorText(rgb(255, 0, 0)), "#FF0000");
+    EXPECT_EQ(colorText(rgb(0x12, 0xAB, 0xEF)), "#12ABEF");
+    EXPECT_EQ(colorText(kColorWindowText), std::nullopt);
+    EXPECT_EQ(colorText(kColorWindow), "system:5");
+    EXPECT_EQ(colorText(kColorNone), "none");
+}
+
+TEST(ColorText, ParsingInvertsPrinting) {
+    for (Color c : {rgb(0, 0, 255), rgb(0xFE, 0x01, 0x80), kColorWindow, kColorNone, Color{0xFF0000FF}})
+        EXPECT_EQ(parseColorText(*colorText(c)), c);
+    EXPECT_EQ(parseColorText("#00ff80"), rgb(0, 255, 0x80));
+    for (const char* bad : {"", "#", "#12345", "#1234567", "#GG0000", "008000", "system:", "system:256",
+                            "system:x", "red"})
+        EXPECT_EQ(parseColorText(bad), std::nullopt) << bad;
+}
+
+TEST(Csv, FieldsAreQuotedOnlyWhenNeeded) {
+    EXPECT_EQ(csvField("甲公司"), "甲公司");
+    EXPECT_EQ(csvField(""), "");
+    EXPECT_EQ(csvField("A,B \"C\""), "\"A,B \"\"C\"\"\"");
+    EXPECT_EQ(csvField("two\nlines"), "\"two\nlines\"");
+    EXPECT_EQ(csvField("cr\r"), "\"cr\r\"");
+}
+
+TEST(Csv, SheetHasMarkHeaderAndOneLinePerBidRow) {
+    Grid sheet(7, 3);
+    sheet.setText(1, 0, "投标单位名称");  // the header row is not a bid row
+    sheet.setText(1, 1, "甲公司, \"总部\"");
+    sheet.setText(2, 1, "90");
+    sheet.setText(6, 1, "Yes");
+    sheet.setText(5, 2, "备注");
+    std::ostringstream out;
+    writeSheetCsv(out, sheet);
+    EXPECT_EQ(out.str(),
+              "\xEF\xBB\xBF"
+              "firm,price,score,status,remark,mark\r\n"
+              "\"甲公司, \"\"总部\"\"\",90,,,,Yes\r\n"
+              ",,,,备注,\r\n");
+}
+
+TEST(ProjectJson, ReadsTextsRowsAndIgnoresRun) {
+    const ProjectDocument doc = parseProjectJson(R"({
+        "texts": {"TxtBdj": "100", "Txtmark": ""},
+        "rows": [ {"cells": ["甲", "90"], "colors": [null, "#0000FF"], "strike": [true]}, {} ],
+        "run": {"outcome": "completed"} })",
+                                                 "p.json");
+    EXPECT_EQ(doc.texts[5], "100");
+    EXPECT_EQ(doc.texts[16], "");
+    EXPECT_FALSE(doc.texts[0].has_value());
+    ASSERT_EQ(doc.rows.size(), 2u);
+    EXPECT_EQ(doc.rows[0].cells[0], "甲");
+    EXPECT_EQ(doc.rows[0].cells[1], "90");
+    EXPECT_EQ(doc.rows[0].cells[5], "");
+    EXPECT_EQ(doc.rows[0].colors[0], kColorWindowText);
+    EXPECT_EQ(doc.rows[0].colors[1], rgb(0, 0, 255));
+    EXPECT_TRUE(doc.rows[0].strike[0]);
+    EXPECT_FALSE(doc.rows[0].strike[1]);
+    EXPECT_EQ(doc.rows[1].cells[0], "");
+}
+
+TEST(ProjectJson, MalformedDocumentsNameTheProblem) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{", "parse error"},
+        {"[]", "JSON object"},
+        {R"({"text": {}})", "unknown key 'text'"},
+        {R"({"texts": {"TxtBdj": 100}})", "texts.TxtBdj"},
+        {R"({"texts": {"TxtKvalue": "1"}})", "unknown text 'TxtKvalue'"},
+        {R"({"rows": {}})", "rows"},
+        {R"({"rows": [{"cells": ["1","2","3","4","5","6","7"]}]})", "more than 6"},
+        {R"({"rows": [{"cells": [1]}]})", "rows[0].cells[0]"},
+        {R"({"rows": [{}, {"colors": ["green"]}]})", "rows[1].colors[0]"},
+        {R"({"rows": [{"strike": [true, false, true]}]})", "more than 2"},
+        {R"({"rows": [{"strike": ["yes"]}]})", "rows[0].strike[0]"},
+        {R"({"rows": [{"mark": "1"}]})", "unknown field 'mark'"},
+    };
+    for (const auto& [json, expected] : cases) {
+        try {
+            parseProjectJson(json, "p.json");
+            ADD_FAILURE() << "accepted " << json;
+        } catch (const FileError& e) {
+            const std::string what = e.what();
+            EXPECT_TRUE(what.starts_with("p.json: ")) << what;
+            EXPECT_NE(what.find(expected), std::string::npos) << what;
+        }
+    }
+}
