@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "grid/grid.h"
+#include "project/grid_printer.h"
+
+class QWidget;
+
+namespace bidsim::project {
+
+// What the printed evaluation report shows besides the sheet: the texts of
+// the project window's fields as they stand, unformatted.
+struct ReportInput {
+    // Project information.
+    QString projectName;  // TxtGcName
+    QString builder;      // TxtBuildUnit
+    QString floorArea;    // TxtArea
+    QString projectType;  // CBoxType
+    QDate bidDate;        // DateTimePicker1; printed in the system's short date format
+    // Evaluation parameters; the two rules as the chosen item's text, empty when none.
+    QString referencePrice;    // TxtBdj
+    QString limitReduction;    // TxtXjXf
+    QString costRule;          // CBoxCost
+    QString warningReduction;  // TxtCbXf
+    QString normRule;          // CBoxNorm
+    QString belowDeduction;    // TxtUp
+    QString aboveDeduction;    // TxtDown
+    QString scoreDecimals;     // SpinDecimal, the shown number
+    // Evaluation results.
+    QString upperLimit;    // TxtHightCost
+    QString warningValue;  // TxtMidCost
+    QString basePrice;     // TxtStandCost
+    // The evaluation sheet; its font is copied into the header and footer lines.
+    const grid::Grid* sheet = nullptr;
+};
+
+// The grid printer settings of the evaluation report.
+GridPrintSettings evaluationReportSettings();
+
+// The evaluation report of one project window: its grid printer with the
+// title, header and footer lines of the last preparation.
+class EvaluationReport {
+public:
+    static constexpr const char* kTitle = "工程评标信息表";
+    static constexpr const char* kDocumentName = "模似评标信息表";
+
+    EvaluationReport();
+
+    // Sets the report title and replaces the header and footer lines; preparing
+    // again gives the same content, nothing accumulates.
+    void prepare(const ReportInput& input);
+
+    // The print preview, maximised and modal; returns when the user closes it.
+    void preview(QWidget* parent);
+
+    // The system print dialog (copies, collation, page range), then printing.
+    // Without an installed printer: says so and offers a PDF file instead.
+    void print(QWidget* parent);
+
+    GridPrinter& gridPrinter() { return printer_; }
+    const GridPrinter& gridPrinter() const { return printer_; }
+
+private:
+    GridPrinter printer_;
+};
+
+}  // namespace bidsim::project

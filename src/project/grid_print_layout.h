@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+
+#include <vector>
+
+#include "grid/grid.h"
+#include "project/grid_printer.h"
+
+namespace bidsim::project {
+
+// The font as it is drawn on a device with `unit` device pixels per 1/96 inch.
+QFont deviceFont(const QFont& font, double unit);
+
+// Where everything of a printed grid goes, in device pixels of one printer.
+struct GridPageLayout {
+    struct RowSpan {
+        int first = 0;  // body rows first .. last; first > last: none
+        int last = -1;
+    };
+
+    double unit = 1;  // device pixels per 1/96 inch
+    QRectF paper;
+    QRectF content;  // the paper within the left, right, top and bottom margins
+    std::vector<double> titleHeights;
+    std::vector<double> headerLineHeights;  // header row n at index n - 1
+    std::vector<double> footerLineHeights;
+    double gridTop = 0;
+    double gridBottom = 0;
+    double footerTop = 0;
+    double gridLeft = 0;
+    double gridScale = 1;  // device pixels per grid pixel
+    std::vector<int> columns;  // the printed (not hidden) columns, left to right
+    int titleRows = 0;  // rows 0 .. titleRows - 1 head every page
+    std::vector<RowSpan> pages;
+};
+
+// Lays `grid` out on paper of the given size (device pixels) at `dpi`.
+// There is always at least one page.
+GridPageLayout layOutGridPages(const grid::Grid& grid, const GridPrinter& printer, const QRectF& paper, double dpi);
+
+}  // namespace bidsim::project

@@ -1,0 +1,212 @@
+#include "project/grid_printer.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "project/grid_print_layout.h"
+#include "project/grid_qt_conversions.h"
+#include "project/print_placeholders.h"
+#include "project/print_target.h"
+
+namespace bidsim::project {
+
+namespace {
+
+constexpr double kCellPadding = 3.0;  // 1/96 inch inside each cell edge
+
+struct PageContext {
+    const grid::Grid& grid;
+    const GridPrinter& printer;
+    const GridPageLayout& layout;
+    int page = 1;  // 1-based
+    int pageCount = 1;
+    QDateTime moment;
+};
+
+QColor inkFor(const PageContext& c, int col, int row) {
+    if (c.printer.settings().monochrome) return Qt::black;
+    const grid::Color color = c.grid.effectiveFontColor(col, row);
+    if (color == grid::kColorWindowText) return Qt::black;
+    return toQColor(color, QApplication::palette());
+}
+
+// Draws the text of one entry in its place on a header or footer line.
+void drawEntry(QPainter& painter, const PageContext& c, const PageEntry& entry, const QRectF& line) {
+    const QString text = expandPlaceholders(entry.text, c.page, c.pageCount, c.moment);
+    const QFont font = deviceFont(entry.font, c.layout.unit);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const double third = line.width() / 3;
+    const QRectF place(line.left() + third * std::clamp(entry.column, 0, 2), line.top(), third, line.height());
+    switch (entry.alignment) {
+        case EntryAlignment::Left:
+            painter.drawText(QRectF(place.left(), line.top(), line.right() - place.left(), line.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
+            break;
+        case EntryAlignment::Right:
+            painter.drawText(QRectF(line.left(), line.top(), place.right() - line.left(), line.height()),
+                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
+            break;
+        case EntryAlignment::Center:
+            painter.drawText(place, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, text);
+            break;
+        case EntryAlignment::Fill: {
+            // The text repeated as often as it fits in its place.
+            const double width = QFontMetricsF(font).horizontalAdvance(text);
+            QString filled = text;
+            if (width > 0) {
+                const auto times = static_cast<int>(std::floor(place.width() / width));
+                filled = text.repeated(std::max(1, times));
+            }
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, filled);
+            break;
+        }
+    }
+}
+
+void drawLines(QPainter& painter, const PageContext& c, const std::vector<PageEntry>& entries,
+               const std::vector<double>& heights, double top) {
+    for (const PageEntry& entry : entries) {
+        if (!entry.allPages && c.page != 1) continue;
+        const auto index = static_cast<std::size_t>(std::max(1, entry.row) - 1);
+        double y = top;
+        for (std::size_t i = 0; i < index; ++i) y += heights[i];
+        drawEntry(painter, c, entry, QRectF(c.layout.content.left(), y, c.layout.content.width(), heights[index]));
+    }
+}
+
+// What a cell shows in print: fixed cells of the fixed column number the rows
+// below the fixed rows, as the grid view does.
+QString printedText(const grid::Grid& grid, int col, int row) {
+    if (col < grid.fixedCols() && row >= grid.fixedRows() && grid.text(col, row).empty()) {
+        return QString::number(row - grid.fixedRows() + 1);
+    }
+    return QString::fromStdString(grid.text(col, row));
+}
+
+void drawGridRow(QPainter& painter, const PageContext& c, int row, double top) {
+    const GridPageLayout& l = c.layout;
+    const double height = c.grid.rowHeight(row) * l.gridScale;
+    double x = l.gridLeft;
+    const QPen linePen(Qt::black, std::max(1.0, 0.6 * l.unit));
+    for (int col : l.columns) {
+        const double width = c.grid.colWidth(col) * l.gridScale;
+        const QRectF cell(x, top, width, height);
+        const bool fixed = row < c.grid.fixedRows() || col < c.grid.fixedCols();
+        if (!c.printer.settings().monochrome && !fixed) {
+            const grid::CellStyle& style = c.grid.cellStyle(col, row);
+            if ((style.setMask & grid::kSetsBackground) && style.background != grid::kColorWindow) {
+                painter.fillRect(cell, toQColor(style.background, QApplication::palette()));
+            }
+        }
+        const QString text = printedText(c.grid, col, row);
+        if (!text.isEmpty()) {
+            painter.setFont(deviceFont(toQFont(c.grid.cellFont(col, row)), l.gridScale));
+            painter.setPen(inkFor(c, col, row));
+            const Qt::Alignment align = fixed ? (Qt::AlignHCenter | Qt::AlignVCenter)
+                                              : toQtAlignment(c.grid.effectiveHorzAlign(col, row));
+            const double pad = kCellPadding * l.gridScale;
+            painter.drawText(cell.adjusted(pad, 0, -pad, 0), static_cast<int>(align), text);
+        }
+        if (c.printer.settings().gridLines) {
+            painter.setPen(linePen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cell);
+        }
+        x += width;
+    }
+}
+
+void paintPage(QPainter& painter, const PageContext& c, const GridPageLayout::RowSpan& rows) {
+    const GridPageLayout& l = c.layout;
+    double y = l.content.top();
+    for (std::size_t i = 0; i < c.printer.titles().size(); ++i) {
+        const ReportTitle& title = c.printer.titles()[i];
+        painter.setFont(deviceFont(title.font, l.unit));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(l.content.left(), y, l.content.width(), l.titleHeights[i]),
+                         Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, title.text);
+        y += l.titleHeights[i];
+    }
+    drawLines(painter, c, c.printer.header(), l.headerLineHeights, y);
+
+    y = l.gridTop;
+    for (int row = 0; row < l.titleRows; ++row) {
+        drawGridRow(painter, c, row, y);
+        y += c.grid.rowHeight(row) * l.gridScale;
+    }
+    for (int row = rows.first; row <= rows.last; ++row) {
+        drawGridRow(painter, c, row, y);
+        y += c.grid.rowHeight(row) * l.gridScale;
+    }
+
+    drawLines(painter, c, c.printer.footer(), l.footerLineHeights, l.footerTop);
+}
+
+QRectF paperPixels(const QPrinter& printer) {
+    return QRectF(printer.pageLayout().fullRectPixels(printer.resolution()));
+}
+
+}  // namespace
+
+GridPrinter::GridPrinter(GridPrintSettings settings) : settings_(std::move(settings)) {}
+
+void GridPrinter::configurePrinter(QPrinter& printer) const {
+    printer.setDocName(settings_.documentName);
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    if (settings_.monochrome) printer.setColorMode(QPrinter::GrayScale);
+}
+
+int GridPrinter::pageCount(QPrinter& printer) const {
+    if (!grid_) return 0;
+    return static_cast<int>(layOutGridPages(*grid_, *this, paperPixels(printer), printer.resolution()).pages.size());
+}
+
+void GridPrinter::print(QPrinter& printer, const QDateTime& moment) const {
+    if (!grid_) throw PrintError("没有可以打印的表格。");
+    const GridPageLayout layout = layOutGridPages(*grid_, *this, paperPixels(printer), printer.resolution());
+    const int pages = static_cast<int>(layout.pages.size());
+
+    int first = 1;
+    int last = pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        last = std::min(pages, std::max(first, printer.toPage()));
+    }
+    if (first > last) return;
+    // Where the printing system makes the copies itself, one is sent.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    std::vector<int> sequence;
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            for (int p = first; p <= last; ++p) sequence.push_back(p);
+    } else {
+        for (int p = first; p <= last; ++p)
+            for (int copy = 0; copy < copies; ++copy) sequence.push_back(p);
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer)) throw PrintError("无法开始打印任务，请检查打印机。");
+    try {
+        // The painter's origin is the paper's corner (full page).
+        for (std::size_t i = 0; i < sequence.size(); ++i) {
+            if (i > 0 && !printer.newPage()) throw PrintError("打印机无法开始新的一页。");
+            const PageContext context{*grid_, *this, layout, sequence[i], pages, moment};
+            paintPage(painter, context, layout.pages[static_cast<std::size_t>(sequence[i] - 1)]);
+        }
+    } catch (...) {
+        printer.abort();
+        throw;
+    }
+    painter.end();
+}
+
+}  // namespace bidsim::project

@@ -1,0 +1,41 @@
+#include "project/print_target.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "evaluation/evaluation_types.h"
+
+namespace bidsim::project {
+
+std::optional<PrintTarget> choosePrintTarget(QWidget* parent, const QString& suggestedPdfName) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) return PrintTarget{};
+
+    const auto answer = QMessageBox::question(
+        parent, QStringLiteral("提示"),
+        QStringLiteral("本机没有安装打印机，无法打印。\n是否改为保存为PDF文件？"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes) return std::nullopt;
+
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("保存为PDF文件"), suggestedPdfName,
+                                                QStringLiteral("PDF文件(*.pdf)"));
+    if (path.isEmpty()) return std::nullopt;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    return PrintTarget{true, path};
+}
+
+void applyPrintTarget(QPrinter& printer, const PrintTarget& target) {
+    if (!target.toPdf) return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target.pdfPath);
+}
+
+void showPlainErrorReport(QWidget* parent, const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(evaluation::kApplicationTitle.data(),
+                                                             static_cast<qsizetype>(evaluation::kApplicationTitle.size())),
+                    QString::fromUtf8(error.what()), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace bidsim::project

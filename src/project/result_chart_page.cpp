@@ -1,0 +1,111 @@
+#include "project/result_chart_page.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "project/print_target.h"
+#include "project/result_chart.h"
+
+namespace bidsim::project {
+
+namespace {
+
+constexpr int kStripHeight = 30;
+
+// The small printer picture of the print button.
+QIcon printerIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.setBrush(Qt::white);
+    p.drawRect(4, 1, 8, 5);
+    p.setBrush(QColor(0xB8, 0xBE, 0xC8));
+    p.drawRect(1, 6, 14, 6);
+    p.setBrush(Qt::white);
+    p.drawRect(4, 10, 8, 5);
+    p.setPen(QColor(0x30, 0xA0, 0x30));
+    p.drawPoint(13, 8);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+void printChartPage(QPrinter& printer, const ResultChart& chart) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw PrintError("无法开始打印任务，请检查打印机。");
+    }
+    try {
+        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+        chart.paint(painter, QRectF(0, 0, page.width(), page.height()));
+    } catch (...) {
+        printer.abort();
+        throw;
+    }
+    painter.end();
+}
+
+ResultChartPage::ResultChartPage(QWidget* parent) : QWidget(parent) {
+    chart_ = new ResultChart(this);
+
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(kStripHeight);
+    rbtnBar_ = new QRadioButton(QStringLiteral("柱形图"), strip);
+    rbtnPie_ = new QRadioButton(QStringLiteral("饼形图"), strip);
+    rbtnLine_ = new QRadioButton(QStringLiteral("曲线图"), strip);
+    btnPrint_ = new QPushButton(printerIcon(), QStringLiteral("打印(&P)"), strip);
+    rbtnBar_->setObjectName(QStringLiteral("RBtnBar"));
+    rbtnPie_->setObjectName(QStringLiteral("RBtnpie"));
+    rbtnLine_->setObjectName(QStringLiteral("RBtnLine"));
+    btnPrint_->setObjectName(QStringLiteral("BtnPrint"));
+    rbtnBar_->setChecked(true);
+
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(8, 2, 8, 2);
+    stripLayout->setSpacing(16);
+    stripLayout->addWidget(rbtnBar_);
+    stripLayout->addWidget(rbtnPie_);
+    stripLayout->addWidget(rbtnLine_);
+    stripLayout->addWidget(btnPrint_);
+    stripLayout->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(chart_, 1);
+    layout->addWidget(strip);
+
+    connect(rbtnBar_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Bar); });
+    connect(rbtnPie_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Pie); });
+    connect(rbtnLine_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Line); });
+    connect(btnPrint_, &QPushButton::clicked, this, &ResultChartPage::printChart);
+}
+
+void ResultChartPage::printChart() {
+    try {
+        const auto target = choosePrintTarget(this, chart_->title() + QStringLiteral(".pdf"));
+        if (!target) return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(chart_->title());
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        applyPrintTarget(printer, *target);
+        printChartPage(printer, *chart_);
+    } catch (const std::exception& error) {
+        if (errorSink_) {
+            errorSink_(error);
+        } else {
+            showPlainErrorReport(this, error);
+        }
+    }
+}
+
+}  // namespace bidsim::project

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+namespace bidsim::project {
+
+class ResultChart;
+
+// The chart page of a project window: the result chart above a strip with
+// the three presentation buttons and the print button.
+class ResultChartPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ResultChartPage(QWidget* parent = nullptr);
+
+    ResultChart& chart() { return *chart_; }
+    const ResultChart& chart() const { return *chart_; }
+
+    // Where print failures go (the owner's general error report). Without
+    // one they are shown in a plain error box.
+    using ErrorSink = std::function<void(const std::exception&)>;
+    void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+
+    QRadioButton* barButton() const { return rbtnBar_; }
+    QRadioButton* pieButton() const { return rbtnPie_; }
+    QRadioButton* lineButton() const { return rbtnLine_; }
+    QPushButton* printButton() const { return btnPrint_; }
+
+private:
+    void printChart();
+
+    ResultChart* chart_ = nullptr;
+    QRadioButton* rbtnBar_ = nullptr;
+    QRadioButton* rbtnPie_ = nullptr;
+    QRadioButton* rbtnLine_ = nullptr;
+    QPushButton* btnPrint_ = nullptr;
+    ErrorSink errorSink_;
+};
+
+// Prints the whole chart on one page of `printer`, within its margins.
+// Throws PrintError when no job can be started; a failing job is aborted.
+void printChartPage(QPrinter& printer, const ResultChart& chart);
+
+}  // namespace bidsim::project
