@@ -1,0 +1,108 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "evaluation/evaluation_types.h"
+#include "evaluation/sheet.h"
+#include "grid/grid.h"
+
+namespace bidsim::evaluation::testing {
+
+// Records every call a run makes to its host, in order.
+class RecordingHost : public RunHost {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        MessageIcon icon;
+    };
+    enum class Kind { Message, FocusField, FocusCell, Chart, Progress };
+    struct Call {
+        Kind kind;
+        Message message{};
+        std::string field{};
+        int col = 0, row = 0;  // focusCell; maximum and step for the progress strip
+    };
+
+    void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+        calls.push_back({Kind::Message, {text, caption, icon}});
+    }
+    void focusField(std::string_view fieldName) override {
+        calls.push_back({Kind::FocusField, {}, std::string(fieldName)});
+    }
+    void focusCell(int col, int row) override { calls.push_back({Kind::FocusCell, {}, {}, col, row}); }
+    void buildResultChart() override { calls.push_back({Kind::Chart}); }
+    void runProgressStrip(int maximum, int step) override { calls.push_back({Kind::Progress, {}, {}, maximum, step}); }
+
+    std::vector<Message> messages() const {
+        std::vector<Message> out;
+        for (const Call& c : calls) {
+            if (c.kind == Kind::Message) out.push_back(c.message);
+        }
+        return out;
+    }
+    bool reachedEnd() const {
+        return calls.size() >= 2 && calls[calls.size() - 2].kind == Kind::Chart &&
+               calls.back().kind == Kind::Progress && calls.back().col == 1000 && calls.back().row == 1;
+    }
+    bool touchedChartOrProgress() const {
+        for (const Call& c : calls) {
+            if (c.kind == Kind::Chart || c.kind == Kind::Progress) return true;
+        }
+        return false;
+    }
+
+    std::vector<Call> calls;
+};
+
+struct Bid {
+    std::string firm;
+    std::string price;
+    std::string mark = {};  // validity mark the row starts with
+};
+
+// A sheet laid out as for a new project, with one row per bid.
+inline grid::Grid sheetWith(const std::vector<Bid>& bids) {
+    grid::Grid sheet;
+    setUpNewSheet(sheet, SheetSettings{});
+    for (const Bid& bid : bids) {
+        const int row = sheet.appendRow();
+        sheet.setText(kFirmColumn, row, bid.firm);
+        sheet.setText(kPriceColumn, row, bid.price);
+        sheet.setText(kValidityColumn, row, bid.mark);
+    }
+    return sheet;
+}
+
+// Bids named A, B, C ... with the given prices.
+inline grid::Grid sheetWithPrices(const std::vector<std::string>& prices) {
+    std::vector<Bid> bids;
+    for (std::size_t i = 0; i < prices.size(); ++i) bids.push_back({std::string(1, static_cast<char>('A' + i)), prices[i]});
+    return sheetWith(bids);
+}
+
+// Reference price 100, limit reduction 5, warning reduction 5, both rules 0,
+// K 1, deductions 2 below and 4 above, 2 score decimals, highest score wins.
+inline Parameters exampleParameters() {
+    Parameters p;
+    p.referencePrice = "100";
+    p.limitReduction = "5";
+    p.costRule = 0;
+    p.warningReduction = "5";
+    p.normRule = 0;
+    p.kFactor = "1";
+    p.belowDeduction = "2";
+    p.aboveDeduction = "4";
+    p.scoreDecimals = "2";
+    p.awardRule = AwardRule::HighestScore;
+    return p;
+}
+
+inline const std::string& markOf(const grid::Grid& sheet, int row) { return sheet.text(kValidityColumn, row); }
+inline const std::string& statusOf(const grid::Grid& sheet, int row) { return sheet.text(kStatusColumn, row); }
+inline const std::string& scoreOf(const grid::Grid& sheet, int row) { return sheet.text(kScoreColumn, row); }
+
+}  // namespace bidsim::evaluation::testing
