@@ -71,7 +71,7 @@ std::string resolveTarget(const std::string& path) {
     return path;
 }
 
-TemporaryFile createTemporaryBeside(const std::string& target) {
+TemporaryFile createTemporaryBeside(const std::string& target, const std::string& shownPath) {
     static std::atomic<unsigned> counter{0};
     std::random_device random;
     const std::string stem = folderOf(target) + "/." + baseNameOf(target) + ".tmp";
@@ -80,7 +80,7 @@ TemporaryFile createTemporaryBeside(const std::string& target) {
                                       std::to_string(random() & 0xFFFFFF);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return TemporaryFile(candidate, fd);
-        if (errno != EEXIST || attempt >= 16) fail("Cannot create file", target, errno);
+        if (errno != EEXIST || attempt >= 16) fail("Cannot create file", shownPath, errno);
     }
 }
 
@@ -103,14 +103,13 @@ void writeAll(int fd, std::string_view bytes, const std::string& target) {
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty()) throw StorageError("Cannot create file \"\". No file name given");
     const std::string target = resolveTarget(path);
-    TemporaryFile temp = createTemporaryBeside(target);
-
-    // A replaced file keeps its permissions; a new one gets the usual ones.
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) fail("Cannot create file", path, EISDIR);
-        if (::fchmod(temp.fd(), old.st_mode & 07777) != 0) fail("Cannot create file", path, errno);
-    }
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) fail("Cannot create file", path, EISDIR);
+
+    TemporaryFile temp = createTemporaryBeside(target, path);
+    // A replaced file keeps its permissions; a new one gets the usual ones.
+    if (replacing && ::fchmod(temp.fd(), old.st_mode & 07777) != 0) fail("Cannot create file", path, errno);
 
     writeAll(temp.fd(), bytes, path);
     if (::fsync(temp.fd()) != 0) fail("Cannot write file", path, errno);
