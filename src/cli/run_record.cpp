@@ -1,5 +1,7 @@
 #include "cli/run_record.h"
 
+#include <exception>
+
 #include "evaluation/evaluation_run.h"
 #include "evaluation/sheet.h"
 #include "evaluation/numbers.h"
@@ -52,8 +54,10 @@ RunRecord recordEvaluation(grid::Grid& sheet, const evaluation::Parameters& para
     try {
         const auto outcome = evaluation::runEvaluation(sheet, parameters, results, host);
         record.end = outcome == evaluation::RunOutcome::Completed ? RunEnd::Completed : RunEnd::Ended;
-    } catch (const evaluation::EvaluationError& e) {
-        // The general error report: the error text under the application title.
+    } catch (const std::exception& e) {
+        // Whatever the run does not handle itself (an arithmetic failure, a
+        // sheet from a file that lacks columns) ends it in the general error
+        // report: the error text under the application title.
         record.end = RunEnd::Error;
         record.messages.push_back({e.what(), std::string(evaluation::kApplicationTitle), MessageIcon::Stop});
     }

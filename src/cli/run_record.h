@@ -46,7 +46,8 @@ struct RunRecord {
 std::vector<ChartPoint> chartPoints(const grid::Grid& sheet);
 
 // Runs the evaluation as the project window's analyse button does and records
-// what it shows. An arithmetic failure is recorded as the general error report.
+// what it shows. An error that ends the run (an arithmetic failure, say) is
+// recorded as the general error report.
 RunRecord recordEvaluation(grid::Grid& sheet, const evaluation::Parameters& parameters,
                            evaluation::Results& results);
 

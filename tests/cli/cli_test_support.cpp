@@ -95,7 +95,7 @@ ByteWriter cellFormat(std::uint16_t font, std::uint32_t fontColor) {
 }  // namespace
 
 std::string handWrittenProjectFile(int lastRow, const std::vector<HandCell>& cells,
-                                   const std::vector<std::string>& gbkTexts) {
+                                   const std::vector<std::string>& gbkTexts, int lastCol) {
     ByteWriter grid;
     grid.record(kBof, bof(0x0005));
     grid.record(kFont, songtiFont(0)).record(kFont, songtiFont(0x08));
@@ -104,8 +104,8 @@ std::string handWrittenProjectFile(int lastRow, const std::vector<HandCell>& cel
         .record(kFormat, cellFormat(1, 0x00008000));
     grid.record(kEof, ByteWriter());
     grid.record(kBof, bof(0x0010));
-    grid.record(kDimensions, ByteWriter().u32(1).u32(static_cast<std::uint32_t>(lastRow)).u16(1).u16(6).u16(0));
-    grid.record(kColumn, ByteWriter().u16(6).u16(6).u16(0).u16(0).u16(0).u16(0));  // validity column hidden
+    grid.record(kDimensions, ByteWriter().u32(1).u32(static_cast<std::uint32_t>(lastRow)).u16(1).u16(static_cast<std::uint16_t>(lastCol)).u16(0));
+    if (lastCol >= 6) grid.record(kColumn, ByteWriter().u16(6).u16(6).u16(0).u16(0).u16(0).u16(0));  // validity column hidden
     for (const HandCell& cell : cells) {
         ByteWriter label;
         label.u16(static_cast<std::uint16_t>(cell.row)).u16(static_cast<std::uint16_t>(cell.col)).u16(cell.format);

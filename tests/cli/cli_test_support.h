@@ -65,9 +65,9 @@ inline constexpr std::uint16_t kPlainFormat = 0;
 inline constexpr std::uint16_t kGreenFormat = 1;
 inline constexpr std::uint16_t kGreenStrikeFormat = 2;
 
-// A project file: a grid block of a 7-column sheet with `lastRow` + 1 rows and
-// the given cells, followed by the 17 texts, each already in GBK bytes.
+// A project file: a grid block of a sheet with `lastRow` + 1 rows, `lastCol` + 1
+// columns and the given cells, followed by the 17 texts, each already in GBK bytes.
 std::string handWrittenProjectFile(int lastRow, const std::vector<HandCell>& cells,
-                                   const std::vector<std::string>& gbkTexts);
+                                   const std::vector<std::string>& gbkTexts, int lastCol = 6);
 
 }  // namespace bidsim::cli::test

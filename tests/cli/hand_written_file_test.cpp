@@ -9,6 +9,13 @@ using nlohmann::json;
 
 namespace {
 
+const std::vector<std::string> kTexts = {
+    "\xB9\xA4\xB3\xCC",                  // 工程
+    "\xB1\xB1\xBE\xA9\xBD\xA8\xB9\xA4",  // 北京建工
+    "1200", "\xD7\xA1\xD5\xAC",          // 住宅
+    "2007/4/20", "100", "5", "0", "5", "3", "2", "4", "2", "95", "83.28", "89", "97.75",
+};
+
 std::string handWrittenProject() {
     const std::vector<HandCell> cells = {
         {1, 0, u"投标单位名称"}, {2, 0, u"报价(元)"},
@@ -17,13 +24,7 @@ std::string handWrittenProject() {
         {1, 2, u"乙公司"}, {2, 2, u"90"}, {5, 2, u"备注"},
         {1, 3, u"丙公司"}, {2, 3, u"88"}, {6, 3, u"1"},
     };
-    const std::vector<std::string> texts = {
-        "\xB9\xA4\xB3\xCC",                  // 工程
-        "\xB1\xB1\xBE\xA9\xBD\xA8\xB9\xA4",  // 北京建工
-        "1200", "\xD7\xA1\xD5\xAC",          // 住宅
-        "2007/4/20", "100", "5", "0", "5", "3", "2", "4", "2", "95", "83.28", "89", "97.75",
-    };
-    return handWrittenProjectFile(3, cells, texts);
+    return handWrittenProjectFile(3, cells, kTexts);
 }
 
 }  // namespace
@@ -60,4 +61,20 @@ TEST(HandWrittenFile, FileCutShortIsReportedAsUnreadable) {
         EXPECT_NE(result.err.find(path), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }
+}
+
+TEST(HandWrittenFile, SheetWithoutTheEvaluationColumnsEndsTheRunInTheErrorReport) {
+    TempDir dir;
+    const std::string path = dir.path("narrow.qtd");
+    std::vector<HandCell> cells;
+    for (int row = 1; row <= 4; ++row) cells.push_back({2, row, u"90"});
+    writeFile(path, handWrittenProjectFile(4, cells, kTexts, 2));
+    const CliResult result = runCommand({"evaluate", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json run = result.json()["run"];
+    EXPECT_EQ(run["outcome"], "error");
+    ASSERT_EQ(run["messages"].size(), 1u);
+    EXPECT_EQ(run["messages"][0]["caption"], "汀朔模拟评标系统");
+    EXPECT_EQ(run["messages"][0]["icon"], "stop");
+    EXPECT_EQ(result.json()["rows"][0]["cells"], json::parse(R"(["", "90", "", "", "", ""])"));
 }
