@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QTableView>
+#include <vector>
+
+#include "project/grid_table_model.h"
+
+class QAbstractButton;
+
+namespace bidsim::project {
+
+// A table view of a GridTableModel: takes the grid's font, row heights, column
+// widths and hidden columns, keeps the view's current cell and selection (one
+// contiguous range) in step with the grid's in both directions, and reports
+// mouse buttons going down over its cells.
+class GridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    void setGridModel(GridTableModel* model);
+    GridTableModel* gridModel() const { return model_; }
+
+signals:
+    // A mouse button went down over the cells, at this position on the screen.
+    void mouseButtonPressed(Qt::MouseButton button, const QPoint& globalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyLayout();
+    void applyRowHeights();
+    void syncFromGrid();
+    void syncToGrid();
+    void columnResized(int section, int oldSize, int newSize);
+
+    GridTableModel* model_ = nullptr;
+    QAbstractButton* corner_ = nullptr;
+    std::vector<int> ownHeightRows_;  // model rows sized apart from the default
+    bool applyingLayout_ = false;
+    bool syncing_ = false;
+};
+
+}  // namespace bidsim::project

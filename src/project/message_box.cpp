@@ -1,0 +1,11 @@
+#include "project/message_box.h"
+
+namespace bidsim::project {
+
+QMessageBox::StandardButton askUser(QWidget* parent, const QString& caption, const QString& text,
+                                    QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, caption, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace bidsim::project

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+namespace bidsim::project {
+
+class ProjectWindow;
+
+// What a project window needs of the main window that hosts it.
+class ProjectHost {
+public:
+    virtual ~ProjectHost() = default;
+
+    // Status bar panel 1: the firm of the sheet's current row.
+    virtual void showCurrentFirm(const QString& firm) = 0;
+    // The sheet's popup menu (items of the main window) at a screen position.
+    virtual void showSheetPopup(const QPoint& globalPos) = 0;
+    // Runs the main window's save dialog as it stands; empty when cancelled.
+    virtual QString askSavePath() = 0;
+    virtual void runProgressStrip(int maximum, int step) = 0;
+    // The window is going away; the last one switches the project commands off.
+    virtual void projectWindowDestroyed(ProjectWindow* window) = 0;
+    // The general error report.
+    virtual void reportError(const QString& text) = 0;
+};
+
+}  // namespace bidsim::project

@@ -1,0 +1,120 @@
+#include "project/project_info_page.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "project/bidder_pick_list.h"
+
+namespace bidsim::project {
+
+namespace {
+
+const char* const kProjectTypes[] = {"土建", "安装", "市政", "园林", "公路", "水利", "通信", "电力", "维修"};
+
+QLineEdit* textField(const char* name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    return field;
+}
+
+QPushButton* button(const char* name, const char* caption, QWidget* parent) {
+    auto* result = new QPushButton(QString::fromUtf8(caption), parent);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setAutoDefault(false);
+    result->setMinimumWidth(90);
+    return result;
+}
+
+}  // namespace
+
+ProjectInfoPage::ProjectInfoPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(buildInfoGroup());
+    layout->addWidget(buildBidderGroup(), 1);
+}
+
+QWidget* ProjectInfoPage::buildInfoGroup() {
+    auto* group = new QGroupBox(QStringLiteral("工程信息"), this);
+    txtName_ = textField("TxtGcName", group);
+    txtBuilder_ = textField("TxtBuildUnit", group);
+    txtArea_ = textField("TxtArea", group);
+    cboxType_ = new QComboBox(group);
+    cboxType_->setObjectName(QStringLiteral("CBoxType"));
+    cboxType_->setEditable(true);
+    cboxType_->setCompleter(nullptr);  // any text, no automatic completion
+    cboxType_->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* type : kProjectTypes) cboxType_->addItem(QString::fromUtf8(type));
+    cboxType_->setCurrentIndex(-1);
+    cboxType_->setEditText(QString());
+    bidDate_ = new QDateEdit(QDate(2007, 4, 20), group);
+    bidDate_->setObjectName(QStringLiteral("DateTimePicker1"));
+    bidDate_->setDisplayFormat(QStringLiteral("yyyy年MM月dd日"));
+    bidDate_->setCalendarPopup(true);
+
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->addWidget(new QLabel(QStringLiteral("工程名称："), group), 0, 0);
+    grid->addWidget(txtName_, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("建设单位："), group), 1, 0);
+    grid->addWidget(txtBuilder_, 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("建筑面积："), group), 2, 0);
+    grid->addWidget(txtArea_, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("工程类型："), group), 2, 2);
+    grid->addWidget(cboxType_, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("投标日期："), group), 3, 0);
+    grid->addWidget(bidDate_, 3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return group;
+}
+
+QWidget* ProjectInfoPage::buildBidderGroup() {
+    auto* group = new QGroupBox(QStringLiteral("投标单位"), this);
+    btnCheckAll_ = button("BtnCheckall", "全选(&A)", group);
+    btnClear_ = button("BtnCancle", "取消(&C)", group);
+    btnExtract_ = button("BtnDistill", "提取(&T)", group);
+    pickList_ = new BidderPickList(group);
+    pickList_->setObjectName(QStringLiteral("CkBoxUnit"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnCheckAll_);
+    buttons->addWidget(btnClear_);
+    buttons->addWidget(btnExtract_);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->addLayout(buttons);
+    layout->addWidget(pickList_, 1);
+    return group;
+}
+
+storage::ProjectInfo ProjectInfoPage::info() const {
+    storage::ProjectInfo info;
+    info.name = txtName_->text().toStdString();
+    info.builder = txtBuilder_->text().toStdString();
+    info.floorArea = txtArea_->text().toStdString();
+    info.type = cboxType_->currentText().toStdString();
+    const QDate date = bidDate_->date();
+    info.bidDate = storage::CivilDate{date.year(), date.month(), date.day()};
+    return info;
+}
+
+void ProjectInfoPage::setInfo(const storage::ProjectInfo& info) {
+    txtName_->setText(QString::fromStdString(info.name));
+    txtBuilder_->setText(QString::fromStdString(info.builder));
+    txtArea_->setText(QString::fromStdString(info.floorArea));
+    cboxType_->setEditText(QString::fromStdString(info.type));
+    bidDate_->setDate(QDate(info.bidDate.year, info.bidDate.month, info.bidDate.day));
+}
+
+}  // namespace bidsim::project

@@ -1,0 +1,267 @@
+#include "project/project_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "evaluation/bid_row_commands.h"
+#include "evaluation/evaluation_run.h"
+#include "evaluation/sheet.h"
+#include "project/bidder_pick_list.h"
+#include "project/command_guard.h"
+#include "project/evaluation_page.h"
+#include "project/grid_table_model.h"
+#include "project/grid_view.h"
+#include "project/message_box.h"
+#include "project/project_host.h"
+#include "project/project_info_page.h"
+#include "project/project_run_host.h"
+#include "storage/grid_stream.h"
+#include "storage/text_encoding.h"
+
+namespace bidsim::project {
+
+namespace {
+
+std::string filePathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWidget* parent)
+    : QWidget(parent), host_(host), sheet_(evaluation::kSheetColumnCount, 1, 1, 1), registryGrid_(2, 1, 1, 1) {
+    setObjectName(QStringLiteral("FrmChild"));
+    setAttribute(Qt::WA_DeleteOnClose, false);  // the frame around it owns the lifetime
+    sheetModel_ = new GridTableModel(sheet_, this);
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("Pagectl"));
+    infoPage_ = new ProjectInfoPage(pages_);
+    evaluationPage_ = new EvaluationPage(sheetModel_, pages_);
+    chartContainer_ = new QWidget(pages_);
+    chartContainer_->setObjectName(QStringLiteral("TabSheet3"));
+    new QVBoxLayout(chartContainer_);
+    pages_->addTab(infoPage_, QStringLiteral("基本信息"));
+    pages_->addTab(evaluationPage_, QStringLiteral("模似评标"));
+    pages_->addTab(chartContainer_, QStringLiteral("评标曲线分析"));
+    pages_->setCurrentIndex(InfoPage);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages_);
+
+    connect(infoPage_->checkAllButton(), &QPushButton::clicked, this, &ProjectWindow::checkAllFirms);
+    connect(infoPage_->clearButton(), &QPushButton::clicked, this, &ProjectWindow::clearAllFirms);
+    connect(infoPage_->extractButton(), &QPushButton::clicked, this, &ProjectWindow::extractFirms);
+    const EvaluationPage::Buttons& buttons = evaluationPage_->buttons();
+    connect(buttons.sum, &QPushButton::clicked, this, &ProjectWindow::analyse);
+    connect(buttons.depose, &QPushButton::clicked, this, &ProjectWindow::invalidateBids);
+    connect(buttons.deposeCancel, &QPushButton::clicked, this, &ProjectWindow::restoreBids);
+    connect(buttons.remove, &QPushButton::clicked, this, &ProjectWindow::deleteBids);
+    connect(buttons.taxis, &QPushButton::clicked, this, &ProjectWindow::sortAscending);
+    connect(buttons.downSort, &QPushButton::clicked, this, &ProjectWindow::sortDescending);
+    connect(buttons.add, &QPushButton::clicked, this, &ProjectWindow::addBidderRequested);
+    connect(sheetModel_, &GridTableModel::gridCurrentCellChanged, this, &ProjectWindow::reportCurrentFirm);
+    connect(sheetView(), &GridView::mouseButtonPressed, this, &ProjectWindow::sheetMousePressed);
+
+    // The hidden registry grid keeps names exactly as stored.
+    registryGrid_.setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
+    loadBidderRegistry(registryPath);
+}
+
+ProjectWindow::~ProjectWindow() {
+    // The sheet's view and model go before the sheet they observe.
+    delete pages_;
+    delete sheetModel_;
+    host_.projectWindowDestroyed(this);
+}
+
+template <typename Command>
+void ProjectWindow::command(Command&& run) {
+    runGuarded(std::forward<Command>(run), [this](const QString& text) { host_.reportError(text); });
+}
+
+void ProjectWindow::loadBidderRegistry(const QString& registryPath) {
+    if (!QFileInfo::exists(registryPath)) return;
+    command([&] {
+        storage::loadGridFromFile(registryGrid_, filePathBytes(registryPath));
+        QStringList firms;
+        for (int row = 1; row < registryGrid_.rowCount(); ++row) {
+            firms << (registryGrid_.colCount() > 1 ? QString::fromStdString(registryGrid_.text(1, row)) : QString());
+        }
+        infoPage_->pickList()->setFirms(firms);
+    });
+}
+
+// --- identity ---------------------------------------------------------------------
+
+void ProjectWindow::setUntitledCaption(const QString& caption) {
+    filePath_.clear();
+    setWindowTitle(caption);
+}
+
+void ProjectWindow::setFilePath(const QString& path) {
+    filePath_ = path;
+    setWindowTitle(path);
+}
+
+bool ProjectWindow::hasExistingFile() const {
+    // An untitled caption is a name, never a path.
+    return !filePath_.isEmpty() && QFileInfo::exists(filePath_);
+}
+
+// --- content ----------------------------------------------------------------------
+
+GridView* ProjectWindow::sheetView() const { return evaluationPage_->sheetView(); }
+
+void ProjectWindow::showPage(int index) { pages_->setCurrentIndex(index); }
+
+int ProjectWindow::currentPage() const { return pages_->currentIndex(); }
+
+storage::ProjectFields ProjectWindow::fields() const {
+    return storage::ProjectFields{infoPage_->info(), evaluationPage_->parameters(), evaluationPage_->results()};
+}
+
+void ProjectWindow::setFields(const storage::ProjectFields& fields) {
+    infoPage_->setInfo(fields.info);
+    evaluationPage_->setParameters(fields.parameters);
+    evaluationPage_->setResults(fields.results);
+}
+
+void ProjectWindow::saveTo(const QString& path) const { storage::saveProjectFile(filePathBytes(path), sheet_, fields()); }
+
+void ProjectWindow::loadFrom(const QString& path) {
+    storage::ProjectFields loaded = fields();
+    storage::loadProjectFile(filePathBytes(path), sheet_, loaded);
+    setFields(loaded);
+}
+
+void ProjectWindow::appendBidder(const QString& firm) {
+    const int row = sheet_.appendRow();
+    sheet_.setText(evaluation::kFirmColumn, row, firm.toStdString());
+}
+
+bool ProjectWindow::requestClose() {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) return frame->close();
+    return close();
+}
+
+// --- pick list and extraction ---------------------------------------------------------
+
+void ProjectWindow::checkAllFirms() { infoPage_->pickList()->setAllChecked(true); }
+
+void ProjectWindow::clearAllFirms() { infoPage_->pickList()->setAllChecked(false); }
+
+void ProjectWindow::extractFirms() {
+    command([this] {
+        const QStringList firms = infoPage_->pickList()->checkedFirms();
+        {
+            grid::UpdateBatch batch(sheet_);
+            sheet_.setRowCount(1);
+            for (const QString& firm : firms) appendBidder(firm);
+        }
+        showPage(EvaluationPageIndex);
+    });
+}
+
+// --- evaluation and bid row commands ------------------------------------------------------
+
+void ProjectWindow::analyse() {
+    command([this] {
+        const evaluation::Parameters parameters = evaluationPage_->parameters();
+        evaluation::Results results = evaluationPage_->results();
+        ProjectRunHost runHost(*this, results);
+        try {
+            evaluation::runEvaluation(sheet_, parameters, results, runHost);
+        } catch (...) {
+            evaluationPage_->setResults(results);  // what the run reached stays on display
+            throw;
+        }
+        evaluationPage_->setResults(results);
+    });
+}
+
+void ProjectWindow::invalidateBids() {
+    command([this] { evaluation::invalidateBidRows(sheet_); });
+}
+
+void ProjectWindow::restoreBids() {
+    command([this] { evaluation::restoreBidRows(sheet_); });
+}
+
+void ProjectWindow::deleteBids() {
+    command([this] {
+        const auto answer = askUser(this, promptCaption(), QStringLiteral("你真的要删除当前选择的\"投标单位\"吗?"),
+                                    QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes) evaluation::deleteBidRows(sheet_);
+    });
+}
+
+namespace {
+
+std::string gbkBytes(const std::string& text) { return storage::utf8ToGbk(text); }
+
+}  // namespace
+
+void ProjectWindow::sortAscending() {
+    command([this] { evaluation::sortBidRows(sheet_, evaluation::SortOrder::Ascending, gbkBytes); });
+}
+
+void ProjectWindow::sortDescending() {
+    command([this] { evaluation::sortBidRows(sheet_, evaluation::SortOrder::Descending, gbkBytes); });
+}
+
+void ProjectWindow::buildResultChart() {
+    // The result chart page draws itself from the sheet here.
+}
+
+// --- sheet events -----------------------------------------------------------------------------
+
+void ProjectWindow::reportCurrentFirm() {
+    const int row = sheet_.currentRow();
+    if (row < sheet_.fixedRows() || row >= sheet_.rowCount()) return;  // no bid row is current
+    host_.showCurrentFirm(QString::fromStdString(sheet_.text(evaluation::kFirmColumn, row)));
+}
+
+void ProjectWindow::sheetMousePressed(Qt::MouseButton button, const QPoint& /*globalPos*/) {
+    if (button != Qt::RightButton) return;
+    host_.showSheetPopup(QCursor::pos());
+}
+
+// --- closing -----------------------------------------------------------------------------------
+
+void ProjectWindow::closeEvent(QCloseEvent* event) {
+    const QString question = QStringLiteral("汀朔模拟评标系统-工程文件：\n\n") + windowTitle() +
+                             QStringLiteral("\n\n内容已被更改,在关闭前保存此文件吗?");
+    const auto answer = askUser(this, promptCaption(), question, QMessageBox::Information,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        // A failed save keeps the window open with its caption.
+        if (!runGuarded([this] { saveOnClose(); }, [this](const QString& text) { host_.reportError(text); })) {
+            event->ignore();
+            return;
+        }
+    } else if (answer != QMessageBox::No) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ProjectWindow::saveOnClose() {
+    if (hasExistingFile()) {
+        saveTo(filePath_);
+    } else {
+        const QString path = host_.askSavePath();
+        if (path.isEmpty()) return;  // cancelled: close without saving
+        saveTo(path);
+        setFilePath(path);
+    }
+    host_.runProgressStrip(5000, 1);
+}
+
+}  // namespace bidsim::project
