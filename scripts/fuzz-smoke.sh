@@ -1,0 +1,40 @@
+#!/bin/bash
+# Builds the libFuzzer targets of the stored-data readers with clang, seeds
+# them with files made by the real writers and runs each for a bounded time.
+# Exits non-zero on any crash, sanitizer report or broken round trip.
+#   FUZZ_SECONDS  time per target (default 60)
+#   FUZZ_BUILD    build folder (default build-fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=${FUZZ_BUILD:-build-fuzz}
+SECONDS_PER_TARGET=${FUZZ_SECONDS:-60}
+JOBS=${FUZZ_JOBS:-2}
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  -DBIDSIM_FUZZ=ON -DBIDSIM_GUI=OFF -DBIDSIM_TESTS=OFF -DBIDSIM_BENCH=OFF >/dev/null
+cmake --build "$BUILD" --target grid_stream_fuzzer project_file_fuzzer fuzz_seed_corpus -j "$JOBS"
+
+seeds="$BUILD/fuzz-seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds/grid_stream" "$seeds/project_file" "$BUILD/fuzz-artifacts"
+"$BUILD/fuzz/fuzz_seed_corpus" "$seeds/grid_stream" "$seeds/project_file"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+for target in grid_stream project_file; do
+  work="$BUILD/fuzz-corpus/$target"
+  mkdir -p "$work"
+  echo "=== fuzzing $target for ${SECONDS_PER_TARGET}s ==="
+  "$BUILD/fuzz/${target}_fuzzer" -max_total_time="$SECONDS_PER_TARGET" -max_len=16384 -rss_limit_mb=2048 \
+    -timeout=25 -print_final_stats=1 -artifact_prefix="$BUILD/fuzz-artifacts/$target-" \
+    "$work" "$seeds/$target" 2>&1 | tail -n 25
+  status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ]; then
+    echo "fuzzing $target failed (exit $status); inputs kept in $BUILD/fuzz-artifacts" >&2
+    exit "$status"
+  fi
+done
+echo "fuzz smoke: no crash"
