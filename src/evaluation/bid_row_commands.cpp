@@ -1,7 +1,6 @@
 #include "evaluation/bid_row_commands.h"
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "evaluation/sheet.h"
@@ -25,10 +24,9 @@ bool rowIsEmpty(const grid::Grid& sheet, int row) {
     return true;
 }
 
-// What a row is ordered by: empty rows after all others, then the price bytes.
-struct SortKey {
-    bool emptyRow = false;
-    std::string priceBytes;  // empty for an empty price, which sorts first
+struct PricedRow {
+    std::string priceBytes;  // code page 936 bytes of the price; empty for an empty price
+    int row;
 };
 
 }  // namespace
@@ -60,24 +58,32 @@ void sortBidRows(grid::Grid& sheet, SortOrder order,
                  const std::function<std::string(const std::string&)>& toSortBytes) {
     const int bidCount = sheet.rowCount() - 1;
     if (bidCount < 2) return;
-    std::vector<SortKey> keys(static_cast<std::size_t>(bidCount));
-    for (int i = 0; i < bidCount; ++i) {
-        const int row = i + 1;
-        SortKey& key = keys[static_cast<std::size_t>(i)];
-        key.emptyRow = rowIsEmpty(sheet, row);
+    // Rows with some content are ordered by their price bytes; rows with every
+    // cell empty follow them in their own order.
+    std::vector<PricedRow> priced;
+    std::vector<int> emptyRows;
+    priced.reserve(static_cast<std::size_t>(bidCount));
+    for (int row = 1; row <= bidCount; ++row) {
+        if (rowIsEmpty(sheet, row)) {
+            emptyRows.push_back(row);
+            continue;
+        }
         const std::string& price = sheet.text(kPriceColumn, row);
-        if (!key.emptyRow && !price.empty()) key.priceBytes = toSortBytes(price);
+        priced.push_back({price.empty() ? std::string() : toSortBytes(price), row});
     }
-    // std::string compares its bytes as unsigned values, as the order needs.
-    const bool ascending = order == SortOrder::Ascending;
-    std::vector<int> rows(static_cast<std::size_t>(bidCount));
-    std::iota(rows.begin(), rows.end(), 1);
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const SortKey& ka = keys[static_cast<std::size_t>(a - 1)];
-        const SortKey& kb = keys[static_cast<std::size_t>(b - 1)];
-        if (ka.emptyRow || kb.emptyRow) return !ka.emptyRow && kb.emptyRow;
-        return ascending ? ka.priceBytes < kb.priceBytes : kb.priceBytes < ka.priceBytes;
-    });
+    // std::string compares its bytes as unsigned values, as the order needs;
+    // an empty price is the smallest text.
+    if (order == SortOrder::Ascending) {
+        std::stable_sort(priced.begin(), priced.end(),
+                         [](const PricedRow& a, const PricedRow& b) { return a.priceBytes < b.priceBytes; });
+    } else {
+        std::stable_sort(priced.begin(), priced.end(),
+                         [](const PricedRow& a, const PricedRow& b) { return b.priceBytes < a.priceBytes; });
+    }
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(bidCount));
+    for (const PricedRow& p : priced) rows.push_back(p.row);
+    rows.insert(rows.end(), emptyRows.begin(), emptyRows.end());
     grid::UpdateBatch batch(sheet);
     sheet.reorderRows(1, rows);
 }

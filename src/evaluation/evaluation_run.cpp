@@ -53,8 +53,10 @@ bool parametersComplete(const Parameters& p, RunHost& host) {
 }
 
 // Clears what the last run judged on every row the user has not invalidated,
-// and stops at the first bid without a price.
-bool preparedRows(grid::Grid& sheet, RunHost& host) {
+// and stops at the first bid without a price. The run never changes a price
+// cell, so each price is read here, once, into `prices` (indexed by row).
+bool preparedRows(grid::Grid& sheet, std::vector<double>& prices, RunHost& host) {
+    prices.assign(static_cast<std::size_t>(sheet.rowCount()), 0.0);
     for (int row = 1; row < sheet.rowCount(); ++row) {
         if (sheet.text(kValidityColumn, row) != kMarkUserInvalid) {
             for (int col : {kScoreColumn, kStatusColumn, kRemarkColumn, kValidityColumn}) sheet.setText(col, row, {});
@@ -65,6 +67,7 @@ bool preparedRows(grid::Grid& sheet, RunHost& host) {
             host.focusCell(kPriceColumn, row);
             return false;
         }
+        prices[static_cast<std::size_t>(row)] = readNumber(sheet.text(kPriceColumn, row));
     }
     return true;
 }
@@ -96,13 +99,8 @@ RunOutcome runSteps(grid::Grid& sheet, const Parameters& parameters, Results& re
     }
     // A decimals text outside 0 to 6 keeps the score format of the previous run.
     if (auto pattern = scoreFormatFromDecimals(parameters.scoreDecimals)) results.lastScoreFormat = *pattern;
-    if (!preparedRows(sheet, host)) return RunOutcome::Ended;
-
-    // The run never changes a price cell, so each price is read once.
-    std::vector<double> prices(static_cast<std::size_t>(sheet.rowCount()), 0.0);
-    for (int row = 1; row < sheet.rowCount(); ++row) {
-        prices[static_cast<std::size_t>(row)] = readNumber(sheet.text(kPriceColumn, row));
-    }
+    std::vector<double> prices;
+    if (!preparedRows(sheet, prices, host)) return RunOutcome::Ended;
 
     // Upper limit price: bids at or above it are invalid.
     const double referencePrice = readNumber(parameters.referencePrice);
@@ -131,25 +129,28 @@ RunOutcome runSteps(grid::Grid& sheet, const Parameters& parameters, Results& re
         applyAveragingRule(parameters.costRule, RuleUse::CostWarning, quotesOf(validRows, prices), warningFactor),
         "成本警戒值");
     results.warningValue = formatMoney(warningValue);
-    std::vector<int> stillValid;
-    stillValid.reserve(validRows.size());
+    ValidBids stillValid;
     for (int row : validRows) {
-        if (prices[static_cast<std::size_t>(row)] < warningValue) {
+        const double price = prices[static_cast<std::size_t>(row)];
+        if (price < warningValue) {
             markRunInvalid(sheet, row, kStatusBelowWarning);
         } else {
-            stillValid.push_back(row);
+            stillValid.rows.push_back(row);
+            stillValid.prices.push_back(price);
         }
     }
-    results.validCount = std::to_string(stillValid.size());
-    if (stillValid.empty()) {
+    results.validCount = std::to_string(stillValid.rows.size());
+    if (stillValid.rows.empty()) {
         askToCorrect(host, "低于成本警戒值后已无有效标，无法确定评标基准价");
         return RunOutcome::Ended;
     }
 
-    const double basePrice = requireFinite(basePriceOf(parameters, quotesOf(stillValid, prices)), "评标基准价");
+    const double basePrice = requireFinite(basePriceOf(parameters, stillValid.prices), "评标基准价");
     results.basePrice = formatMoney(basePrice);
 
-    if (scoreAndAward(sheet, parameters, results, basePrice, host) == AwardEnd::RunEnds) return RunOutcome::Ended;
+    if (scoreAndAward(sheet, stillValid, parameters, results, basePrice, host) == AwardEnd::RunEnds) {
+        return RunOutcome::Ended;
+    }
 
     host.buildResultChart();
     host.runProgressStrip(1000, 1);

@@ -27,20 +27,26 @@ double scoreFor(double price, double basePrice, double belowDeduction, double ab
     return 100 - aboveDeduction * distance;
 }
 
-void writeScores(grid::Grid& sheet, std::span<const int> rows, const Parameters& parameters,
-                 const std::string& scoreFormat, double basePrice) {
+// Writes the score of every valid bid and returns the scores as they read
+// back from the cells.
+std::vector<double> writeScores(grid::Grid& sheet, const ValidBids& bids, const Parameters& parameters,
+                                const std::string& scoreFormat, double basePrice) {
     if (basePrice == 0) throw EvaluationError("评标基准价为0，无法计算商务标得分");
     const double belowDeduction = readNumber(parameters.belowDeduction);
     const double aboveDeduction = readNumber(parameters.aboveDeduction);
-    for (int row : rows) {
-        const double price = readNumber(sheet.text(kPriceColumn, row));
-        if (price == basePrice) {
-            sheet.setText(kScoreColumn, row, "100");
-            continue;
+    std::vector<double> readBack;
+    readBack.reserve(bids.rows.size());
+    for (std::size_t i = 0; i < bids.rows.size(); ++i) {
+        const double price = bids.prices[i];
+        std::string text = "100";
+        if (price != basePrice) {
+            const double score = requireFinite(scoreFor(price, basePrice, belowDeduction, aboveDeduction), "商务标得分");
+            text = formatScoreIn(scoreFormat, score);
         }
-        const double score = requireFinite(scoreFor(price, basePrice, belowDeduction, aboveDeduction), "商务标得分");
-        sheet.setText(kScoreColumn, row, formatScoreIn(scoreFormat, score));
+        readBack.push_back(readNumber(text));
+        sheet.setText(kScoreColumn, bids.rows[i], std::move(text));
     }
+    return readBack;
 }
 
 // Names the candidates: a row whose value equals the first value becomes first
@@ -68,14 +74,24 @@ void reportSharedSecondPlace(int secondCount, RunHost& host) {
 
 }  // namespace
 
+ValidBids validBidsOf(const grid::Grid& sheet) {
+    ValidBids bids;
+    bids.rows = rowsMarked(sheet, kMarkValid);
+    bids.prices = numbersIn(sheet, kPriceColumn, bids.rows);
+    return bids;
+}
+
 AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results& results, double basePrice,
                        RunHost& host) {
-    const std::vector<int> rows = rowsMarked(sheet, kMarkValid);
-    const bool highestScore = parameters.awardRule == AwardRule::HighestScore;
-    if (highestScore) writeScores(sheet, rows, parameters, results.lastScoreFormat, basePrice);
+    return scoreAndAward(sheet, validBidsOf(sheet), parameters, results, basePrice, host);
+}
 
-    // The award list: scores as they read back from their cells, or prices.
-    const std::vector<double> values = numbersIn(sheet, highestScore ? kScoreColumn : kPriceColumn, rows);
+AwardEnd scoreAndAward(grid::Grid& sheet, const ValidBids& bids, const Parameters& parameters, Results& results,
+                       double basePrice, RunHost& host) {
+    const bool highestScore = parameters.awardRule == AwardRule::HighestScore;
+    // The award list: the scores as they read back from their cells, or the prices.
+    const std::vector<double> values =
+        highestScore ? writeScores(sheet, bids, parameters, results.lastScoreFormat, basePrice) : bids.prices;
     if (values.empty()) return AwardEnd::RunGoesOn;
     const SortedEnds ends = sortedEndsOf(values);
     results.awardCaption = highestScore ? kHighestScoreCaption : kLowestPriceCaption;
@@ -92,7 +108,7 @@ AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results&
     const double first = readNumber(results.awardFigure);
     std::optional<double> second;
     if (values.size() > 1) second = highestScore ? ends.secondHighest : ends.secondLowest;
-    reportSharedSecondPlace(nameCandidates(sheet, rows, values, first, second), host);
+    reportSharedSecondPlace(nameCandidates(sheet, bids.rows, values, first, second), host);
     return AwardEnd::RunGoesOn;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "evaluation/evaluation_types.h"
 #include "grid/grid.h"
 
@@ -7,12 +9,25 @@ namespace bidsim::evaluation {
 
 enum class AwardEnd { RunGoesOn, RunEnds };
 
+// The valid bids when scoring starts: the rows marked "1" in row order, with
+// their prices as read from the price column.
+struct ValidBids {
+    std::vector<int> rows;
+    std::vector<double> prices;
+};
+
+ValidBids validBidsOf(const grid::Grid& sheet);
+
 // The last stage of a run, once every bid row carries its validity mark and
 // the evaluation base price is known. Under the highest-score award rule it
 // scores the valid rows (in the score format kept in results.lastScoreFormat);
 // under either rule it writes the award figure and its caption and names the
 // first and second winning candidates. Throws EvaluationError, before any
 // score is written, when the base price is 0 under the highest-score rule.
+AwardEnd scoreAndAward(grid::Grid& sheet, const ValidBids& bids, const Parameters& parameters, Results& results,
+                       double basePrice, RunHost& host);
+
+// The same for the valid bids the sheet holds.
 AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results& results, double basePrice,
                        RunHost& host);
 
