@@ -28,13 +28,14 @@ for target in grid_stream project_file; do
   work="$BUILD/fuzz-corpus/$target"
   mkdir -p "$work"
   echo "=== fuzzing $target for ${SECONDS_PER_TARGET}s ==="
-  "$BUILD/fuzz/${target}_fuzzer" -max_total_time="$SECONDS_PER_TARGET" -max_len=16384 -rss_limit_mb=2048 \
-    -timeout=25 -print_final_stats=1 -artifact_prefix="$BUILD/fuzz-artifacts/$target-" \
-    "$work" "$seeds/$target" 2>&1 | tail -n 25
-  status=${PIPESTATUS[0]}
-  if [ "$status" -ne 0 ]; then
-    echo "fuzzing $target failed (exit $status); inputs kept in $BUILD/fuzz-artifacts" >&2
-    exit "$status"
+  log="$BUILD/fuzz-artifacts/$target.log"
+  if ! "$BUILD/fuzz/${target}_fuzzer" -max_total_time="$SECONDS_PER_TARGET" -max_len=16384 -rss_limit_mb=2048 \
+      -timeout=25 -print_final_stats=1 -artifact_prefix="$BUILD/fuzz-artifacts/$target-" \
+      "$work" "$seeds/$target" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzzing $target failed; the input is kept in $BUILD/fuzz-artifacts" >&2
+    exit 1
   fi
+  tail -n 12 "$log"
 done
 echo "fuzz smoke: no crash"
