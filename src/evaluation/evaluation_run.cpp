@@ -79,6 +79,39 @@ std::vector<double> quotesOf(std::span<const int> rows, const std::vector<double
     return quotes;
 }
 
+// Judges every row the user has not invalidated against the upper limit
+// price; returns the valid rows.
+std::vector<int> upperLimitPass(grid::Grid& sheet, const std::vector<double>& prices, double upperLimit) {
+    std::vector<int> validRows;
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        if (sheet.text(kValidityColumn, row) == kMarkUserInvalid) continue;
+        if (prices[static_cast<std::size_t>(row)] >= upperLimit) {
+            markRunInvalid(sheet, row, kStatusAboveLimit);
+        } else {
+            markRunValid(sheet, row);
+            validRows.push_back(row);
+        }
+    }
+    return validRows;
+}
+
+// Invalidates the valid bids below the cost warning value; a bid at it stays
+// valid. Returns the bids still valid.
+ValidBids warningPass(grid::Grid& sheet, const std::vector<int>& validRows, const std::vector<double>& prices,
+                      double warningValue) {
+    ValidBids stillValid;
+    for (int row : validRows) {
+        const double price = prices[static_cast<std::size_t>(row)];
+        if (price < warningValue) {
+            markRunInvalid(sheet, row, kStatusBelowWarning);
+        } else {
+            stillValid.rows.push_back(row);
+            stillValid.prices.push_back(price);
+        }
+    }
+    return stillValid;
+}
+
 double basePriceOf(const Parameters& parameters, std::span<const double> quotes) {
     if (quotes.size() < 3) return sortedEndsOf(quotes).lowest;
     // Three bids: the middle price, whatever rule and K factor were chosen.
@@ -102,43 +135,23 @@ RunOutcome runSteps(grid::Grid& sheet, const Parameters& parameters, Results& re
     std::vector<double> prices;
     if (!preparedRows(sheet, prices, host)) return RunOutcome::Ended;
 
-    // Upper limit price: bids at or above it are invalid.
     const double referencePrice = readNumber(parameters.referencePrice);
     const double limitReduction = readNumber(parameters.limitReduction);
     const double upperLimit = requireFinite(referencePrice * (1 - limitReduction / 100), "商务标最高限价");
     results.upperLimit = formatMoney(upperLimit);
-    std::vector<int> validRows;
-    for (int row = 1; row < sheet.rowCount(); ++row) {
-        if (sheet.text(kValidityColumn, row) == kMarkUserInvalid) continue;
-        if (prices[static_cast<std::size_t>(row)] >= upperLimit) {
-            markRunInvalid(sheet, row, kStatusAboveLimit);
-        } else {
-            markRunValid(sheet, row);
-            validRows.push_back(row);
-        }
-    }
+    const std::vector<int> validRows = upperLimitPass(sheet, prices, upperLimit);
     results.validCount = std::to_string(validRows.size());
     if (validRows.size() < kMinimumValidBids) {
         host.showMessage("有效标个数不能小于3家", std::string(kApplicationTitle), MessageIcon::None);
         return RunOutcome::Ended;
     }
 
-    // Cost warning value: bids below it are invalid; a bid at it stays valid.
     const double warningFactor = 1 - readNumber(parameters.warningReduction) / 100;
     const double warningValue = requireFinite(
         applyAveragingRule(parameters.costRule, RuleUse::CostWarning, quotesOf(validRows, prices), warningFactor),
         "成本警戒值");
     results.warningValue = formatMoney(warningValue);
-    ValidBids stillValid;
-    for (int row : validRows) {
-        const double price = prices[static_cast<std::size_t>(row)];
-        if (price < warningValue) {
-            markRunInvalid(sheet, row, kStatusBelowWarning);
-        } else {
-            stillValid.rows.push_back(row);
-            stillValid.prices.push_back(price);
-        }
-    }
+    const ValidBids stillValid = warningPass(sheet, validRows, prices, warningValue);
     results.validCount = std::to_string(stillValid.rows.size());
     if (stillValid.rows.empty()) {
         askToCorrect(host, "低于成本警戒值后已无有效标，无法确定评标基准价");
