@@ -38,7 +38,7 @@ void EvaluationReport::prepare(const ReportInput& in) {
     title.height = 0;
 
     const QFont sheetFont = in.sheet ? toQFont(in.sheet->font()) : QFont();
-    const QString bidDate = in.bidDate.isValid() ? QLocale::system().toString(in.bidDate, QLocale::ShortFormat) : QString();
+    const QString bidDate = in.bidDate.isValid() ? QLocale().toString(in.bidDate, QLocale::ShortFormat) : QString();
 
     struct Line {
         int row;

@@ -8,7 +8,7 @@
 namespace bidsim::project {
 
 QString expandPlaceholders(const QString& text, int page, int pageCount, const QDateTime& moment) {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;  // the program's locale: the system's unless the program chose one
     const std::array<std::pair<QLatin1StringView, QString>, 6> values{{
         {QLatin1StringView("&[Page]"), QString::number(page)},
         {QLatin1StringView("&[Pages]"), QString::number(pageCount)},

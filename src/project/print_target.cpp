@@ -31,10 +31,10 @@ void applyPrintTarget(QPrinter& printer, const PrintTarget& target) {
     printer.setOutputFileName(target.pdfPath);
 }
 
-void showPlainErrorReport(QWidget* parent, const std::exception& error) {
+void showPlainErrorReport(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(evaluation::kApplicationTitle.data(),
                                                              static_cast<qsizetype>(evaluation::kApplicationTitle.size())),
-                    QString::fromUtf8(error.what()), QMessageBox::Ok, parent);
+                    text, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -33,6 +32,6 @@ public:
 
 // Shows an error the way the general error report does: stop icon, OK, the
 // application title. Used where no owner took the report over.
-void showPlainErrorReport(QWidget* parent, const std::exception& error);
+void showPlainErrorReport(QWidget* parent, const QString& text);
 
 }  // namespace bidsim::project

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "project/command_guard.h"
 #include "project/print_target.h"
 #include "project/result_chart.h"
 
@@ -90,22 +91,24 @@ ResultChartPage::ResultChartPage(QWidget* parent) : QWidget(parent) {
 }
 
 void ResultChartPage::printChart() {
-    try {
-        const auto target = choosePrintTarget(this, chart_->title() + QStringLiteral(".pdf"));
-        if (!target) return;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(chart_->title());
-        printer.setPageOrientation(QPageLayout::Landscape);
-        printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        applyPrintTarget(printer, *target);
-        printChartPage(printer, *chart_);
-    } catch (const std::exception& error) {
-        if (errorSink_) {
-            errorSink_(error);
-        } else {
-            showPlainErrorReport(this, error);
-        }
-    }
+    runGuarded(
+        [this] {
+            const auto target = choosePrintTarget(this, chart_->title() + QStringLiteral(".pdf"));
+            if (!target) return;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setDocName(chart_->title());
+            printer.setPageOrientation(QPageLayout::Landscape);
+            printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+            applyPrintTarget(printer, *target);
+            printChartPage(printer, *chart_);
+        },
+        [this](const QString& text) {
+            if (errorSink_) {
+                errorSink_(text);
+            } else {
+                showPlainErrorReport(this, text);
+            }
+        });
 }
 
 }  // namespace bidsim::project

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include <exception>
 #include <functional>
 
 class QPrinter;
@@ -24,8 +23,8 @@ public:
     const ResultChart& chart() const { return *chart_; }
 
     // Where print failures go (the owner's general error report). Without
-    // one they are shown in a plain error box.
-    using ErrorSink = std::function<void(const std::exception&)>;
+    // one they are shown in an error box of the same look.
+    using ErrorSink = std::function<void(const QString&)>;
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
 
     QRadioButton* barButton() const { return rbtnBar_; }

@@ -1,0 +1,97 @@
+#include "app/about_box.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace bidsim::app {
+
+namespace {
+
+// The tall picture at the left: a quiet blue band with the product's mark.
+QPixmap bannerPicture() {
+    QPixmap pixmap(65, 250);
+    QPainter p(&pixmap);
+    QLinearGradient fill(0, 0, 0, 250);
+    fill.setColorAt(0, QColor(0x2C, 0x4D, 0x75));
+    fill.setColorAt(1, QColor(0x7A, 0x9C, 0xC6));
+    p.fillRect(pixmap.rect(), fill);
+    p.setPen(QColor(255, 255, 255, 220));
+    QFont font(QStringLiteral("黑体"));
+    font.setPixelSize(22);
+    p.setFont(font);
+    const QString mark = QStringLiteral("模拟评标");
+    for (int i = 0; i < mark.size(); ++i) {
+        p.drawText(QRect(0, 40 + i * 40, 65, 36), Qt::AlignCenter, mark.mid(i, 1));
+    }
+    return pixmap;
+}
+
+QFrame* bevel(QWidget* parent, int x, int y, int width) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(x, y, width, 2);
+    return line;
+}
+
+}  // namespace
+
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("关于"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFixedSize(419, 291);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    auto* picture = new QLabel(this);
+    picture->setGeometry(6, 8, 65, 250);
+    picture->setScaledContents(true);
+    picture->setPixmap(bannerPicture());
+
+    productName_ = new QLabel(QStringLiteral("汀朔投标模拟系统"), this);
+    productName_->setObjectName(QStringLiteral("ProductName"));
+    QFont nameFont(QStringLiteral("黑体"));
+    nameFont.setPointSize(14);
+    productName_->setFont(nameFont);
+    productName_->setGeometry(79, 8, 330, 22);
+
+    auto* label2 = new QLabel(QStringLiteral("建设工程施工招标商务标评标模拟与测算"), this);
+    label2->setGeometry(79, 30, 330, 16);
+    auto* label3 = new QLabel(QStringLiteral("汀朔软件  版权所有"), this);
+    label3->setGeometry(79, 49, 330, 16);
+
+    bevel(this, 77, 71, 330);
+    auto* label4 = new QLabel(QStringLiteral("产品信息："), this);
+    label4->setGeometry(79, 79, 330, 14);
+
+    memoInfo_ = new QPlainTextEdit(this);
+    memoInfo_->setObjectName(QStringLiteral("MemoInfo"));
+    memoInfo_->setGeometry(79, 94, 330, 90);
+    memoInfo_->setReadOnly(true);
+    QPalette memoPalette = memoInfo_->palette();
+    memoPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
+    memoPalette.setColor(QPalette::Text, Qt::black);
+    memoInfo_->setPalette(memoPalette);
+    memoInfo_->setPlainText(QStringLiteral("\n软件版本： V1.5"));
+
+    bevel(this, 79, 192, 330);
+    auto* label1 = new QLabel(
+        QStringLiteral("警告：本计算机程序受著作权法和国际条约保护。未经授权擅自复制或传播本程序的全部或部分，"
+                       "将承担民事及刑事责任，并将在法律许可的范围内受到追究。"),
+        this);
+    label1->setWordWrap(true);
+    label1->setGeometry(79, 207, 332, 37);
+    bevel(this, 79, 257, 330);
+
+    btnClose_ = new QPushButton(QStringLiteral("关闭(&C)"), this);
+    btnClose_->setObjectName(QStringLiteral("Btnclose"));
+    btnClose_->setGeometry(334, 265, 75, 23);
+    btnClose_->setDefault(true);
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace bidsim::app

@@ -1,0 +1,72 @@
+#include "app/help_window.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/help_texts.h"
+
+namespace bidsim::app {
+
+namespace {
+
+QPointer<HelpWindow>& theHelpWindow() {
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+QPlainTextEdit* makeMemo(QWidget* page, const QString& text, bool readOnly) {
+    auto* memo = new QPlainTextEdit(page);
+    memo->setPlainText(text);
+    memo->setReadOnly(readOnly);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(memo);
+    return memo;
+}
+
+}  // namespace
+
+HelpWindow* HelpWindow::showHelp(QWidget* parent) {
+    QPointer<HelpWindow>& window = theHelpWindow();
+    if (!window) {
+        window = new HelpWindow(parent);
+        window->show();
+    } else {
+        window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        window->show();
+    }
+    return window;
+}
+
+HelpWindow* HelpWindow::instance() { return theHelpWindow(); }
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("帮助"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    resize(522, 539);
+
+    // The pages keep their size when the window is resized.
+    pages_ = new QTabWidget(this);
+    pages_->setGeometry(8, 8, 505, 507);
+    auto* helpPage = new QWidget;
+    auto* evaluationPage = new QWidget;
+    pages_->addTab(helpPage, QStringLiteral("帮助信息"));
+    pages_->addTab(evaluationPage, QStringLiteral("评标信息"));
+    memo1_ = makeMemo(helpPage, helpText(), true);
+    memo1_->setObjectName(QStringLiteral("Memo1"));
+    memo2_ = makeMemo(evaluationPage, evaluationMethodText(), false);
+    memo2_->setObjectName(QStringLiteral("Memo2"));
+    pages_->setCurrentIndex(0);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+}  // namespace bidsim::app

@@ -1,0 +1,156 @@
+#include "app/option_dialog.h"
+
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cmath>
+
+#include "storage/settings_file.h"
+
+namespace bidsim::app {
+
+namespace {
+
+// A spin field that takes an emptied text as 0 instead of going back to the
+// previous value; it has no limits of its own.
+class RowHeightSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    void fixup(QString& input) const override {
+        if (input.trimmed().isEmpty()) {
+            input = QStringLiteral("0");
+            return;
+        }
+        QSpinBox::fixup(input);
+    }
+};
+
+// The small picture of the font button: a capital A.
+QIcon fontIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("Serif"));
+    font.setPixelSize(14);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0x20, 0x40, 0x80));
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("A"));
+    return QIcon(pixmap);
+}
+
+int pointsOf(const QFont& font) {
+    if (font.pointSizeF() > 0) return static_cast<int>(std::lround(font.pointSizeF()));
+    return static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
+}
+
+}  // namespace
+
+OptionDialog::OptionDialog(QString iniPath, QWidget* parent)
+    : QDialog(parent), iniPath_(std::move(iniPath)), fontDialogFont_(QStringLiteral("宋体"), 9) {
+    setWindowTitle(QStringLiteral("设置"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFixedSize(391, 336);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    auto* pages = new QTabWidget(this);
+    auto* page = new QWidget;
+    pages->addTab(page, QStringLiteral("综合参数"));
+
+    auto* group = new QGroupBox(QStringLiteral("表格"), page);
+    spRowHight_ = new RowHeightSpinBox(group);
+    spRowHight_->setObjectName(QStringLiteral("SpRowHight"));
+    spRowHight_->setRange(INT_MIN, INT_MAX);
+    spRowHight_->setValue(19);
+    txtFont_ = new QLineEdit(QStringLiteral("宋体"), group);
+    txtFont_->setObjectName(QStringLiteral("TxtFont"));
+    txtFont_->setReadOnly(true);
+    btnFont_ = new QToolButton(group);
+    btnFont_->setObjectName(QStringLiteral("BtnFont"));
+    btnFont_->setIcon(fontIcon());
+    btnFont_->setToolTip(QStringLiteral("选择字体"));
+    txtSize_ = new QLineEdit(QStringLiteral("9"), group);
+    txtSize_->setObjectName(QStringLiteral("TxtSize"));
+    txtSize_->setReadOnly(true);
+
+    auto* fields = new QGridLayout(group);
+    fields->setContentsMargins(16, 16, 16, 16);
+    fields->setVerticalSpacing(14);
+    fields->addWidget(new QLabel(QStringLiteral("表格默认行高："), group), 0, 0);
+    fields->addWidget(spRowHight_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("表格默认字体："), group), 1, 0);
+    fields->addWidget(txtFont_, 1, 1);
+    fields->addWidget(btnFont_, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("表格默认字号："), group), 2, 0);
+    fields->addWidget(txtSize_, 2, 1);
+    fields->setColumnStretch(1, 1);
+    fields->setRowStretch(3, 1);
+
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(group);
+
+    btnOK_ = new QPushButton(QStringLiteral("确定(&O)"), this);
+    btnOK_->setObjectName(QStringLiteral("BtnOK"));
+    btnOK_->setDefault(true);
+    btnClose_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+    btnClose_->setObjectName(QStringLiteral("BtnClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK_);
+    buttons->addWidget(btnClose_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(pages, 1);
+    layout->addLayout(buttons);
+
+    connect(btnFont_, &QToolButton::clicked, this, &OptionDialog::chooseFont);
+    connect(btnOK_, &QPushButton::clicked, this, &OptionDialog::confirm);
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The dialog shows what was last confirmed, read from the file itself.
+    const storage::SettingsDialogValues values = storage::readSettingsDialogValues(iniPath_.toStdString());
+    spRowHight_->setValue(values.rowHeight);
+    txtFont_->setText(QString::fromStdString(values.fontName));
+    txtSize_->setText(QString::fromStdString(values.fontSize));
+}
+
+void OptionDialog::chooseFont() {
+    QFontDialog dialog(fontDialogFont_, this);
+    dialog.setWindowTitle(QStringLiteral("字体"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    fontDialogFont_ = dialog.selectedFont();
+    txtFont_->setText(fontDialogFont_.family());
+    txtSize_->setText(QString::number(pointsOf(fontDialogFont_)));
+}
+
+void OptionDialog::confirm() {
+    spRowHight_->interpretText();  // an emptied field counts as 0
+    accept();
+}
+
+int OptionDialog::exec() {
+    const int result = QDialog::exec();
+    if (result == QDialog::Accepted) {
+        storage::writeSettings(iniPath_.toStdString(), spRowHight_->value(), txtFont_->text().toStdString(),
+                               txtSize_->text().toStdString());
+    }
+    return result;
+}
+
+}  // namespace bidsim::app

@@ -1,0 +1,103 @@
+#pragma once
+
+// Helpers shared by the Qt tests of the desktop parts: CJK fonts, answering
+// modal dialogs the way a user would, and reading printed PDF files.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace bidsim::testing {
+
+// The program maps its Chinese font names to Noto CJK at start-up; tests do
+// the same so that printed text can be read back.
+inline void useCjkFonts() {
+    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC"));
+    QFont::insertSubstitution(QStringLiteral("黑体"), QStringLiteral("Noto Sans CJK SC"));
+}
+
+// Whether a modal answer was given; stays false when the dialog never came.
+struct ModalAnswer {
+    bool answered = false;
+};
+
+// Waits (inside the running event loops) for the next modal widget of type
+// Dialog other than `notThis`, then calls `answer` on it. A dialog of another
+// kind, or none within 10 s, is closed so that the test fails instead of
+// hanging.
+template <typename Dialog, typename Answer>
+std::shared_ptr<ModalAnswer> answerNextModal(Answer answer, QWidget* notThis = nullptr) {
+    auto result = std::make_shared<ModalAnswer>();
+    auto* timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QPointer<QWidget> previous(notThis);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != previous.data()) {
+            if (auto* dialog = qobject_cast<Dialog*>(modal)) {
+                timer->stop();
+                timer->deleteLater();
+                result->answered = true;
+                answer(dialog);
+                return;
+            }
+        }
+        if (clock->elapsed() > 10000) {
+            timer->stop();
+            timer->deleteLater();
+            if (modal && modal != previous.data()) modal->close();
+        }
+    });
+    timer->start(10);
+    return result;
+}
+
+// Qt's PDF writer names each glyph by the first character that maps to it,
+// and the CJK fonts share glyphs between radicals and ideographs, so a PDF
+// reader returns radicals for some ideographs. Maps them back: compatibility
+// decomposition for the Kangxi radicals, a table for the simplified ones.
+inline QString withIdeographs(const QString& text) {
+    static const QString radicals = QStringLiteral("⻅⻆⻉⻋⻓⻔⻘⻙⻚⻛⻜⻝⻢⻣⻤⻥⻦⻧⻨⻩⻬⻮⻰⻳");
+    static const QString ideographs = QStringLiteral("见角贝车长门青韦页风飞食马骨鬼鱼鸟卤麦黄齐齿龙龟");
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2F00 && c.unicode() <= 0x2FDF) {
+            result += c.decomposition();
+        } else if (const qsizetype at = radicals.indexOf(c); at >= 0) {
+            result += ideographs[at];
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// The text of each page of a PDF file, as pdftotext reads it.
+inline QStringList pdfPageTexts(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    QStringList pages = withIdeographs(QString::fromUtf8(process.readAllStandardOutput())).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// Text without any white space, so that comparisons do not depend on how the
+// PDF reader spaces the words of a line.
+inline QString squeezed(const QString& text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return QString(text).remove(blanks);
+}
+
+}  // namespace bidsim::testing

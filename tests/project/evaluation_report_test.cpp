@@ -1,0 +1,343 @@
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QImage>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../gui_support/gui_test_support.h"
+#include "evaluation/sheet.h"
+#include "evaluation/sheet_marks.h"
+#include "project/evaluation_report.h"
+
+using namespace bidsim;
+using bidsim::testing::squeezed;
+
+namespace {
+
+QString firmName(int n) { return QStringLiteral("单位%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+// An evaluation sheet with `bids` judged rows: the first candidate, the second,
+// one invalidated by the run and one by the user, the rest valid.
+void fillSheet(grid::Grid& sheet, int bids) {
+    evaluation::setUpNewSheet(sheet, {});
+    for (int n = 1; n <= bids; ++n) {
+        const int row = sheet.appendRow();
+        sheet.setText(evaluation::kFirmColumn, row, firmName(n).toStdString());
+        sheet.setText(evaluation::kPriceColumn, row, std::to_string(1000000 + n * 1000));
+        sheet.setText(evaluation::kScoreColumn, row, "95.50");
+        if (n == 1) {
+            evaluation::markRunValid(sheet, row);
+            evaluation::markFirstCandidate(sheet, row);
+        } else if (n == 2) {
+            evaluation::markRunValid(sheet, row);
+            evaluation::markSecondCandidate(sheet, row);
+        } else if (n == 3) {
+            evaluation::markRunInvalid(sheet, row, evaluation::kStatusAboveLimit);
+        } else if (n == 4) {
+            evaluation::markUserInvalid(sheet, row);
+        } else {
+            evaluation::markRunValid(sheet, row);
+        }
+    }
+}
+
+project::ReportInput sampleInput(const grid::Grid& sheet) {
+    project::ReportInput in;
+    in.projectName = QStringLiteral("城南小学教学楼");
+    in.builder = QStringLiteral("城南区教育局");
+    in.floorArea = QStringLiteral("5600");
+    in.projectType = QStringLiteral("房屋建筑");
+    in.bidDate = QDate(2024, 3, 5);
+    in.referencePrice = QStringLiteral("1000000");
+    in.limitReduction = QStringLiteral("5");
+    in.costRule = QStringLiteral("去掉最高、最低报价后的算术平均值");
+    in.warningReduction = QStringLiteral("3");
+    in.normRule = QStringLiteral("直接对有效标进行算术平均值");
+    in.belowDeduction = QStringLiteral("2");
+    in.aboveDeduction = QStringLiteral("4");
+    in.scoreDecimals = QStringLiteral("2");
+    in.upperLimit = QStringLiteral("950000");
+    in.warningValue = QStringLiteral("880000.5");
+    in.basePrice = QStringLiteral("912345.67");
+    in.sheet = &sheet;
+    return in;
+}
+
+// Prints the prepared report into a PDF file and answers its pages' texts.
+QStringList printToPdf(project::EvaluationReport& report, const QString& path, int fromPage = 0, int toPage = 0) {
+    QPrinter printer(QPrinter::HighResolution);
+    report.gridPrinter().configurePrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    if (fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(fromPage, toPage);
+    }
+    report.gridPrinter().print(printer);
+    return bidsim::testing::pdfPageTexts(path);
+}
+
+int pageCountOf(project::EvaluationReport& report) {
+    QPrinter printer(QPrinter::HighResolution);
+    report.gridPrinter().configurePrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    return report.gridPrinter().pageCount(printer);
+}
+
+}  // namespace
+
+class EvaluationReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        bidsim::testing::useCjkFonts();
+        QVERIFY(dir_.isValid());
+    }
+
+    void preparesTitleHeaderAndFooterEntries() {
+        grid::Grid sheet;
+        fillSheet(sheet, 5);
+        project::EvaluationReport report;
+        report.prepare(sampleInput(sheet));
+        const auto& printer = report.gridPrinter();
+
+        QCOMPARE(printer.titles().size(), std::size_t{1});
+        QCOMPARE(printer.titles()[0].text, QStringLiteral("工程评标信息表"));
+        QCOMPARE(printer.titles()[0].font.family(), QStringLiteral("黑体"));
+        QCOMPARE(printer.titles()[0].font.pointSize(), 14);
+        QCOMPARE(printer.titles()[0].height, 0);
+
+        const QString date = QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat);
+        const QStringList expected{
+            QStringLiteral("工程名称：城南小学教学楼"),
+            QStringLiteral("建设单位：城南区教育局"),
+            QStringLiteral("工程类型：房屋建筑"),
+            QStringLiteral("标底价(元)：1000000   商务标最高限价=标底价×(1-5)%"),
+            QStringLiteral("成本警戒值=去掉最高、最低报价后的算术平均值下浮3%"),
+            QStringLiteral("评标基准价=直接对有效标进行算术平均值"),
+            QStringLiteral("第&[Page]页 共&[Pages]页"),
+            QStringLiteral("建筑面积：5600"),
+            QStringLiteral("投标日期：") + date,
+            QStringLiteral("商务标最高限价：950000"),
+            QStringLiteral("成本警戒值：880000.5"),
+            QStringLiteral("评标基准价：912345.67"),
+        };
+        QCOMPARE(printer.header().size(), std::size_t{12});
+        const QFont sheetFont = printer.header()[0].font;
+        for (std::size_t i = 0; i < 12; ++i) {
+            const project::PageEntry& e = printer.header()[i];
+            QCOMPARE(e.text, expected[static_cast<qsizetype>(i)]);
+            QCOMPARE(e.row, static_cast<int>(i % 6) + 1);
+            QCOMPARE(e.column, i < 6 ? 0 : 2);
+            QVERIFY(e.alignment == (i < 6 ? project::EntryAlignment::Left : project::EntryAlignment::Right));
+            QVERIFY(e.allPages);
+            QCOMPARE(e.font, sheetFont);
+        }
+        QCOMPARE(sheetFont.family(), QStringLiteral("宋体"));
+
+        QCOMPARE(printer.footer().size(), std::size_t{2});
+        QCOMPARE(printer.footer()[0].text, QStringLiteral("低于评标基准价,每下降1%扣:2分"));
+        QCOMPARE(printer.footer()[1].text, QStringLiteral("高于评标基准价,每上升1%扣:4分商务标得分取:2位小数"));
+        for (const auto& e : printer.footer()) {
+            QCOMPARE(e.column, 0);
+            QVERIFY(e.alignment == project::EntryAlignment::Left);
+        }
+        QCOMPARE(printer.footer()[1].row, 2);
+    }
+
+    void emptyFieldsLeaveEmptyParts() {
+        grid::Grid sheet;
+        fillSheet(sheet, 0);
+        project::EvaluationReport report;
+        project::ReportInput in;
+        in.sheet = &sheet;
+        report.prepare(in);
+        QCOMPARE(report.gridPrinter().header()[0].text, QStringLiteral("工程名称："));
+        QCOMPARE(report.gridPrinter().header()[4].text, QStringLiteral("成本警戒值=下浮%"));
+        QCOMPARE(report.gridPrinter().header()[8].text, QStringLiteral("投标日期："));
+    }
+
+    void threePagesRepeatTitleHeaderFooterAndSheetHeader() {
+        grid::Grid sheet;
+        fillSheet(sheet, 10);
+        project::EvaluationReport report;
+        report.prepare(sampleInput(sheet));
+        // Grow the sheet until the report takes three pages.
+        int bids = 10;
+        while (pageCountOf(report) < 3) fillSheet(sheet, ++bids);
+        QCOMPARE(pageCountOf(report), 3);
+        report.prepare(sampleInput(sheet));  // a second preparation adds nothing
+
+        const QStringList pages = printToPdf(report, dir_.filePath("three.pdf"));
+        QCOMPARE(pages.size(), 3);
+        const QStringList everyPage{
+            QStringLiteral("工程评标信息表"),
+            QStringLiteral("工程名称：城南小学教学楼"),
+            QStringLiteral("建设单位：城南区教育局"),
+            QStringLiteral("工程类型：房屋建筑"),
+            QStringLiteral("标底价(元)：1000000商务标最高限价=标底价×(1-5)%"),
+            QStringLiteral("成本警戒值=去掉最高、最低报价后的算术平均值下浮3%"),
+            QStringLiteral("评标基准价=直接对有效标进行算术平均值"),
+            QStringLiteral("建筑面积：5600"),
+            QStringLiteral("投标日期："),
+            QStringLiteral("商务标最高限价：950000"),
+            QStringLiteral("成本警戒值：880000.5"),
+            QStringLiteral("评标基准价：912345.67"),
+            QStringLiteral("低于评标基准价,每下降1%扣:2分"),
+            QStringLiteral("高于评标基准价,每上升1%扣:4分商务标得分取:2位小数"),
+            QStringLiteral("投标单位名称"),
+            QStringLiteral("报价(元)"),
+            QStringLiteral("商务标得分"),
+        };
+        int firmsSeen = 0;
+        for (int p = 0; p < 3; ++p) {
+            const QString text = squeezed(pages[p]);
+            QVERIFY2(text.contains(QStringLiteral("第%1页共3页").arg(p + 1)), qPrintable(pages[p]));
+            for (const QString& line : everyPage) {
+                QVERIFY2(text.count(squeezed(line)) >= 1, qPrintable(line + QStringLiteral(" on page ") + QString::number(p + 1)));
+            }
+            QCOMPARE(text.count(QStringLiteral("工程评标信息表")), 1);
+            QCOMPARE(text.count(QStringLiteral("工程名称：")), 1);
+            QCOMPARE(text.count(QStringLiteral("低于评标基准价,每下降1%扣:")), 1);
+            // The hidden validity column takes no room and prints nothing.
+            QVERIFY(text.contains(QStringLiteral("状态备注")));
+            QVERIFY(!text.contains(QStringLiteral("备注有效")));
+            QVERIFY(!text.contains(QStringLiteral("Yes")));
+            for (int n = 1; n <= bids; ++n) {
+                if (text.contains(firmName(n))) ++firmsSeen;
+            }
+        }
+        QCOMPARE(firmsSeen, bids);  // every bid printed once
+        // The sequence column numbers the bids.
+        QVERIFY(squeezed(pages[2]).contains(QString::number(bids) + firmName(bids)));
+    }
+
+    void placeholdersInProjectFieldsAreReplaced() {
+        grid::Grid sheet;
+        fillSheet(sheet, 3);
+        project::EvaluationReport report;
+        project::ReportInput in = sampleInput(sheet);
+        in.projectName = QStringLiteral("甲&[Page]乙&[Pages]丙");
+        report.prepare(in);
+        const QStringList pages = printToPdf(report, dir_.filePath("placeholder.pdf"));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(squeezed(pages[0]).contains(QStringLiteral("工程名称：甲1乙1丙")), qPrintable(pages[0]));
+    }
+
+    void printsOnlyTheChosenPageRange() {
+        grid::Grid sheet;
+        int bids = 10;
+        fillSheet(sheet, bids);
+        project::EvaluationReport report;
+        report.prepare(sampleInput(sheet));
+        while (pageCountOf(report) < 3) fillSheet(sheet, ++bids);
+        const QStringList pages = printToPdf(report, dir_.filePath("range.pdf"), 2, 3);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(squeezed(pages[0]).contains(QStringLiteral("第2页共3页")));
+        QVERIFY(squeezed(pages[1]).contains(QStringLiteral("第3页共3页")));
+    }
+
+    void printsEverythingBlack() {
+        grid::Grid sheet;
+        fillSheet(sheet, 6);  // red, blue and green rows
+        project::EvaluationReport report;
+        report.prepare(sampleInput(sheet));
+        const QString pdf = dir_.filePath("colours.pdf");
+        QCOMPARE(printToPdf(report, pdf).size(), 1);
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                                 QStringLiteral("-singlefile"), pdf, dir_.filePath("colours")});
+        QVERIFY(render.waitForFinished(60000));
+        QImage image(dir_.filePath("colours.png"));
+        QVERIFY(!image.isNull());
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                QVERIFY2(std::abs(c.red() - c.green()) < 24 && std::abs(c.green() - c.blue()) < 24,
+                         qPrintable(QStringLiteral("coloured pixel at %1,%2").arg(x).arg(y)));
+                if (c.lightness() < 100) ++dark;
+            }
+        }
+        QVERIFY(dark > 1000);
+    }
+
+    void previewIsMaximisedModalAndPaged() {
+        grid::Grid sheet;
+        int bids = 10;
+        fillSheet(sheet, bids);
+        project::EvaluationReport report;
+        report.prepare(sampleInput(sheet));
+        while (pageCountOf(report) < 3) fillSheet(sheet, ++bids);
+        report.prepare(sampleInput(sheet));
+
+        bool maximised = false;
+        int previewPages = 0;
+        auto answer = bidsim::testing::answerNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+            maximised = dialog->windowState().testFlag(Qt::WindowMaximized);
+            if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) previewPages = widget->pageCount();
+            dialog->reject();
+        });
+        report.preview(nullptr);
+        QVERIFY(answer->answered);
+        QVERIFY(maximised);
+        QCOMPARE(previewPages, 3);
+    }
+
+    void printWithoutPrinterOffersPdf() {
+        if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed here");
+        grid::Grid sheet;
+        fillSheet(sheet, 4);
+        project::EvaluationReport report;
+        report.prepare(sampleInput(sheet));
+        const QString pdf = dir_.filePath("offered.pdf");
+
+        QString question;
+        std::shared_ptr<bidsim::testing::ModalAnswer> fileAnswer;
+        auto boxAnswer = bidsim::testing::answerNextModal<QMessageBox>([&](QMessageBox* box) {
+            question = box->text();
+            fileAnswer = bidsim::testing::answerNextModal<QFileDialog>(
+                [&](QFileDialog* dialog) {
+                    dialog->selectFile(pdf);
+                    static_cast<QDialog*>(dialog)->accept();
+                },
+                box);
+            box->button(QMessageBox::Yes)->click();
+        });
+        report.print(nullptr);
+        QVERIFY(boxAnswer->answered);
+        QVERIFY(fileAnswer && fileAnswer->answered);
+        QVERIFY(question.contains(QStringLiteral("没有安装打印机")));
+        const QStringList pages = bidsim::testing::pdfPageTexts(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(squeezed(pages[0]).contains(QStringLiteral("第1页共1页")));
+    }
+
+    void declinedPdfPrintsNothing() {
+        if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed here");
+        grid::Grid sheet;
+        fillSheet(sheet, 2);
+        project::EvaluationReport report;
+        report.prepare(sampleInput(sheet));
+        const QStringList before = QDir(dir_.path()).entryList({QStringLiteral("*.pdf")});
+        auto boxAnswer = bidsim::testing::answerNextModal<QMessageBox>(
+            [](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+        report.print(nullptr);  // would wait in a file dialog if one were offered
+        QVERIFY(boxAnswer->answered);
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("*.pdf")}), before);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(EvaluationReportTest)
+#include "evaluation_report_test.moc"
