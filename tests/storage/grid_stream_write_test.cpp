@@ -229,6 +229,15 @@ TEST(GridStreamWrite, FaceNamesAreCutTo31BytesAtACharacterBoundary) {
         g.setFont(f);
         EXPECT_EQ(dataOf(saveGridToBytes(g), 0x0031), std::vector<std::string>{fontData(-12, 0, 0, 134, c.stored)});
     }
+    // A name length beyond the 31-byte field reads only the field.
+    std::string record = fontData(-12, 0, 0, 0, std::string(31, 'B'));
+    record[7] = static_cast<char>(255);
+    record[39] = 'Z';
+    FormatFields usesFont1;
+    usesFont1.font = 1;
+    grid::Grid read(1, 1, 0, 0);
+    loadGridFromBytes(read, streamWith(textCell(0, 0, 1, u"x") + merged(), testing::record(0x0031, record) + format(usesFont1)));
+    EXPECT_EQ(read.cellFont(0, 0).face, std::string(31, 'B'));
 }
 
 TEST(GridStreamWrite, PicturesAreCarriedAsTheirBytesAndShared) {
@@ -270,6 +279,14 @@ TEST(GridStreamWrite, ContentThatDoesNotFitIsRefusedAndNothingIsWritten) {
              for (int i = 0; i < 8192; ++i) g.addMergedRange({0, 0, 1, 1});
          }},
         {"invalid UTF-8", [](grid::Grid& g) { g.setText(1, 1, "\xFF"); }},
+        {"row format index beyond 4095", [](grid::Grid& g) {
+             g.setRowCount(4100);
+             for (int r = 0; r < 4100; ++r) {
+                 grid::CellStyle s;
+                 s.background = static_cast<grid::Color>(r);
+                 g.setRowStyle(r, s);
+             }
+         }},
     };
     TempFolder folder;
     const std::string path = folder.file("BidUnit.but");
