@@ -17,7 +17,7 @@ std::string invalidRecordMessage(unsigned recordId);
 // that a damaged file cannot make the grid allocate gigabytes.
 inline constexpr int kMaxStreamRows = 65536;   // row numbers are 16-bit
 inline constexpr int kMaxStreamCols = 65535;   // the row record stores the column count in 16 bits
-inline constexpr long long kMaxStreamCells = 1LL << 22;
+inline constexpr long long kMaxStreamCells = 1LL << 20;  // e.g. 65536 rows of 16 columns
 inline constexpr int kMaxCellTextUnits = 32763;  // (65535 - 8) / 2 UTF-16 units
 inline constexpr int kMaxPictureBytes = 65531;   // 65535 minus the picture header
 inline constexpr int kMaxMergedRanges = 8191;    // (65535 - 2) / 8

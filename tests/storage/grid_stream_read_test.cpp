@@ -183,6 +183,15 @@ TEST(GridStreamRead, AGridWithoutRowsRoundTrips) {
     EXPECT_EQ(read.colCount(), 2);
 }
 
+TEST(GridStreamRead, DimensionsAtTheLimitsLoad) {
+    grid::Grid g(1, 1, 0, 0);
+    loadGridFromBytes(g, streamWith(dimensions(65536, 65535, 1, 15) + textCell(65535, 15, 0, u"last") + merged()));
+    EXPECT_EQ(g.rowCount(), 65536);
+    EXPECT_EQ(g.colCount(), 16);
+    EXPECT_EQ(g.fixedRows(), 65536);
+    EXPECT_EQ(g.text(15, 65535), "last");
+}
+
 // Every damaged stream is rejected whole: the grid keeps only the reset.
 TEST(GridStreamRead, DamagedStreamsAreRejectedAndChangeNothingButTheReset) {
     const std::string invalid(kInvalidStreamMessage);
@@ -220,7 +229,7 @@ TEST(GridStreamRead, DamagedStreamsAreRejectedAndChangeNothingButTheReset) {
         {"blank cell under 4 bytes", streamWith(body + record(0x0201, "")), "0x201 记录无效"},
         {"too many rows", streamWith(dimensions(0, 65536, 0, 0)), invalid},
         {"too many columns", streamWith(dimensions(0, 0, 0, 65535)), invalid},
-        {"too many cells", streamWith(dimensions(0, 65535, 0, 64)), invalid},
+        {"too many cells", streamWith(dimensions(0, 65535, 0, 16)), invalid},
         {"too many fixed rows", streamWith(dimensions(0x7FFFFFFF, 4, 0, 4)), invalid},
         {"record after the end cut", streamWith(body + merged()).substr(0, full.size() - 3), invalid},
     };
