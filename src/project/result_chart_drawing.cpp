@@ -101,7 +101,8 @@ QString axisNumber(double value, int decimals) {
 class CartesianFrame {
 public:
     CartesianFrame(const QRectF& room, const std::vector<ChartPoint>& points) : axis_(valueAxisFor(points)) {
-        plot_ = room.adjusted(58, -kDepthY + 8, -(kDepthX + 24), -36);
+        // Room above the plot for the marks over the highest bars.
+        plot_ = room.adjusted(58, -kDepthY + 30, -(kDepthX + 24), -36);
         if (points.empty()) {
             minX_ = 0;
             maxX_ = 1;
@@ -197,7 +198,7 @@ void drawBarChart(QPainter& painter, const QRectF& area, const QString& title, c
     for (const ChartPoint& p : points) {
         const double x = frame.mapX(p.x) + kDepthX / 2;
         const double top = std::min(frame.mapY(p.y), frame.baseY()) + kDepthY / 2;
-        drawMark(painter, QPointF(x, top), QPointF(x, top - 16), p.label, area);
+        drawMark(painter, QPointF(x, top), QPointF(x, top - 16), p.label, room);
     }
 }
 

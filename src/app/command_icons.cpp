@@ -1,0 +1,192 @@
+#include "app/command_icons.h"
+
+#include <functional>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace bidsim::app {
+
+namespace {
+
+const QColor kOutline(52, 73, 94);
+const QColor kPaper(250, 250, 245);
+const QColor kBlue(41, 128, 185);
+const QColor kGreen(39, 174, 96);
+const QColor kRed(192, 57, 43);
+const QColor kAmber(230, 160, 40);
+
+void page(QPainter& p) {
+    QPainterPath path;
+    path.moveTo(7, 3);
+    path.lineTo(20, 3);
+    path.lineTo(26, 9);
+    path.lineTo(26, 29);
+    path.lineTo(7, 29);
+    path.closeSubpath();
+    p.setBrush(kPaper);
+    p.drawPath(path);
+    p.drawLine(QPointF(20, 3), QPointF(20, 9));
+    p.drawLine(QPointF(20, 9), QPointF(26, 9));
+}
+
+void printer(QPainter& p) {
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(9, 3, 14, 9));
+    p.setBrush(QColor(149, 165, 166));
+    p.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(9, 19, 14, 10));
+    p.setBrush(kGreen);
+    p.drawEllipse(QPointF(25, 15), 1.5, 1.5);
+}
+
+void person(QPainter& p, const QColor& colour) {
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(12, 10), 5, 5);
+    QPainterPath body;
+    body.moveTo(3, 28);
+    body.cubicTo(3, 17, 21, 17, 21, 28);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+void badge(QPainter& p, const QColor& colour, bool plus) {
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(24, 22), 7, 7);
+    p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 22), QPointF(28, 22));
+    if (plus) p.drawLine(QPointF(24, 18), QPointF(24, 26));
+}
+
+void draw(QPainter& p, CommandImage image) {
+    p.setPen(QPen(kOutline, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (image) {
+    case CommandImage::New:
+        page(p);
+        p.setPen(QPen(kAmber, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(26, 18), QPointF(26, 28));
+        p.drawLine(QPointF(21, 23), QPointF(31, 23));
+        break;
+    case CommandImage::Open: {
+        p.setBrush(QColor(241, 196, 15));
+        p.drawRoundedRect(QRectF(2, 8, 24, 19), 2, 2);
+        QPainterPath flap;
+        flap.moveTo(6, 14);
+        flap.lineTo(30, 14);
+        flap.lineTo(26, 27);
+        flap.lineTo(2, 27);
+        flap.closeSubpath();
+        p.setBrush(QColor(247, 220, 111));
+        p.drawPath(flap);
+        break;
+    }
+    case CommandImage::Save:
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(3, 3, 26, 26), 3, 3);
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(8, 3, 16, 10));
+        p.setBrush(QColor(236, 240, 241));
+        p.drawRect(QRectF(8, 18, 16, 11));
+        break;
+    case CommandImage::Preview:
+        page(p);
+        p.setBrush(QColor(174, 214, 241));
+        p.drawEllipse(QPointF(15, 16), 6, 6);
+        p.setPen(QPen(kOutline, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(19.5, 20.5), QPointF(27, 28));
+        break;
+    case CommandImage::Print:
+        printer(p);
+        break;
+    case CommandImage::Exit: {
+        p.setBrush(QColor(236, 240, 241));
+        p.drawRect(QRectF(4, 3, 14, 26));
+        p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(13, 16), QPointF(29, 16));
+        p.drawLine(QPointF(23, 10), QPointF(29, 16));
+        p.drawLine(QPointF(23, 22), QPointF(29, 16));
+        break;
+    }
+    case CommandImage::Help: {
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(16, 16), 13, 13);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(20);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    case CommandImage::Analyse:
+        page(p);
+        p.setPen(QPen(kGreen, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(10, 17), QPointF(14, 22));
+        p.drawLine(QPointF(14, 22), QPointF(22, 12));
+        break;
+    case CommandImage::Invalidate:
+        page(p);
+        p.setPen(QPen(kRed, 2.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(11, 13), QPointF(22, 24));
+        p.drawLine(QPointF(22, 13), QPointF(11, 24));
+        break;
+    case CommandImage::Chart:
+        p.drawLine(QPointF(4, 4), QPointF(4, 28));
+        p.drawLine(QPointF(4, 28), QPointF(29, 28));
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(8, 17, 5, 11));
+        p.setBrush(kGreen);
+        p.drawRect(QRectF(15, 9, 5, 19));
+        p.setBrush(kAmber);
+        p.drawRect(QRectF(22, 13, 5, 15));
+        break;
+    case CommandImage::AddBidder:
+        person(p, QColor(133, 193, 233));
+        badge(p, kGreen, true);
+        break;
+    case CommandImage::DeleteBidder:
+        person(p, QColor(133, 193, 233));
+        badge(p, kRed, false);
+        break;
+    }
+}
+
+QPixmap render(int size, const std::function<void(QPainter&)>& paint) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+    paint(painter);
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon commandIcon(CommandImage image) {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) icon.addPixmap(render(size, [image](QPainter& p) { draw(p, image); }));
+    return icon;
+}
+
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        icon.addPixmap(render(size, [](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kBlue);
+            p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+            p.setBrush(kAmber);
+            p.drawRect(QRectF(7, 17, 4, 9));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(14, 8, 4, 18));
+            p.setBrush(kGreen);
+            p.drawRect(QRectF(21, 13, 4, 13));
+        }));
+    }
+    return icon;
+}
+
+}  // namespace bidsim::app

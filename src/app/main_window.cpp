@@ -1,0 +1,254 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/app_info.h"
+#include "app/command_icons.h"
+#include "app/error_report.h"
+#include "app/program_files.h"
+#include "project/command_guard.h"
+#include "project/project_window.h"
+#include "storage/settings_file.h"
+
+namespace bidsim::app {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(mainWindowCaption());
+    setWindowIcon(applicationIcon());
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("MdiArea"));
+    mdiArea_->setBackground(QColor(144, 153, 174));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+
+    createCommands();
+    createMenus();
+    createToolBar();
+    createSheetPopup();
+    createStatusBar();
+    createFileDialogs();
+
+    statusPanels_[3]->setText(QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
+    statusPanels_[0]->setText(QStringLiteral("就绪"));
+    setProjectCommandsEnabled(false);
+    readSettings();
+}
+
+MainWindow::~MainWindow() {
+    // Project windows report their end to this window: they go while it is whole.
+    destroying_ = true;
+    const auto frames = mdiArea_->findChildren<QMdiSubWindow*>();
+    for (QMdiSubWindow* frame : frames) delete frame;
+}
+
+void MainWindow::readSettings() {
+    const QString path = programFilePath(QString::fromLatin1(kSettingsFileName));
+    if (!QFileInfo::exists(path)) return;
+    command([&] {
+        const storage::DisplaySettings read = storage::readDisplaySettings(QFile::encodeName(path).toStdString());
+        settings_ = evaluation::SheetSettings{read.rowHeight, read.fontName, read.fontSize};
+    });
+}
+
+// --- command items -------------------------------------------------------------------------
+
+QAction* MainWindow::makeAction(const char* name, const char* caption, const char* hint, int image) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setStatusTip(QString::fromUtf8(hint));
+    action->setToolTip(QString::fromUtf8(hint));
+    if (image >= 0) action->setIcon(commandIcon(static_cast<CommandImage>(image)));
+    return action;
+}
+
+namespace {
+
+// The command items by name, made once by createCommands().
+QAction* item(const QObject* owner, const char* name) {
+    return owner->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void MainWindow::createCommands() {
+    // Menu bar items.
+    QAction* menNew = makeAction("MenNew", "新建(&N)", "新建(N)", 0);
+    menNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction* menOpen = makeAction("MenOpen", "打开(&O)", "打开(O)", 1);
+    menOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* menClose = makeAction("MenClose", "关闭(&C)", "关闭(C)");
+    QAction* menSave = makeAction("MenSave", "保存(&S)", "保存(S)", 2);
+    menSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* menAsSave = makeAction("MenAsSave", "另存为(&A)...", "另存为(A)");
+    QAction* menPreview = makeAction("MenPreview", "打印预览(&P)", "打印预览(P)", 3);
+    QAction* menPrint = makeAction("MenPrint", "打印(&P)", "打印(P)", 4);
+    QAction* menExit = makeAction("MenExit", "退出(&X)", "退出(X)");
+    QAction* menBidUnit = makeAction("MenBidUnit", "投标单位(&T)", "投标单位(T)");
+    QAction* menOption = makeAction("MenOption", "设置(&S)", "设置(S)");
+    QAction* menHorizontal = makeAction("MenHorizontal", "水平平铺(&H)", "水平平铺(H)");
+    QAction* menVertical = makeAction("MenVertical", "垂直平铺(&V)", "垂直平铺(V)");
+    QAction* menCascade = makeAction("MenCascade", "窗口层叠(&C)", "窗口层叠(C)");
+    QAction* menMinimizeAll = makeAction("MenMinimizeAll", "全部最小化(&I)", "全部最小化(I)");
+    QAction* menHelp = makeAction("MenHelp", "帮助(&H)", "帮助(H)", 7);
+    QAction* menWeb = makeAction("MenWeb", "软件主页(&W)", "软件主页(W)");
+    QAction* menAbout = makeAction("MenAbout", "关于(&A)", "关于(A)");
+    // Toolbar buttons: the caption is the hint and the tooltip.
+    QAction* barNew = makeAction("BarNew", "新建", "新建", 0);
+    QAction* barOpen = makeAction("BarOpen", "打开", "打开", 1);
+    QAction* barSave = makeAction("BarSave", "保存", "保存", 2);
+    QAction* barPreview = makeAction("BarPreview", "打印预览", "打印预览", 3);
+    QAction* barPrint = makeAction("BarPrint", "打印", "打印", 4);
+    QAction* barSum = makeAction("BarSum", "中标分析", "中标分析", 8);
+    QAction* barChart = makeAction("BarChart", "中标曲线分析", "中标曲线分析", 10);
+    QAction* barExit = makeAction("Barexit", "退出", "退出", 6);
+    // The sheet's popup items.
+    QAction* pmenSum = makeAction("PmenSum", "分析(&A)", "分析(A)", 8);
+    QAction* pmenDepose = makeAction("PMenDepose", "设为废标(&F)", "设为废标(F)", 9);
+    QAction* dmenDeposeCancel = makeAction("DMenDeposecancle", "取消废标(&C)", "取消废标(C)");
+    QAction* pmenAdd = makeAction("PmenAdd", "增加投标单位(&N)", "增加投标单位(N)", 11);
+    QAction* pmenDelete = makeAction("PmenDelete", "删除投标单位(&D)", "删除投标单位(D)", 12);
+    QAction* pmenUpSort = makeAction("PmenUPsort", "升序", "升序");
+    QAction* pmenDownSort = makeAction("PmenDownsort", "降序", "降序");
+
+    for (QAction* a : {menNew, barNew}) connect(a, &QAction::triggered, this, &MainWindow::newProject);
+    for (QAction* a : {menOpen, barOpen}) connect(a, &QAction::triggered, this, &MainWindow::openProject);
+    for (QAction* a : {menSave, barSave}) connect(a, &QAction::triggered, this, &MainWindow::saveProject);
+    for (QAction* a : {menPreview, barPreview}) connect(a, &QAction::triggered, this, &MainWindow::previewProject);
+    for (QAction* a : {menPrint, barPrint}) connect(a, &QAction::triggered, this, &MainWindow::printProject);
+    for (QAction* a : {menExit, barExit}) connect(a, &QAction::triggered, this, &QWidget::close);
+    for (QAction* a : {pmenSum, barSum}) connect(a, &QAction::triggered, this, &MainWindow::analyse);
+    connect(menClose, &QAction::triggered, this, &MainWindow::closeProject);
+    connect(menAsSave, &QAction::triggered, this, &MainWindow::saveProjectAs);
+    connect(menBidUnit, &QAction::triggered, this, &MainWindow::showBidderRegistry);
+    connect(menOption, &QAction::triggered, this, &MainWindow::showOptions);
+    connect(menHorizontal, &QAction::triggered, this, &MainWindow::tileHorizontally);
+    connect(menVertical, &QAction::triggered, this, &MainWindow::tileVertically);
+    connect(menCascade, &QAction::triggered, this, &MainWindow::cascade);
+    connect(menMinimizeAll, &QAction::triggered, this, &MainWindow::minimizeAll);
+    connect(menHelp, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(menWeb, &QAction::triggered, this, &MainWindow::openHomePage);
+    connect(menAbout, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(barChart, &QAction::triggered, this, &MainWindow::showChart);
+    connect(pmenDepose, &QAction::triggered, this, &MainWindow::invalidateBids);
+    connect(dmenDeposeCancel, &QAction::triggered, this, &MainWindow::restoreBids);
+    connect(pmenAdd, &QAction::triggered, this, &MainWindow::addBidder);
+    connect(pmenDelete, &QAction::triggered, this, &MainWindow::deleteBids);
+    connect(pmenUpSort, &QAction::triggered, this, &MainWindow::sortAscending);
+    connect(pmenDownSort, &QAction::triggered, this, &MainWindow::sortDescending);
+
+    projectCommands_ = {menClose,      menSave,     menAsSave,  menPreview, menPrint, menHorizontal, menVertical,
+                        menCascade,    menMinimizeAll, barSave, barPreview, barPrint, barSum,        barChart};
+}
+
+void MainWindow::createMenus() {
+    menuBar()->setObjectName(QStringLiteral("MenuBar"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    file->addActions({item(this, "MenNew"), item(this, "MenOpen"), item(this, "MenClose")});
+    file->addSeparator();
+    file->addActions({item(this, "MenSave"), item(this, "MenAsSave")});
+    file->addSeparator();
+    file->addActions({item(this, "MenPreview"), item(this, "MenPrint")});
+    file->addSeparator();
+    file->addAction(item(this, "MenExit"));
+    QMenu* data = menuBar()->addMenu(QStringLiteral("数据维护(&D)"));
+    data->addActions({item(this, "MenBidUnit"), item(this, "MenOption")});
+    QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    window->addActions({item(this, "MenHorizontal"), item(this, "MenVertical"), item(this, "MenCascade"),
+                        item(this, "MenMinimizeAll")});
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->addActions({item(this, "MenHelp"), item(this, "MenWeb"), item(this, "MenAbout")});
+}
+
+void MainWindow::createToolBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("工具栏"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(QSize(24, 24));
+    bar->addActions({item(this, "BarNew"), item(this, "BarOpen"), item(this, "BarSave")});
+    bar->addSeparator();
+    bar->addActions({item(this, "BarPreview"), item(this, "BarPrint")});
+    bar->addSeparator();
+    bar->addActions({item(this, "BarSum"), item(this, "BarChart")});
+    bar->addSeparator();
+    bar->addAction(item(this, "Barexit"));
+}
+
+void MainWindow::createSheetPopup() {
+    sheetPopup_ = new QMenu(this);
+    sheetPopup_->setObjectName(QStringLiteral("dxBarPopupMenu1"));
+    sheetPopup_->addAction(item(this, "PmenSum"));
+    sheetPopup_->addSeparator();
+    sheetPopup_->addActions({item(this, "PMenDepose"), item(this, "DMenDeposecancle")});
+    sheetPopup_->addSeparator();
+    sheetPopup_->addActions({item(this, "PmenAdd"), item(this, "PmenDelete")});
+    sheetPopup_->addSeparator();
+    sheetPopup_->addActions({item(this, "PmenUPsort"), item(this, "PmenDownsort")});
+}
+
+void MainWindow::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(8);
+    bar->setFont(font);
+    const int widths[4] = {200, 200, 200, 300};
+    const char* const texts[4] = {"就绪...", "操作提示....", "", ""};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(QString::fromUtf8(texts[i]), bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(widths[i]);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setIndent(4);
+        if (i == 3) panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        bar->addWidget(panel);
+        statusPanels_[i] = panel;
+    }
+}
+
+void MainWindow::createFileDialogs() {
+    const QString filter = QStringLiteral("汀朔模似投标文件(*.qtd)");
+    openDialog_ = new QFileDialog(this, QStringLiteral("打开"));
+    openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
+    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog_->setFileMode(QFileDialog::AnyFile);
+    openDialog_->setNameFilter(filter);
+    openDialog_->setDefaultSuffix(QStringLiteral("qtd"));
+    saveDialog_ = new QFileDialog(this, QStringLiteral("保存"));
+    saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
+    saveDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    saveDialog_->setOption(QFileDialog::DontConfirmOverwrite);
+    saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+    saveDialog_->setFileMode(QFileDialog::AnyFile);
+    saveDialog_->setNameFilter(filter);
+    saveDialog_->setDefaultSuffix(QStringLiteral("qtd"));
+}
+
+// --- services -----------------------------------------------------------------------------------
+
+void MainWindow::setProjectCommandsEnabled(bool on) {
+    for (QAction* action : projectCommands_) action->setEnabled(on);
+}
+
+void MainWindow::showCurrentFirm(const QString& firm) { statusPanels_[1]->setText(firm); }
+
+void MainWindow::showSheetPopup(const QPoint& globalPos) { sheetPopup_->popup(globalPos); }
+
+void MainWindow::reportError(const QString& text) { showErrorReport(this, text); }
+
+}  // namespace bidsim::app

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+#include "evaluation/sheet.h"
+#include "project/command_guard.h"
+#include "project/project_host.h"
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace bidsim::project {
+class ProjectWindow;
+}
+
+namespace bidsim::app {
+
+// The main window (TFrmMain): a multiple-document frame for project windows
+// with the menu bar, toolbar, status bar, the sheet's popup items and the two
+// file dialogs. Commands that concern a project act on the active project window.
+class MainWindow : public QMainWindow, public project::ProjectHost {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // --- services ----------------------------------------------------------------------
+    // Switches the fourteen project commands on or off.
+    void setProjectCommandsEnabled(bool on);
+    // The transient progress strip over status panel 0.
+    void runProgressStrip(int maximum, int step) override;
+    // Hands unused heap memory back to the system.
+    void trimWorkingSet();
+
+    project::ProjectWindow* activeProjectWindow() const;
+    QList<project::ProjectWindow*> projectWindows() const;
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    const evaluation::SheetSettings& sheetSettings() const { return settings_; }
+    QMenu* sheetPopupMenu() const { return sheetPopup_; }
+    QFileDialog* openDialog() const { return openDialog_; }
+    QFileDialog* saveDialog() const { return saveDialog_; }
+
+    // --- project host --------------------------------------------------------------------
+    void showCurrentFirm(const QString& firm) override;
+    void showSheetPopup(const QPoint& globalPos) override;
+    QString askSavePath() override;
+    void projectWindowDestroyed(project::ProjectWindow* window) override;
+    void reportError(const QString& text) override;
+
+public slots:
+    // Document commands.
+    void newProject();
+    void openProject();
+    void openProjectFile(const QString& path);
+    void saveProject();
+    void saveProjectAs();
+    void closeProject();
+    void previewProject();
+    void printProject();
+    // Dialogs.
+    void showBidderRegistry();
+    void showOptions();
+    void showHelp();
+    void showAbout();
+    void openHomePage();
+    // Routed to the active project window.
+    void analyse();
+    void invalidateBids();
+    void restoreBids();
+    void addBidder();
+    void deleteBids();
+    void sortAscending();
+    void sortDescending();
+    void showChart();
+    // Window arrangement.
+    void tileHorizontally();
+    void tileVertically();
+    void cascade();
+    void minimizeAll();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createCommands();
+    void createMenus();
+    void createToolBar();
+    void createSheetPopup();
+    void createStatusBar();
+    void createFileDialogs();
+    void readSettings();
+    QAction* makeAction(const char* name, const char* caption, const char* hint, int image = -1);
+    project::ProjectWindow* createProjectWindow();
+    QMdiSubWindow* frameOf(project::ProjectWindow* window) const;
+    QString runFileDialog(QFileDialog* dialog);
+    void tile(Qt::Orientation orientation);
+    // Runs a command; what it does not handle goes to the general error report.
+    template <typename Command>
+    void command(Command&& run) {
+        project::runGuarded(std::forward<Command>(run), [this](const QString& text) { reportError(text); });
+    }
+    template <typename Operation>
+    void routed(Operation operation);
+
+    QMdiArea* mdiArea_ = nullptr;
+    QMenu* sheetPopup_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+    QLabel* statusPanels_[4] = {};
+    QList<QAction*> projectCommands_;
+    QList<project::ProjectWindow*> windows_;  // in order of creation
+    evaluation::SheetSettings settings_;
+    int untitledCount_ = 0;  // never lowered: untitled numbers do not repeat in a run
+    bool destroying_ = false;
+};
+
+}  // namespace bidsim::app

@@ -1,0 +1,155 @@
+// The document commands of the main window: New, Open, Save, Save As, Close,
+// Preview and Print, and the project windows they create.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/command_icons.h"
+#include "app/main_window.h"
+#include "app/program_files.h"
+#include "evaluation/sheet.h"
+#include "project/command_guard.h"
+#include "project/message_box.h"
+#include "project/project_window.h"
+
+namespace bidsim::app {
+
+using project::ProjectWindow;
+
+ProjectWindow* MainWindow::createProjectWindow() {
+    auto* window = new ProjectWindow(*this, programFilePath(QString::fromLatin1(kBidderRegistryFileName)));
+    windows_.append(window);
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWindowIcon(applicationIcon());
+    connect(window, &ProjectWindow::addBidderRequested, this, &MainWindow::addBidder);
+    frame->showMaximized();
+    return window;
+}
+
+QMdiSubWindow* MainWindow::frameOf(ProjectWindow* window) const {
+    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+}
+
+QString MainWindow::runFileDialog(QFileDialog* dialog) {
+    if (dialog->exec() != QDialog::Accepted) return {};
+    return dialog->selectedFiles().value(0);
+}
+
+QString MainWindow::askSavePath() { return runFileDialog(saveDialog_); }
+
+void MainWindow::newProject() {
+    command([this] {
+        ProjectWindow* window = createProjectWindow();
+        window->setUntitledCaption(QStringLiteral("未命名文件%1").arg(++untitledCount_));
+        evaluation::setUpNewSheet(window->sheet(), settings_);
+        runProgressStrip(5000, 1);
+        setProjectCommandsEnabled(true);
+    });
+}
+
+void MainWindow::openProject() {
+    command([this] {
+        openDialog_->setDirectory(programFilesFolder());
+        openDialog_->setWindowTitle(QStringLiteral("打开"));
+        const QString path = runFileDialog(openDialog_);
+        if (!path.isEmpty()) openProjectFile(path);
+    });
+}
+
+void MainWindow::openProjectFile(const QString& path) {
+    command([&] {
+        for (ProjectWindow* open : windows_) {
+            // Captions are compared exactly, letter case included.
+            if (open->filePath() != path) continue;
+            mdiArea_->setActiveSubWindow(frameOf(open));
+            project::askUser(this, project::promptCaption(), QStringLiteral("此文件当前已打开,已为你激活此文件的窗口"),
+                             QMessageBox::Information, QMessageBox::Ok);
+            return;
+        }
+        ProjectWindow* window = createProjectWindow();
+        window->setFilePath(path);
+        try {
+            window->loadFrom(path);
+        } catch (...) {
+            delete frameOf(window);  // a window that could not be loaded is not left behind
+            throw;
+        }
+        // Prices read back exactly as stored, shown with this installation's settings.
+        window->sheet().setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
+        evaluation::applySheetSettings(window->sheet(), settings_);
+        runProgressStrip(5000, 1);
+        setProjectCommandsEnabled(true);
+        trimWorkingSet();
+    });
+}
+
+void MainWindow::saveProject() {
+    command([this] {
+        ProjectWindow* window = activeProjectWindow();
+        if (!window) return;
+        saveDialog_->setDirectory(programFilesFolder());
+        saveDialog_->setWindowTitle(QStringLiteral("保存"));
+        if (window->hasExistingFile()) {
+            window->saveTo(window->filePath());
+        } else {
+            const QString path = runFileDialog(saveDialog_);
+            if (path.isEmpty()) return;
+            window->saveTo(path);
+            window->setFilePath(path);  // only once the file is written
+        }
+        runProgressStrip(5000, 1);
+        trimWorkingSet();
+    });
+}
+
+void MainWindow::saveProjectAs() {
+    command([this] {
+        ProjectWindow* window = activeProjectWindow();
+        if (!window) return;
+        const QString current = window->filePath();
+        saveDialog_->setDirectory(current.isEmpty() ? programFilesFolder() : QFileInfo(current).absolutePath());
+        saveDialog_->setWindowTitle(QStringLiteral("另存为"));
+        const QString path = runFileDialog(saveDialog_);
+        if (path.isEmpty()) return;
+        window->saveTo(path);
+        window->setFilePath(path);
+        runProgressStrip(5000, 1);
+        trimWorkingSet();
+    });
+}
+
+void MainWindow::closeProject() {
+    if (ProjectWindow* window = activeProjectWindow()) window->requestClose();
+}
+
+void MainWindow::previewProject() {
+    // wired with the dialog
+}
+
+void MainWindow::printProject() {
+    // wired with the dialog
+}
+
+void MainWindow::showBidderRegistry() {
+    // wired with the dialog
+}
+
+void MainWindow::showOptions() {
+    // wired with the dialog
+}
+
+void MainWindow::showHelp() {
+    // wired with the dialog
+}
+
+void MainWindow::showAbout() {
+    // wired with the dialog
+}
+
+void MainWindow::addBidder() {
+    // wired with the dialog
+}
+
+}  // namespace bidsim::app
