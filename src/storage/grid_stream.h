@@ -13,8 +13,9 @@ inline constexpr std::string_view kInvalidStreamMessage = "读取记录失败. �
 // "0x%x 记录无效" for a cell record too short to name its cell.
 std::string invalidRecordMessage(unsigned recordId);
 
-// Limits of what a stream can hold; reading rejects dimensions beyond them so
-// that a damaged file cannot make the grid allocate gigabytes.
+// Limits of what a stream can hold. Writing refuses grids beyond them and
+// reading rejects such dimensions, so a damaged file cannot make the grid
+// allocate gigabytes.
 inline constexpr int kMaxStreamRows = 65536;   // row numbers are 16-bit
 inline constexpr int kMaxStreamCols = 65535;   // the row record stores the column count in 16 bits
 inline constexpr long long kMaxStreamCells = 1LL << 20;  // e.g. 65536 rows of 16 columns

@@ -90,6 +90,9 @@ private:
             refuse("it has " + std::to_string(grid_.rowCount()) + " rows; a stream holds at most " +
                    std::to_string(kMaxStreamRows));
         }
+        if (static_cast<long long>(grid_.rowCount()) * grid_.colCount() > kMaxStreamCells) {
+            refuse("it has more than " + std::to_string(kMaxStreamCells) + " cells, more than a stream may hold");
+        }
         if (grid_.fixedCols() > kMaxStreamCols || grid_.fixedRows() > kMaxStreamRows) refuse("too many fixed rows or columns");
         if (grid_.mergedRanges().size() > static_cast<std::size_t>(kMaxMergedRanges)) {
             refuse("it has " + std::to_string(grid_.mergedRanges().size()) + " merged ranges; a stream holds at most " +

@@ -271,6 +271,10 @@ TEST(GridStreamWrite, ContentThatDoesNotFitIsRefusedAndNothingIsWritten) {
          }},
         {"too many rows", [](grid::Grid& g) { g.setRowCount(65537); }},
         {"too many columns", [](grid::Grid& g) { g.setColCount(65536); }},
+        {"too many cells", [](grid::Grid& g) {
+             g.setColCount(17);
+             g.setRowCount(62000);
+         }},
         {"no columns", [](grid::Grid& g) { g.setColCount(0); }},
         {"wide column", [](grid::Grid& g) { g.setColWidth(1, 4370); }},  // 65550 twips
         {"high row", [](grid::Grid& g) { g.setRowHeight(1, 4370); }},
