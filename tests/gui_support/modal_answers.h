@@ -53,7 +53,7 @@ public:
             if (!dialog) return self.unexpected(modal);
             self.seen.push_back({QStringLiteral("file dialog"), dialog->windowTitle(), path, QMessageBox::NoIcon});
             dialog->selectFile(path);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
         });
     }
     // Cancels the next file dialog.
