@@ -26,8 +26,10 @@ inline void useCjkFonts() {
 }
 
 // Whether a modal answer was given; stays false when the dialog never came.
+// Setting `cancelled` stops the waiting.
 struct ModalAnswer {
     bool answered = false;
+    bool cancelled = false;
 };
 
 // Waits (inside the running event loops) for the next modal widget of type
@@ -42,6 +44,11 @@ std::shared_ptr<ModalAnswer> answerNextModal(Answer answer, QWidget* notThis = n
     clock->start();
     QPointer<QWidget> previous(notThis);
     QObject::connect(timer, &QTimer::timeout, [=] {
+        if (result->cancelled) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != previous.data()) {
             if (auto* dialog = qobject_cast<Dialog*>(modal)) {
