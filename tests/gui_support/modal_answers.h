@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
@@ -52,7 +53,9 @@ public:
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return self.unexpected(modal);
             self.seen.push_back({QStringLiteral("file dialog"), dialog->windowTitle(), path, QMessageBox::NoIcon});
-            dialog->selectFile(path);
+            // Typed into the name field, as a user does.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
+            else dialog->selectFile(path);
             static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
         });
     }

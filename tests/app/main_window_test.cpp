@@ -1,0 +1,396 @@
+// The main window: its command items, the project commands on and off, the
+// routing to the active project window, the document commands and the exit.
+#include <QAction>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include "../gui_support/modal_answers.h"
+#include "app/main_window.h"
+#include "evaluation/sheet.h"
+#include "project/bidder_pick_list.h"
+#include "project/grid_table_model.h"
+#include "project/grid_view.h"
+#include "project/project_window.h"
+#include "storage/grid_stream.h"
+
+using namespace bidsim;
+using app::MainWindow;
+using project::ProjectWindow;
+using testing::ModalAnswers;
+
+namespace {
+
+const QStringList kFourteen{"MenClose",      "MenSave",     "MenAsSave",  "MenPreview",    "MenPrint",
+                            "MenHorizontal", "MenVertical", "MenCascade", "MenMinimizeAll", "BarSave",
+                            "BarPreview",    "BarPrint",    "BarSum",     "BarChart"};
+
+QAction* action(const MainWindow& window, const QString& name) {
+    QAction* found = window.findChild<QAction*>(name);
+    if (!found) qFatal("no command item %s", qPrintable(name));
+    return found;
+}
+
+void trigger(const MainWindow& window, const char* name) { action(window, QString::fromLatin1(name))->trigger(); }
+
+QString panel(const MainWindow& window, int index) {
+    return window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(index))->text();
+}
+
+QStringList captions(const QList<QAction*>& actions) {
+    QStringList result;
+    for (QAction* a : actions) result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return result;
+}
+
+bool projectCommandsAre(const MainWindow& window, bool on) {
+    for (const QString& name : kFourteen)
+        if (action(window, name)->isEnabled() != on) return false;
+    return true;
+}
+
+void writeRegistry(const QString& folder, const QStringList& firms) {
+    grid::Grid registry(3, 1 + static_cast<int>(firms.size()), 1, 1);
+    for (int i = 0; i < firms.size(); ++i) registry.setText(1, i + 1, firms[i].toStdString());
+    storage::saveGridToFile(registry, QFile::encodeName(folder + QStringLiteral("/BidUnit.but")).toStdString());
+}
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dataDir_;
+
+private slots:
+    void init() {
+        dataDir_ = std::make_unique<QTemporaryDir>();
+        qputenv("BIDSIM_DATA_DIR", dataDir_->path().toUtf8());
+        writeRegistry(dataDir_->path(), {"甲建设公司", "乙建工集团", "丙路桥公司", "丁市政公司"});
+    }
+
+    void cleanup() { flushDeletes(); }
+
+    void startsWithItsCaptionPanelsAndProjectCommandsOff() {
+        MainWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("汀朔模拟评标系统 V1.5"));
+        QCOMPARE(panel(window, 0), QStringLiteral("就绪"));
+        QCOMPARE(panel(window, 1), QStringLiteral("操作提示...."));
+        QCOMPARE(panel(window, 2), QString());
+        QCOMPARE(panel(window, 3), QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
+        QVERIFY(projectCommandsAre(window, false));
+        for (const char* always : {"MenNew", "MenOpen", "MenExit", "MenBidUnit", "MenOption", "MenHelp", "MenWeb",
+                                   "MenAbout", "BarNew", "BarOpen", "Barexit", "PmenSum", "PMenDepose", "PmenAdd"})
+            QVERIFY2(action(window, QString::fromLatin1(always))->isEnabled(), always);
+    }
+
+    void menusToolbarAndPopupHoldTheirItemsInOrder() {
+        MainWindow window;
+        const QList<QAction*> menus = window.menuBar()->actions();
+        QCOMPARE(captions(menus), (QStringList{"文件(&F)", "数据维护(&D)", "窗口(&W)", "帮助(&H)"}));
+        QCOMPARE(captions(menus[0]->menu()->actions()),
+                 (QStringList{"新建(&N)", "打开(&O)", "关闭(&C)", "-", "保存(&S)", "另存为(&A)...", "-", "打印预览(&P)",
+                              "打印(&P)", "-", "退出(&X)"}));
+        QCOMPARE(captions(menus[1]->menu()->actions()), (QStringList{"投标单位(&T)", "设置(&S)"}));
+        QCOMPARE(captions(menus[2]->menu()->actions()),
+                 (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
+        QCOMPARE(captions(menus[3]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
+        QCOMPARE(captions(window.findChild<QToolBar*>()->actions()),
+                 (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "-", "退出"}));
+        QCOMPARE(captions(window.sheetPopupMenu()->actions()),
+                 (QStringList{"分析(&A)", "-", "设为废标(&F)", "取消废标(&C)", "-", "增加投标单位(&N)", "删除投标单位(&D)", "-",
+                              "升序", "降序"}));
+        QCOMPARE(action(window, "MenNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(action(window, "MenOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(action(window, "MenSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(action(window, "MenAsSave")->toolTip(), QStringLiteral("另存为(A)"));
+        for (QAction* item : window.findChild<QToolBar*>()->actions())
+            if (!item->isSeparator()) QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));
+    }
+
+    void projectCommandsFollowTheProjectWindows() {
+        MainWindow window;
+        window.show();
+        trigger(window, "MenNew");
+        QVERIFY(projectCommandsAre(window, true));
+        trigger(window, "MenNew");
+        QCOMPARE(window.projectWindows().size(), 2);
+        QCOMPARE(window.projectWindows()[0]->windowTitle(), QStringLiteral("未命名文件1"));
+        QCOMPARE(window.projectWindows()[1]->windowTitle(), QStringLiteral("未命名文件2"));
+
+        ModalAnswers answers;
+        answers.click(QMessageBox::No).click(QMessageBox::No);
+        trigger(window, "MenClose");
+        flushDeletes();
+        QCOMPARE(window.projectWindows().size(), 1);
+        QVERIFY(projectCommandsAre(window, true));
+        trigger(window, "MenClose");
+        flushDeletes();
+        QVERIFY(window.projectWindows().isEmpty());
+        QVERIFY(projectCommandsAre(window, false));
+
+        trigger(window, "BarNew");  // numbers are never reused in a run
+        QCOMPARE(window.projectWindows()[0]->windowTitle(), QStringLiteral("未命名文件3"));
+        QVERIFY(projectCommandsAre(window, true));
+        QCOMPARE(window.projectWindows()[0]->sheet().rowCount(), 1);
+        QCOMPARE(window.projectWindows()[0]->sheet().text(2, 0), "报价(元)");
+        QCOMPARE(window.findChildren<QProgressBar*>().size(), 0);  // the strip leaves nothing behind
+        answers.click(QMessageBox::No);
+    }
+
+    void popupItemsActOnTheActiveProjectWindow() {
+        MainWindow window;
+        window.show();
+        trigger(window, "PMenDepose");  // no project window: nothing happens
+        trigger(window, "PmenSum");
+        trigger(window, "MenNew");
+        trigger(window, "MenNew");
+        ProjectWindow* first = window.projectWindows()[0];
+        ProjectWindow* second = window.projectWindows()[1];
+        for (ProjectWindow* p : {first, second}) {
+            p->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
+            p->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
+            p->sheet().setCurrentCell(2, 2);
+        }
+        window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+        QCOMPARE(window.activeProjectWindow(), first);
+
+        trigger(window, "PMenDepose");
+        QCOMPARE(first->sheet().text(evaluation::kValidityColumn, 2), "No");
+        QCOMPARE(second->sheet().text(evaluation::kValidityColumn, 2), "");
+        trigger(window, "DMenDeposecancle");
+        QCOMPARE(first->sheet().text(evaluation::kValidityColumn, 2), "");
+        trigger(window, "PmenAdd");  // the registry in select mode comes with its dialog
+        QCOMPARE(first->sheet().rowCount(), 5);
+
+        first->sheet().setText(evaluation::kPriceColumn, 1, "98");
+        first->sheet().setText(evaluation::kPriceColumn, 2, "102");
+        trigger(window, "PmenUPsort");
+        QCOMPARE(first->sheet().text(evaluation::kPriceColumn, 3), "102");
+        QCOMPARE(first->sheet().text(evaluation::kPriceColumn, 4), "98");
+        trigger(window, "PmenDownsort");
+        QCOMPARE(first->sheet().text(evaluation::kPriceColumn, 1), "98");
+
+        ModalAnswers answers;
+        answers.click(QMessageBox::Yes);
+        first->sheet().setCurrentCell(1, 1);
+        trigger(window, "PmenDelete");
+        QCOMPARE(first->sheet().rowCount(), 4);
+        QCOMPARE(second->sheet().rowCount(), 5);
+
+        trigger(window, "BarChart");
+        QCOMPARE(first->currentPage(), int(ProjectWindow::ChartPage));
+        QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
+
+        // A right click over the sheet opens the main window's popup there.
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        first->showPage(ProjectWindow::EvaluationPageIndex);
+        project::GridView* view = first->sheetView();
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {},
+                          view->visualRect(view->gridModel()->indexForCell(1, 1)).center());
+        QTRY_VERIFY(window.sheetPopupMenu()->isVisible());
+        window.sheetPopupMenu()->hide();
+        answers.click(QMessageBox::No).click(QMessageBox::No);
+    }
+
+    void theCurrentFirmStaysInPanelOne() {
+        MainWindow window;
+        trigger(window, "MenNew");
+        ProjectWindow* project = window.activeProjectWindow();
+        project->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
+        project->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
+        project->sheet().setCurrentCell(2, 3);
+        QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
+        ModalAnswers answers;
+        answers.click(QMessageBox::No);
+        trigger(window, "MenClose");
+        flushDeletes();
+        QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
+    }
+
+    void exitWithoutProjectsAsksFirst() {
+        MainWindow window;
+        window.show();
+        ModalAnswers answers;
+        answers.click(QMessageBox::No).click(QMessageBox::Yes);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(answers.seen[0].text, QStringLiteral("你真的要退出\"汀朔模拟评标系统\"吗?"));
+        QCOMPARE(answers.seen[0].title, QStringLiteral("提示"));
+        QCOMPARE(answers.seen[0].icon, QMessageBox::Information);
+        QVERIFY(window.close());
+    }
+
+    void exitAsksEveryProjectAndTheFirstCancelStops() {
+        MainWindow window;
+        window.show();
+        trigger(window, "MenNew");
+        trigger(window, "MenNew");
+        window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().at(0));
+        window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().at(1));
+        ModalAnswers answers;
+        answers.click(QMessageBox::Cancel);
+        QVERIFY(!window.close());
+        QCOMPARE(answers.seen.size(), size_t(1));
+        QVERIFY(answers.seen[0].text.contains(QStringLiteral("未命名文件2")));  // the most recently active first
+        QCOMPARE(window.projectWindows().size(), 2);
+
+        answers.click(QMessageBox::No).click(QMessageBox::Cancel);
+        QVERIFY(!window.close());
+        flushDeletes();
+        QCOMPARE(window.projectWindows().size(), 1);  // the one that said No has gone
+        QVERIFY(projectCommandsAre(window, true));
+
+        answers.click(QMessageBox::No);  // no exit question while projects were open
+        QVERIFY(window.close());
+        QCOMPARE(answers.seen.size(), size_t(4));
+        QVERIFY(answers.allAnswered());
+    }
+
+    void saveOpenAndSaveAs() {
+        MainWindow window;
+        window.show();
+        trigger(window, "MenNew");
+        ProjectWindow* project = window.activeProjectWindow();
+        project->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
+        project->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
+        project->sheet().setText(evaluation::kPriceColumn, 1, "0012.50");
+        const QString path = dataDir_->filePath(QStringLiteral("工程一.qtd"));
+
+        ModalAnswers answers;
+        answers.chooseFile(dataDir_->filePath(QStringLiteral("工程一")));  // the default extension is added
+        trigger(window, "MenSave");
+        QCOMPARE(answers.seen.at(0).title, QStringLiteral("保存"));
+        QCOMPARE(window.saveDialog()->nameFilters(), QStringList{QStringLiteral("汀朔模似投标文件(*.qtd)")});
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(project->windowTitle(), path);
+
+        project->sheet().setText(evaluation::kPriceColumn, 2, "900");
+        trigger(window, "BarSave");  // in place, no dialog
+        QCOMPARE(answers.seen.size(), size_t(1));
+
+        const QString copy = dataDir_->filePath(QStringLiteral("工程二.qtd"));
+        answers.chooseFile(copy);
+        trigger(window, "MenAsSave");
+        QCOMPARE(project->windowTitle(), copy);
+        QVERIFY(QFile::exists(copy));
+
+        // The same path again only brings its window to the front.
+        answers.chooseFile(copy).click(QMessageBox::Ok);
+        trigger(window, "MenOpen");
+        QCOMPARE(answers.seen.at(2).title, QStringLiteral("打开"));
+        QCOMPARE(answers.seen.at(3).text, QStringLiteral("此文件当前已打开,已为你激活此文件的窗口"));
+        QCOMPARE(window.projectWindows().size(), 1);
+
+        answers.chooseFile(path);
+        trigger(window, "BarOpen");
+        QCOMPARE(window.projectWindows().size(), 2);
+        ProjectWindow* opened = window.activeProjectWindow();
+        QCOMPARE(opened->windowTitle(), path);
+        QCOMPARE(opened->sheet().text(evaluation::kPriceColumn, 1), "0012.50");
+        QCOMPARE(opened->sheet().text(evaluation::kPriceColumn, 2), "900");
+        QCOMPARE(opened->sheet().defaultNumberFormat(), grid::Grid::kTextNumberFormat);
+        QVERIFY(projectCommandsAre(window, true));
+        answers.click(QMessageBox::No).click(QMessageBox::No);
+    }
+
+    void openedProjectsTakeThisInstallationsSettings() {
+        QFile ini(dataDir_->filePath(QStringLiteral("CONFIG.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[System]\r\nRowHigh=25\r\nFontSize=12\r\n");
+        ini.close();
+        MainWindow window;
+        QCOMPARE(window.sheetSettings().rowHeight, 25);
+        trigger(window, "MenNew");
+        ProjectWindow* fresh = window.activeProjectWindow();
+        QCOMPARE(fresh->sheet().defaultRowHeight(), 25);
+        const QString path = dataDir_->filePath(QStringLiteral("other.qtd"));
+        fresh->sheet().setDefaultRowHeight(40);
+        fresh->saveTo(path);
+
+        ModalAnswers answers;
+        answers.chooseFile(path);
+        trigger(window, "MenOpen");
+        ProjectWindow* opened = window.activeProjectWindow();
+        QVERIFY(opened != fresh);
+        QCOMPARE(opened->sheet().defaultRowHeight(), 25);
+        QCOMPARE(grid::fontPointsFromHeight(opened->sheet().font().height), 12);
+        answers.click(QMessageBox::No).click(QMessageBox::No);
+    }
+
+    void aFileThatFailsToLoadLeavesNoWindow() {
+        MainWindow window;
+        const QString path = dataDir_->filePath(QStringLiteral("damaged.qtd"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a project file at all");
+        file.close();
+        ModalAnswers answers;
+        answers.chooseFile(path).click(QMessageBox::Ok);
+        trigger(window, "MenOpen");
+        QCOMPARE(answers.seen.size(), size_t(2));
+        QCOMPARE(answers.seen[1].title, QStringLiteral("汀朔模拟评标系统"));
+        QCOMPARE(answers.seen[1].icon, QMessageBox::Critical);
+        QVERIFY(window.projectWindows().isEmpty());
+        QVERIFY(window.mdiArea()->subWindowList().isEmpty());
+        QVERIFY(projectCommandsAre(window, false));
+    }
+
+    void aFailedFirstSaveKeepsTheUntitledName() {
+        MainWindow window;
+        trigger(window, "MenNew");
+        ModalAnswers answers;
+        answers.chooseFile(dataDir_->filePath(QStringLiteral("missing-folder/a.qtd"))).click(QMessageBox::Ok);
+        trigger(window, "MenSave");
+        QCOMPARE(answers.seen.size(), size_t(2));
+        QCOMPARE(answers.seen[1].icon, QMessageBox::Critical);
+        QCOMPARE(window.activeProjectWindow()->windowTitle(), QStringLiteral("未命名文件1"));
+
+        // Cancelling the dialog stops without a word; an untitled name is never a path.
+        QFile sameName(QStringLiteral("未命名文件1"));
+        answers.cancelFile();
+        trigger(window, "MenSave");
+        QCOMPARE(answers.seen.size(), size_t(3));
+        QVERIFY(!sameName.exists());
+        answers.click(QMessageBox::No);
+    }
+
+    void windowCommandsArrangeTheProjects() {
+        MainWindow window;
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        trigger(window, "MenNew");
+        trigger(window, "MenNew");
+        const QList<QMdiSubWindow*> frames = window.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        const QRect area = window.mdiArea()->viewport()->rect();
+        trigger(window, "MenHorizontal");
+        QCOMPARE(frames[0]->geometry().width(), area.width());
+        QCOMPARE(frames[1]->geometry().top(), frames[0]->geometry().bottom() + 1);
+        trigger(window, "MenVertical");
+        QCOMPARE(frames[0]->geometry().height(), area.height());
+        QCOMPARE(frames[1]->geometry().left(), frames[0]->geometry().right() + 1);
+        trigger(window, "MenCascade");
+        QVERIFY(frames[1]->geometry().topLeft() != frames[0]->geometry().topLeft());
+        trigger(window, "MenMinimizeAll");
+        QVERIFY(frames[0]->isMinimized());
+        QVERIFY(frames[1]->isMinimized());
+        ModalAnswers answers;
+        answers.click(QMessageBox::No).click(QMessageBox::No);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
