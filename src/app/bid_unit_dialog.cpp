@@ -56,7 +56,9 @@ BidUnitDialog::BidUnitDialog(QString registryPath, Mode mode, QWidget* parent)
     setWindowTitle(QStringLiteral("投标单位信息"));
     setFont(QFont(QStringLiteral("宋体"), 9));
     setFixedSize(407, 336);
-    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed border with only the close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     auto* pages = new QTabWidget(this);
     auto* page = new QWidget;

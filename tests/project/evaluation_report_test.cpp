@@ -84,6 +84,25 @@ QStringList printToPdf(project::EvaluationReport& report, const QString& path, i
     return bidsim::testing::pdfPageTexts(path);
 }
 
+// The first page of a PDF file as an image at 100 dpi.
+QImage renderFirstPage(const QString& pdf) {
+    QProcess render;
+    const QString stem = pdf + QStringLiteral(".page");
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                             QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                             QStringLiteral("-l"), QStringLiteral("1"), pdf, stem});
+    if (!render.waitForFinished(60000)) return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+int darkPixels(const QImage& image) {
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightness() < 100) ++dark;
+    return dark;
+}
+
 int pageCountOf(project::EvaluationReport& report) {
     QPrinter printer(QPrinter::HighResolution);
     report.gridPrinter().configurePrinter(printer);
@@ -252,22 +271,39 @@ private slots:
         report.prepare(sampleInput(sheet));
         const QString pdf = dir_.filePath("colours.pdf");
         QCOMPARE(printToPdf(report, pdf).size(), 1);
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
-                                                 QStringLiteral("-singlefile"), pdf, dir_.filePath("colours")});
-        QVERIFY(render.waitForFinished(60000));
-        QImage image(dir_.filePath("colours.png"));
+        const QImage image = renderFirstPage(pdf);
         QVERIFY(!image.isNull());
-        int dark = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 QVERIFY2(std::abs(c.red() - c.green()) < 24 && std::abs(c.green() - c.blue()) < 24,
                          qPrintable(QStringLiteral("coloured pixel at %1,%2").arg(x).arg(y)));
-                if (c.lightness() < 100) ++dark;
             }
         }
-        QVERIFY(dark > 1000);
+        QVERIFY(darkPixels(image) > 1000);
+    }
+
+    void struckOutCellsPrintStruckOut() {
+        // The same sheet twice, once with the firm and price of its bid struck out.
+        int dark[2] = {0, 0};
+        for (int struck = 0; struck < 2; ++struck) {
+            grid::Grid sheet;
+            evaluation::setUpNewSheet(sheet, {});
+            const int row = sheet.appendRow();
+            sheet.setText(evaluation::kFirmColumn, row, "城南建设有限公司");
+            sheet.setText(evaluation::kPriceColumn, row, "948500.00");
+            if (struck) {
+                sheet.setCellFontStyle(evaluation::kFirmColumn, row, grid::kFontStrikeOut);
+                sheet.setCellFontStyle(evaluation::kPriceColumn, row, grid::kFontStrikeOut);
+            }
+            project::EvaluationReport report;
+            report.prepare(sampleInput(sheet));
+            const QString pdf = dir_.filePath(QStringLiteral("struck%1.pdf").arg(struck));
+            QCOMPARE(printToPdf(report, pdf).size(), 1);
+            dark[struck] = darkPixels(renderFirstPage(pdf));
+        }
+        QVERIFY(dark[0] > 1000);
+        QVERIFY2(dark[1] > dark[0] + 40, qPrintable(QStringLiteral("%1 vs %2").arg(dark[1]).arg(dark[0])));
     }
 
     void previewIsMaximisedModalAndPaged() {

@@ -187,7 +187,8 @@ private slots:
         QCOMPARE(pages.size(), 1);  // the whole chart on one page
         const QString text = bidsim::testing::squeezed(pages[0]);
         QVERIFY(text.contains(QStringLiteral("工程中标分析图表")));
-        QVERIFY(text.contains(QStringLiteral("1200000.00")));  // pie marks are shown
+        // The pie was printed: its price shows as a mark and again in the legend.
+        QCOMPARE(text.count(QStringLiteral("1200000.00")), 2);
     }
 };
 
