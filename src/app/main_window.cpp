@@ -68,7 +68,6 @@ void MainWindow::readSettings() {
 QAction* MainWindow::makeAction(const char* name, const char* caption, const char* hint, int image) {
     auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(QString::fromLatin1(name));
-    action->setStatusTip(QString::fromUtf8(hint));
     action->setToolTip(QString::fromUtf8(hint));
     if (image >= 0) action->setIcon(commandIcon(static_cast<CommandImage>(image)));
     return action;

@@ -150,6 +150,7 @@ QWidget* EvaluationPage::buildParameterGroup() {
         formulaLine({text("商务标得分值取：", group), spinDecimal_, text("位小数", group)}));
     auto* lowerLines = new QHBoxLayout;
     lowerLines->addLayout(deductions);
+    lowerLines->addSpacing(24);
     lowerLines->addWidget(awardGroup, 0, Qt::AlignBottom);
     lowerLines->addStretch(1);
 

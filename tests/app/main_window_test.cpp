@@ -147,7 +147,6 @@ private slots:
         QCOMPARE(window.projectWindows()[0]->sheet().rowCount(), 1);
         QCOMPARE(window.projectWindows()[0]->sheet().text(2, 0), "报价(元)");
         QCOMPARE(window.findChildren<QProgressBar*>().size(), 0);  // the strip leaves nothing behind
-        answers.click(QMessageBox::No);
     }
 
     void popupItemsActOnTheActiveProjectWindow() {
@@ -202,7 +201,6 @@ private slots:
                           view->visualRect(view->gridModel()->indexForCell(1, 1)).center());
         QTRY_VERIFY(window.sheetPopupMenu()->isVisible());
         window.sheetPopupMenu()->hide();
-        answers.click(QMessageBox::No).click(QMessageBox::No);
     }
 
     void theCurrentFirmStaysInPanelOne() {
@@ -303,7 +301,6 @@ private slots:
         QCOMPARE(opened->sheet().text(evaluation::kPriceColumn, 2), "900");
         QCOMPARE(opened->sheet().defaultNumberFormat(), grid::Grid::kTextNumberFormat);
         QVERIFY(projectCommandsAre(window, true));
-        answers.click(QMessageBox::No).click(QMessageBox::No);
     }
 
     void openedProjectsTakeThisInstallationsSettings() {
@@ -327,7 +324,6 @@ private slots:
         QVERIFY(opened != fresh);
         QCOMPARE(opened->sheet().defaultRowHeight(), 25);
         QCOMPARE(grid::fontPointsFromHeight(opened->sheet().font().height), 12);
-        answers.click(QMessageBox::No).click(QMessageBox::No);
     }
 
     void aFileThatFailsToLoadLeavesNoWindow() {
@@ -364,7 +360,6 @@ private slots:
         trigger(window, "MenSave");
         QCOMPARE(answers.seen.size(), size_t(3));
         QVERIFY(!sameName.exists());
-        answers.click(QMessageBox::No);
     }
 
     void windowCommandsArrangeTheProjects() {
@@ -387,8 +382,6 @@ private slots:
         trigger(window, "MenMinimizeAll");
         QVERIFY(frames[0]->isMinimized());
         QVERIFY(frames[1]->isMinimized());
-        ModalAnswers answers;
-        answers.click(QMessageBox::No).click(QMessageBox::No);
     }
 };
 

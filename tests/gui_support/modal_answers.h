@@ -6,6 +6,7 @@
 // A modal that nobody answers is rejected after a while and recorded, so a
 // test fails instead of hanging.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -53,7 +54,9 @@ public:
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog) return self.unexpected(modal);
             self.seen.push_back({QStringLiteral("file dialog"), dialog->windowTitle(), path, QMessageBox::NoIcon});
-            // Typed into the name field, as a user does.
+            // Typed into the name field, as a user does; a file still selected in the
+            // dialog's lists from an earlier use would win over the typed name.
+            for (auto* list : dialog->findChildren<QAbstractItemView*>()) list->clearSelection();
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
             else dialog->selectFile(path);
             static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
