@@ -37,17 +37,22 @@ void GridView::setGridModel(GridTableModel* model) {
     });
     connect(model_, &GridTableModel::gridCurrentCellChanged, this, &GridView::syncFromGrid);
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        // Rows after the insertion moved down; their own heights move with them.
+        // The header moves the sizes of later rows along; only the new rows need a look.
         for (int& row : ownHeightRows_)
             if (row >= first) row += last - first + 1;
-        applyRowHeights();
+        const grid::Grid& grid = model_->grid();
+        for (int row = first; row <= last; ++row) {
+            const int gridRow = model_->gridRow(row);
+            if (!grid.rowHasOwnHeight(gridRow)) continue;
+            verticalHeader()->resizeSection(row, std::max(1, grid.rowHeight(gridRow)));
+            ownHeightRows_.push_back(row);
+        }
         syncFromGrid();
     });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
         std::erase_if(ownHeightRows_, [&](int row) { return row >= first && row <= last; });
         for (int& row : ownHeightRows_)
             if (row > last) row -= last - first + 1;
-        applyRowHeights();
         syncFromGrid();
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &GridView::syncToGrid);

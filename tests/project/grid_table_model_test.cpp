@@ -181,6 +181,13 @@ private slots:
         grid.insertRows(1, 1);
         QCOMPARE(view.rowHeight(2), 40);
         QCOMPARE(view.rowHeight(1), 22);
+        grid.deleteRows(1, 2);  // the rows above it go: it moves up to model row 0
+        QCOMPARE(view.rowHeight(0), 40);
+        QCOMPARE(view.rowHeight(1), 22);
+        // Reordered rows take their heights along.
+        grid.reorderRows(1, {2, 1});
+        QCOMPARE(view.rowHeight(0), 22);
+        QCOMPARE(view.rowHeight(1), 40);
         // The user drags a column border: the grid takes the width.
         view.horizontalHeader()->resizeSection(1, 120);
         QCOMPARE(grid.colWidth(2), 120);
