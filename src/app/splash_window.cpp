@@ -19,10 +19,8 @@ SplashWindow::SplashWindow(QWidget* parent)
     version->setObjectName(QStringLiteral("LabelVersion"));
     version->setAttribute(Qt::WA_TranslucentBackground);
     version->setStyleSheet(QStringLiteral("color: white;"));
-    version->adjustSize();
-    version->move(412, 243);
-    if (version->x() + version->width() > width()) version->move(width() - version->width() - 2, 243);
-    if (version->y() + version->height() > height()) version->move(version->x(), height() - version->height());
+    version->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    version->setGeometry(412, 243, width() - 412, height() - 243);
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     timer_.setSingleShot(true);
     timer_.setInterval(kMinimumShowMs);
@@ -42,7 +40,7 @@ void SplashWindow::paintEvent(QPaintEvent* /*event*/) {
     sky.setColorAt(1, QColor(144, 153, 174));
     painter.fillRect(rect(), sky);
     // A skyline of bars: the tender's bids standing side by side.
-    const int heights[] = {60, 95, 75, 120, 85, 140, 70, 105, 90};
+    const int heights[] = {50, 80, 62, 98, 70, 105, 58, 86, 74};
     const int barWidth = 26;
     for (int i = 0; i < 9; ++i) {
         const QRect bar(40 + i * (barWidth + 8), height() - 30 - heights[i], barWidth, heights[i]);
