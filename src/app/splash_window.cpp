@@ -23,6 +23,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     version->setGeometry(412, 243, width() - 412, height() - 243);
     if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5 % early
     timer_.setInterval(kMinimumShowMs);
 }
 

@@ -31,7 +31,7 @@ private slots:
         shown.start();
         splash.showAndWait();
         QVERIFY(splash.timerFired());
-        QVERIFY(shown.elapsed() >= SplashWindow::kMinimumShowMs - 50);  // timers may fire a hair early
+        QVERIFY(shown.elapsed() >= SplashWindow::kMinimumShowMs);
         QVERIFY(splash.isVisible());  // start-up removes it once the main window exists
     }
 
