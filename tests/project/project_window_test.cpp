@@ -377,6 +377,14 @@ private slots:
         QCOMPARE(f.host.popups.size(), 0);
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell);
         QCOMPARE(f.host.popups.size(), 1);
+
+        // A right click inside the marked rows keeps them marked for the popup's commands.
+        f.window->sheet().setCurrentCell(1, 2);
+        f.window->sheet().setSelection(grid::CellRange{1, 2, 4, 4});
+        const QPoint inside = view->visualRect(view->gridModel()->indexForCell(kPriceColumn, 3)).center();
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, inside);
+        QCOMPARE(f.host.popups.size(), 2);
+        QCOMPARE(f.window->sheet().selection(), (grid::CellRange{1, 2, 4, 4}));
     }
 
     void theSaveQuestionHasThreeAnswers() {
