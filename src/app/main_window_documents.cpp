@@ -10,6 +10,7 @@
 #include "app/program_files.h"
 #include "evaluation/sheet.h"
 #include "project/command_guard.h"
+#include "project/evaluation_report.h"
 #include "project/message_box.h"
 #include "project/project_window.h"
 
@@ -125,31 +126,24 @@ void MainWindow::closeProject() {
 }
 
 void MainWindow::previewProject() {
-    // wired with the dialog
+    command([this] {
+        ProjectWindow* window = activeProjectWindow();
+        if (!window) return;
+        window->prepareReport();
+        runProgressStrip(5000, 1);
+        window->report().preview(this);
+        trimWorkingSet();
+    });
 }
 
 void MainWindow::printProject() {
-    // wired with the dialog
-}
-
-void MainWindow::showBidderRegistry() {
-    // wired with the dialog
-}
-
-void MainWindow::showOptions() {
-    // wired with the dialog
-}
-
-void MainWindow::showHelp() {
-    // wired with the dialog
-}
-
-void MainWindow::showAbout() {
-    // wired with the dialog
-}
-
-void MainWindow::addBidder() {
-    // wired with the dialog
+    command([this] {
+        ProjectWindow* window = activeProjectWindow();
+        if (!window) return;
+        window->prepareReport();
+        window->report().print(this);
+        trimWorkingSet();
+    });
 }
 
 }  // namespace bidsim::app

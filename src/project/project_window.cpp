@@ -15,12 +15,15 @@
 #include "project/bidder_pick_list.h"
 #include "project/command_guard.h"
 #include "project/evaluation_page.h"
+#include "project/evaluation_report.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"
 #include "project/project_host.h"
 #include "project/project_info_page.h"
 #include "project/project_run_host.h"
+#include "project/result_chart.h"
+#include "project/result_chart_page.h"
 #include "storage/grid_stream.h"
 #include "storage/text_encoding.h"
 
@@ -33,7 +36,11 @@ std::string filePathBytes(const QString& path) { return QFile::encodeName(path).
 }  // namespace
 
 ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWidget* parent)
-    : QWidget(parent), host_(host), sheet_(evaluation::kSheetColumnCount, 1, 1, 1), registryGrid_(2, 1, 1, 1) {
+    : QWidget(parent),
+      host_(host),
+      sheet_(evaluation::kSheetColumnCount, 1, 1, 1),
+      registryGrid_(2, 1, 1, 1),
+      report_(std::make_unique<EvaluationReport>()) {
     setObjectName(QStringLiteral("FrmChild"));
     setAttribute(Qt::WA_DeleteOnClose, false);  // the frame around it owns the lifetime
     sheetModel_ = new GridTableModel(sheet_, this);
@@ -44,7 +51,11 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     evaluationPage_ = new EvaluationPage(sheetModel_, pages_);
     chartContainer_ = new QWidget(pages_);
     chartContainer_->setObjectName(QStringLiteral("TabSheet3"));
-    new QVBoxLayout(chartContainer_);
+    chartPage_ = new ResultChartPage(chartContainer_);
+    chartPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
+    auto* chartLayout = new QVBoxLayout(chartContainer_);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(chartPage_);
     pages_->addTab(infoPage_, QStringLiteral("基本信息"));
     pages_->addTab(evaluationPage_, QStringLiteral("模似评标"));
     pages_->addTab(chartContainer_, QStringLiteral("评标曲线分析"));
@@ -215,9 +226,7 @@ void ProjectWindow::sortDescending() {
     command([this] { evaluation::sortBidRows(sheet_, evaluation::SortOrder::Descending, gbkBytes); });
 }
 
-void ProjectWindow::buildResultChart() {
-    // The result chart page draws itself from the sheet here.
-}
+void ProjectWindow::buildResultChart() { chartPage_->chart().rebuildFromSheet(sheet_); }
 
 // --- sheet events -----------------------------------------------------------------------------
 

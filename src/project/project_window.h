@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "evaluation/evaluation_types.h"
 #include "grid/grid.h"
 #include "storage/project_file.h"
@@ -12,10 +14,13 @@ class QTabWidget;
 namespace bidsim::project {
 
 class EvaluationPage;
+class EvaluationReport;
 class GridTableModel;
 class GridView;
 class ProjectHost;
 class ProjectInfoPage;
+class ResultChartPage;
+struct ReportInput;
 
 // The window of one open project (TFrmChild): the information page with the
 // bidder pick list, the evaluation page with parameters, results and sheet,
@@ -43,7 +48,8 @@ public:
     GridView* sheetView() const;
     EvaluationPage* evaluationPage() const { return evaluationPage_; }
     ProjectInfoPage* infoPage() const { return infoPage_; }
-    QWidget* chartPageContainer() const { return chartContainer_; }  // filled by the chart page
+    QWidget* chartPageContainer() const { return chartContainer_; }
+    ResultChartPage* chartPage() const { return chartPage_; }
     void showPage(int index);
     int currentPage() const;
 
@@ -72,6 +78,13 @@ public:
     // Rebuilds the result chart from the sheet after a completed run.
     void buildResultChart();
 
+    // --- printed report ----------------------------------------------------------------
+    // The fields as they stand and the sheet, for the report's header and footer lines.
+    ReportInput reportInput() const;
+    // Sets the report's title, header and footer lines (before every preview or print).
+    void prepareReport();
+    EvaluationReport& report() { return *report_; }
+
 signals:
     // The add command: the bidder registry in select mode.
     void addBidderRequested();
@@ -97,6 +110,8 @@ private:
     ProjectInfoPage* infoPage_ = nullptr;
     EvaluationPage* evaluationPage_ = nullptr;
     QWidget* chartContainer_ = nullptr;
+    ResultChartPage* chartPage_ = nullptr;
+    std::unique_ptr<EvaluationReport> report_;
     QString filePath_;
 };
 

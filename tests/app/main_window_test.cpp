@@ -171,7 +171,12 @@ private slots:
         QCOMPARE(second->sheet().text(evaluation::kValidityColumn, 2), "");
         trigger(window, "DMenDeposecancle");
         QCOMPARE(first->sheet().text(evaluation::kValidityColumn, 2), "");
-        trigger(window, "PmenAdd");  // the registry in select mode comes with its dialog
+        {
+            ModalAnswers closeRegistry;  // the registry in select mode, closed without a choice
+            closeRegistry.then([](QWidget* modal, ModalAnswers&) { static_cast<QDialog*>(modal)->reject(); });
+            trigger(window, "PmenAdd");
+            QVERIFY(closeRegistry.allAnswered());
+        }
         QCOMPARE(first->sheet().rowCount(), 5);
 
         first->sheet().setText(evaluation::kPriceColumn, 1, "98");
