@@ -2,8 +2,10 @@
 # Runs the desktop program under Xvfb for a short session, as a user would,
 # and saves a screenshot of the evaluation sheet to docs/screenshot-sheet.png.
 # Builds nothing: pass the program's path, or build/src/app/bidsim is used.
+# With a third path it then shows the chart page (toolbar 中标曲线分析) and
+# saves a screenshot of it there too.
 #
-#   scripts/xvfb-session.sh [path/to/bidsim] [screenshot.png]
+#   scripts/xvfb-session.sh [path/to/bidsim] [screenshot.png] [chart-screenshot.png]
 #
 # Needs Xvfb, xdotool and ImageMagick (scripts/install-deps.sh installs them).
 # The session: New, check all firms of the sample registry, extract, type the
@@ -13,6 +15,7 @@ cd "$(dirname "$0")/.."
 
 program=${1:-build/src/app/bidsim}
 shot=${2:-docs/screenshot-sheet.png}
+chart_shot=${3:-}
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
@@ -84,3 +87,12 @@ sleep 0.5
 mkdir -p "$(dirname "$shot")"
 import -window root "$shot"
 echo "screenshot: $shot"
+
+if [ -n "$chart_shot" ]; then
+  # The toolbar's 中标曲线分析 shows the chart of the analysis just run.
+  click 232 42
+  sleep 0.8
+  mkdir -p "$(dirname "$chart_shot")"
+  import -window root "$chart_shot"
+  echo "screenshot: $chart_shot"
+fi

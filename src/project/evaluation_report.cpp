@@ -1,10 +1,12 @@
 #include "project/evaluation_report.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include <exception>
 
@@ -91,6 +93,10 @@ void EvaluationReport::preview(QWidget* parent) {
             QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
         }
     });
+    // Without a window manager a maximised window keeps its own size: start at the full screen.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        dialog.setGeometry(screen->availableGeometry());
+    }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
     if (failure) std::rethrow_exception(failure);
