@@ -43,16 +43,8 @@ std::string figureName(RuleUse use) { return use == RuleUse::CostWarning ? "成�
 // to take away.
 void requireDivisor(RuleUse use, int rule, std::size_t count, std::size_t removed) {
     if (count > removed || (count == removed - 1 && removed == 4)) return;  // rule 3 with n = 3 divides by -1
-    static constexpr const char* kRuleTexts[kAveragingRuleCount] = {
-        "去掉最高、最低报价后的算术平均值",
-        "去掉最高、次高、最低报价后的算术平均值",
-        "去掉最高、最低、次低报价后的算术平均值",
-        "去掉最高、次高、最低、次低报价后的算术平均值",
-        "直接对有效标进行算术平均值",
-        "去掉最高、最低报价后的平均值再和最低价的求平均值",
-    };
     const std::string problem = count == removed ? "时除数为零：" : "时有效标不足：";
-    throw EvaluationError("计算" + figureName(use) + problem + kRuleTexts[rule] + "需要至少" +
+    throw EvaluationError("计算" + figureName(use) + problem + kAveragingRuleNames[rule] + "需要至少" +
                           std::to_string(removed + 1) + "家有效标，现有" + std::to_string(count) + "家");
 }
 

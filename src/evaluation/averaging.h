@@ -12,6 +12,16 @@ enum class RuleUse { CostWarning, BasePrice };
 
 inline constexpr int kAveragingRuleCount = 6;
 
+// The list items of the two averaging-rule lists; the index is the rule number.
+inline constexpr const char* kAveragingRuleNames[kAveragingRuleCount] = {
+    "去掉最高、最低报价后的算术平均值",
+    "去掉最高、次高、最低报价后的算术平均值",
+    "去掉最高、最低、次低报价后的算术平均值",
+    "去掉最高、次高、最低、次低报价后的算术平均值",
+    "直接对有效标进行算术平均值",
+    "去掉最高、最低报价后的平均值再和最低价的求平均值",
+};
+
 // Sorts the values in place, smallest first. The values are prices or scores
 // as read from cells, never NaN, so an ordinary sort gives exactly the order
 // of the neighbour-exchange sort the rules are defined with.

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "evaluation/averaging.h"
 #include "project/collapsible_splitter.h"
 #include "project/grid_view.h"
 #include "project/numeric_field.h"
@@ -21,15 +22,6 @@ namespace {
 
 constexpr int kUpperPanelHeight = 219;
 constexpr int kNumberFieldWidth = 64;
-
-const char* const kAveragingRules[] = {
-    "去掉最高、最低报价后的算术平均值",
-    "去掉最高、次高、最低报价后的算术平均值",
-    "去掉最高、最低、次低报价后的算术平均值",
-    "去掉最高、次高、最低、次低报价后的算术平均值",
-    "直接对有效标进行算术平均值",
-    "去掉最高、最低报价后的平均值再和最低价的求平均值",
-};
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 std::string toStd(const QString& text) { return text.toStdString(); }
@@ -45,7 +37,7 @@ QComboBox* ruleList(const char* name, QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);  // pick only
-    for (const char* rule : kAveragingRules) list->addItem(QString::fromUtf8(rule));
+    for (const char* rule : evaluation::kAveragingRuleNames) list->addItem(QString::fromUtf8(rule));
     list->setCurrentIndex(-1);
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return list;
