@@ -61,6 +61,16 @@ void GridView::setGridModel(GridTableModel* model) {
     syncFromGrid();
 }
 
+void GridView::endEdit() {
+    if (state() != QAbstractItemView::EditingState) return;
+    const auto children = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : children) {
+        if (!editor->isVisible()) continue;  // an editor already closed, waiting for deletion
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void GridView::applyLayout() {
     const grid::Grid& grid = model_->grid();
     applyingLayout_ = true;

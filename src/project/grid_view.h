@@ -22,6 +22,10 @@ public:
     void setGridModel(GridTableModel* model);
     GridTableModel* gridModel() const { return model_; }
 
+    // Ends a cell edit in progress, keeping the typed text in the cell, so that
+    // a command started from the keyboard or the toolbar sees what was typed.
+    void endEdit();
+
 signals:
     // A mouse button went down over the cells, at this position on the screen.
     void mouseButtonPressed(Qt::MouseButton button, const QPoint& globalPos);

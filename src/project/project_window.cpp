@@ -93,6 +93,7 @@ ProjectWindow::~ProjectWindow() {
 
 template <typename Command>
 void ProjectWindow::command(Command&& run) {
+    sheetView()->endEdit();
     runGuarded(std::forward<Command>(run), [this](const QString& text) { host_.reportError(text); });
 }
 
@@ -143,7 +144,10 @@ void ProjectWindow::setFields(const storage::ProjectFields& fields) {
     evaluationPage_->setResults(fields.results);
 }
 
-void ProjectWindow::saveTo(const QString& path) const { storage::saveProjectFile(filePathBytes(path), sheet_, fields()); }
+void ProjectWindow::saveTo(const QString& path) const {
+    sheetView()->endEdit();  // the text being typed is saved too
+    storage::saveProjectFile(filePathBytes(path), sheet_, fields());
+}
 
 void ProjectWindow::loadFrom(const QString& path) {
     storage::ProjectFields loaded = fields();

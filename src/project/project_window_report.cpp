@@ -5,6 +5,7 @@
 
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
+#include "project/grid_view.h"
 #include "project/project_info_page.h"
 #include "project/project_window.h"
 
@@ -45,6 +46,9 @@ ReportInput ProjectWindow::reportInput() const {
     return in;
 }
 
-void ProjectWindow::prepareReport() { report_->prepare(reportInput()); }
+void ProjectWindow::prepareReport() {
+    sheetView()->endEdit();
+    report_->prepare(reportInput());
+}
 
 }  // namespace bidsim::project

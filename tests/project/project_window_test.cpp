@@ -356,6 +356,40 @@ private slots:
         QTRY_COMPARE(cellText(*f.window, kPriceColumn, 2), QStringLiteral("1200000.50"));  // committed after the key
     }
 
+    void aCellBeingEditedIsSavedAndRunWithItsTypedText() {
+        Fixture f;
+        f.extractAll();
+        f.typePrices({"96", "90", "88", "85", "70", ""});
+        f.enterStandardParameters();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        GridView* view = f.window->sheetView();
+        f.window->sheet().setCurrentCell(kPriceColumn, 6);
+        view->setFocus();
+        QTest::keyClick(view, '9');  // opens the editor; the edit is still open below
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor != view);
+        QTest::keyClicks(editor, "1");
+        QCOMPARE(cellText(*f.window, kPriceColumn, 6), QString());
+
+        const QString path = f.dir.filePath(QStringLiteral("editing.qtd"));
+        f.window->saveTo(path);  // as Ctrl+S or the toolbar would, with the focus still in the editor
+        QCOMPARE(cellText(*f.window, kPriceColumn, 6), QStringLiteral("91"));
+        grid::Grid saved;
+        storage::ProjectFields fields;
+        storage::loadProjectFile(QFile::encodeName(path).toStdString(), saved, fields);
+        QCOMPARE(QString::fromStdString(saved.text(kPriceColumn, 6)), QStringLiteral("91"));
+
+        // A run started from the keyboard while typing sees the typed price.
+        f.window->sheet().setCurrentCell(kPriceColumn, 5);
+        view->setFocus();
+        QTest::keyClick(view, '7');
+        QTest::keyClicks(QApplication::focusWidget(), "0");
+        f.window->analyse();
+        QCOMPARE(cellText(*f.window, kScoreColumn, 3), QStringLiteral("97.75"));
+        QCOMPARE(cellText(*f.window, kStatusColumn, 5), QStringLiteral("低于成本警戒值，无效标"));
+    }
+
     void theCurrentFirmGoesToTheStatusBar() {
         Fixture f;
         f.extractAll();
