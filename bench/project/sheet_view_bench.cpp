@@ -150,10 +150,11 @@ void BM_OpenWindowWithBids(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWindowWithBids)->Unit(benchmark::kMillisecond);
 
-// Files written elsewhere may give every row its own height.
+// Files written elsewhere may give every row its own height; here every third
+// row is taller than the rest.
 void giveRowsOwnHeights(grid::Grid& sheet, int pixels) {
     grid::UpdateBatch batch(sheet);
-    for (int row = 1; row < sheet.rowCount(); ++row) sheet.setRowHeight(row, pixels);
+    for (int row = 1; row < sheet.rowCount(); ++row) sheet.setRowHeight(row, row % 3 == 0 ? pixels + 9 : pixels);
 }
 
 void BM_OpenWindowWithOwnRowHeights(benchmark::State& state) {

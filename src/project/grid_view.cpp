@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <map>
 
 #include "project/grid_qt_conversions.h"
 
@@ -29,7 +30,6 @@ void GridView::setGridModel(GridTableModel* model) {
     if (model_) disconnect(model_, nullptr, this, nullptr);
     model_ = model;
     setModel(model);
-    ownHeightRows_.clear();
     if (!model_) return;
     connect(model_, &GridTableModel::gridLayoutRefreshed, this, [this] {
         applyLayout();
@@ -37,24 +37,16 @@ void GridView::setGridModel(GridTableModel* model) {
     });
     connect(model_, &GridTableModel::gridCurrentCellChanged, this, &GridView::syncFromGrid);
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        // The header moves the sizes of later rows along; only the new rows need a look.
-        for (int& row : ownHeightRows_)
-            if (row >= first) row += last - first + 1;
-        const grid::Grid& grid = model_->grid();
+        // New sections come in at the header's default height; later rows keep theirs.
+        std::vector<RowSize> sizes;
         for (int row = first; row <= last; ++row) {
-            const int gridRow = model_->gridRow(row);
-            if (!grid.rowHasOwnHeight(gridRow)) continue;
-            verticalHeader()->resizeSection(row, std::max(1, grid.rowHeight(gridRow)));
-            ownHeightRows_.push_back(row);
+            const int height = gridRowHeight(row);
+            if (height != verticalHeader()->defaultSectionSize()) sizes.push_back({row, height});
         }
+        resizeRows(sizes);
         syncFromGrid();
     });
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
-        std::erase_if(ownHeightRows_, [&](int row) { return row >= first && row <= last; });
-        for (int& row : ownHeightRows_)
-            if (row > last) row -= last - first + 1;
-        syncFromGrid();
-    });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { syncFromGrid(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &GridView::syncToGrid);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::syncToGrid);
     applyLayout();
@@ -75,7 +67,6 @@ void GridView::applyLayout() {
     const grid::Grid& grid = model_->grid();
     applyingLayout_ = true;
     setFont(toQFont(grid.font()));
-    verticalHeader()->setDefaultSectionSize(std::max(1, grid.defaultRowHeight()));
     const int fixedCols = model_->gridCol(0);
     const int fixedRows = model_->gridRow(0);
     for (int section = 0; section < model_->columnCount(); ++section) {
@@ -88,25 +79,54 @@ void GridView::applyLayout() {
     if (showRowNumbers) verticalHeader()->setMinimumWidth(grid.colWidth(0));
     horizontalHeader()->setVisible(fixedRows > 0);
     if (fixedRows > 0) horizontalHeader()->setMinimumHeight(grid.rowHeight(0));
-    ownHeightRows_.clear();
-    verticalHeader()->reset();  // every section back to the default height
     applyRowHeights();
     applyingLayout_ = false;
     if (corner_) corner_->update();
 }
 
-void GridView::applyRowHeights() {
+int GridView::gridRowHeight(int modelRow) const {
     const grid::Grid& grid = model_->grid();
-    const int defaultHeight = std::max(1, grid.defaultRowHeight());
-    std::vector<int> now;
-    for (int row = 0; row < model_->rowCount(); ++row) {
-        const int gridRow = model_->gridRow(row);
-        if (gridRow < grid.rowCount() && grid.rowHasOwnHeight(gridRow)) now.push_back(row);
+    const int row = model_->gridRow(modelRow);
+    return std::max(1, row < grid.rowCount() ? grid.rowHeight(row) : grid.defaultRowHeight());
+}
+
+void GridView::applyRowHeights() {
+    // The most common height becomes the header's default, so that a sheet whose
+    // rows all carry the same height of their own needs no section resized.
+    const int rows = model_->rowCount();
+    std::vector<int> heights(static_cast<std::size_t>(rows));
+    std::map<int, int> rowsOfHeight;
+    for (int row = 0; row < rows; ++row) {
+        heights[static_cast<std::size_t>(row)] = gridRowHeight(row);
+        ++rowsOfHeight[heights[static_cast<std::size_t>(row)]];
     }
-    for (int row : ownHeightRows_)
-        if (row < model_->rowCount()) verticalHeader()->resizeSection(row, defaultHeight);
-    for (int row : now) verticalHeader()->resizeSection(row, std::max(1, grid.rowHeight(model_->gridRow(row))));
-    ownHeightRows_ = std::move(now);
+    int common = std::max(1, model_->grid().defaultRowHeight());
+    int commonCount = rowsOfHeight.contains(common) ? rowsOfHeight[common] : 0;
+    for (const auto& [height, count] : rowsOfHeight) {
+        if (count > commonCount) {
+            common = height;
+            commonCount = count;
+        }
+    }
+    verticalHeader()->setDefaultSectionSize(common);
+    verticalHeader()->reset();  // every section at the default height
+    std::vector<RowSize> sizes;
+    for (int row = 0; row < rows; ++row) {
+        if (heights[static_cast<std::size_t>(row)] != common) sizes.push_back({row, heights[static_cast<std::size_t>(row)]});
+    }
+    resizeRows(sizes);
+}
+
+void GridView::resizeRows(const std::vector<RowSize>& sizes) {
+    if (sizes.empty()) return;
+    // With the header's updates on, every single resize works out the positions
+    // of all sections, which makes many resizes quadratic; the view redraws once.
+    QHeaderView* header = verticalHeader();
+    const bool updating = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
+    for (const RowSize& size : sizes) header->resizeSection(size.row, size.height);
+    header->setUpdatesEnabled(updating);
+    viewport()->update();
 }
 
 void GridView::columnResized(int section, int /*oldSize*/, int newSize) {

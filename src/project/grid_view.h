@@ -37,14 +37,19 @@ protected:
 
 private:
     void applyLayout();
+    struct RowSize {
+        int row;
+        int height;
+    };
     void applyRowHeights();
+    void resizeRows(const std::vector<RowSize>& sizes);
+    int gridRowHeight(int modelRow) const;  // in pixels, at least 1
     void syncFromGrid();
     void syncToGrid();
     void columnResized(int section, int oldSize, int newSize);
 
     GridTableModel* model_ = nullptr;
     QAbstractButton* corner_ = nullptr;
-    std::vector<int> ownHeightRows_;  // model rows sized apart from the default
     bool applyingLayout_ = false;
     bool syncing_ = false;
 };

@@ -193,6 +193,34 @@ private slots:
         QCOMPARE(grid.colWidth(2), 120);
     }
 
+    void rowHeightsHoldWhenMostRowsHaveTheirOwn() {
+        // As in files that give every row a height: mostly one size, some taller.
+        Grid grid(3, 9, 1, 1);
+        grid.setDefaultRowHeight(19);
+        for (int row = 1; row < 9; ++row) grid.setRowHeight(row, row % 3 == 0 ? 30 : 21);
+        GridTableModel model(grid);
+        GridView view;
+        view.setGridModel(&model);
+        const auto expectHeightsOfGrid = [&] {
+            QCOMPARE(view.model()->rowCount(), grid.rowCount() - 1);
+            for (int row = 0; row < view.model()->rowCount(); ++row) QCOMPARE(view.rowHeight(row), grid.rowHeight(row + 1));
+        };
+        expectHeightsOfGrid();
+        // Inserted rows have no height of their own: the grid's default, not the common one.
+        grid.insertRows(2, 2);
+        QCOMPARE(view.rowHeight(1), 19);
+        expectHeightsOfGrid();
+        grid.deleteRows(1, 4);
+        expectHeightsOfGrid();
+        std::vector<int> reversed;
+        for (int row = grid.rowCount() - 1; row >= 1; --row) reversed.push_back(row);
+        grid.reorderRows(1, reversed);
+        expectHeightsOfGrid();
+        // One row back to another size re-applies them all.
+        grid.setRowHeight(3, 50);
+        expectHeightsOfGrid();
+    }
+
     void currentCellAndSelectionStayInStepBothWays() {
         Grid grid(5, 6, 1, 1);
         GridTableModel model(grid);
