@@ -1,6 +1,8 @@
 #include "app/option_dialog.h"
 
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,6 +54,18 @@ QIcon fontIcon() {
     p.setPen(QColor(0x20, 0x40, 0x80));
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("A"));
     return QIcon(pixmap);
+}
+
+// The installed face that stands for `face` in the font dialog, which lists
+// installed faces only: the face itself, else its substitute ("宋体" is
+// drawn by a Noto CJK face where it is not installed).
+QString installedFace(const QString& face) {
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(face)) return face;
+    for (const QString& substitute : QFont::substitutes(face)) {
+        if (installed.contains(substitute)) return substitute;
+    }
+    return QFontInfo(QFont(face)).family();
 }
 
 int pointsOf(const QFont& font) {
@@ -131,10 +145,18 @@ OptionDialog::OptionDialog(QString iniPath, QWidget* parent)
 }
 
 void OptionDialog::chooseFont() {
-    QFontDialog dialog(fontDialogFont_, this);
+    // Opened on a face it does not list, the dialog would fall to the first
+    // face of its list; it opens on the face that draws ours instead.
+    const QString face = fontDialogFont_.family();
+    const QString shownFace = installedFace(face);
+    QFont opening = fontDialogFont_;
+    opening.setFamily(shownFace);
+    QFontDialog dialog(opening, this);
     dialog.setWindowTitle(QStringLiteral("字体"));
     if (dialog.exec() != QDialog::Accepted) return;
-    fontDialogFont_ = dialog.selectedFont();
+    QFont chosen = dialog.selectedFont();
+    if (chosen.family() == shownFace) chosen.setFamily(face);  // a kept face keeps its own name
+    fontDialogFont_ = chosen;
     txtFont_->setText(fontDialogFont_.family());
     txtSize_->setText(QString::number(pointsOf(fontDialogFont_)));
 }

@@ -82,6 +82,30 @@ private slots:
         QCOMPARE(fileLines(ini_), QStringList({"[System]", "RowHigh=19", "FontName=宋体", "FontSize=9"}));
     }
 
+    void fontDialogOpensOnTheFaceShownAndKeepsItsName() {
+        OptionDialog dialog(ini_);
+        QFont openedOn;
+        auto answer = answerNextModal<OptionDialog>([&](OptionDialog* d) {
+            auto fonts = answerNextModal<QFontDialog>(
+                [&](QFontDialog* f) {
+                    openedOn = f->currentFont();
+                    f->accept();  // OK without a change
+                },
+                d);
+            QTest::mouseClick(d->fontButton(), Qt::LeftButton);
+            QVERIFY(fonts->answered);
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(answer->answered);
+        // "宋体" is not installed here: the dialog opens on the face that draws it, plain, 9 points.
+        QCOMPARE(openedOn.family(), QFontInfo(QFont(QStringLiteral("宋体"))).family());
+        QCOMPARE(openedOn.pointSize(), 9);
+        QVERIFY(!openedOn.bold());
+        QVERIFY(!openedOn.italic());
+        QCOMPARE(fileLines(ini_), QStringList({"[System]", "RowHigh=19", "FontName=宋体", "FontSize=9"}));
+    }
+
     void fontChosenThenCancelledWritesNothing() {
         OptionDialog dialog(ini_);
         const QFont chosen(QStringLiteral("Noto Sans CJK SC"), 14);
