@@ -83,8 +83,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
         QStringLiteral("警告：本计算机程序受著作权法和国际条约保护。未经授权擅自复制或传播本程序的全部或部分，"
                        "将承担民事及刑事责任，并将在法律许可的范围内受到追究。"),
         this);
+    label1->setObjectName(QStringLiteral("Label1"));
     label1->setWordWrap(true);
-    label1->setGeometry(79, 207, 332, 37);
+    // The whole room between the two lines: the CJK faces that stand in for
+    // 宋体 need more height per line than 宋体 itself, and three lines must show.
+    label1->setGeometry(79, 197, 332, 58);
     bevel(this, 79, 257, 330);
 
     btnClose_ = new QPushButton(QStringLiteral("关闭(&C)"), this);

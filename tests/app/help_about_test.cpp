@@ -90,6 +90,12 @@ private slots:
         QCOMPARE(about.infoMemo()->toPlainText().split(u'\n'), QStringList({QString(), QStringLiteral("软件版本： V1.5")}));
         QVERIFY(about.infoMemo()->isReadOnly());
         QCOMPARE(about.closeButton()->text(), QStringLiteral("关闭(&C)"));
+        // The legal notice shows whole, in the window font.
+        const auto* notice = about.findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(notice);
+        QVERIFY(notice->wordWrap());
+        QVERIFY(notice->heightForWidth(notice->width()) <= notice->height());
+        QVERIFY(notice->heightForWidth(notice->width()) > 2 * notice->fontMetrics().lineSpacing());
         auto answer = bidsim::testing::answerNextModal<AboutBox>(
             [](AboutBox* box) { QTest::mouseClick(box->closeButton(), Qt::LeftButton); });
         about.exec();
