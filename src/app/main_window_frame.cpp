@@ -114,18 +114,19 @@ void MainWindow::openHomePage() { QDesktopServices::openUrl(QUrl(homePageAddress
 // --- exit -----------------------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Most recently active project window first; the first refusal stops the exit.
+    // Most recently active project window first; the first refusal stops the exit,
+    // and the windows asked before it stay open with what their answers did.
     QList<QMdiSubWindow*> frames = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
     std::reverse(frames.begin(), frames.end());
-    const bool projectsOpen = !frames.isEmpty();
     for (QMdiSubWindow* frame : frames) {
-        if (!frame->close()) {
+        auto* window = qobject_cast<ProjectWindow*>(frame->widget());
+        if (window && !window->askToClose()) {
             event->ignore();
             return;
         }
     }
-    if (projectsOpen) {
-        event->accept();
+    if (!frames.isEmpty()) {
+        event->accept();  // the project windows end with this window
         return;
     }
     const auto answer =

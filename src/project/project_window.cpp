@@ -248,21 +248,19 @@ void ProjectWindow::sheetMousePressed(Qt::MouseButton button, const QPoint& /*gl
 // --- closing -----------------------------------------------------------------------------------
 
 void ProjectWindow::closeEvent(QCloseEvent* event) {
+    if (askToClose()) event->accept();
+    else event->ignore();
+}
+
+bool ProjectWindow::askToClose() {
     const QString question = QStringLiteral("汀朔模拟评标系统-工程文件：\n\n") + windowTitle() +
                              QStringLiteral("\n\n内容已被更改,在关闭前保存此文件吗?");
     const auto answer = askUser(this, promptCaption(), question, QMessageBox::Information,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Yes) {
-        // A failed save keeps the window open with its caption.
-        if (!runGuarded([this] { saveOnClose(); }, [this](const QString& text) { host_.reportError(text); })) {
-            event->ignore();
-            return;
-        }
-    } else if (answer != QMessageBox::No) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    if (answer == QMessageBox::No) return true;
+    if (answer != QMessageBox::Yes) return false;
+    // A failed save keeps the window open with its caption.
+    return runGuarded([this] { saveOnClose(); }, [this](const QString& text) { host_.reportError(text); });
 }
 
 void ProjectWindow::saveOnClose() {

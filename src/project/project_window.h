@@ -64,6 +64,9 @@ public:
 
     // Asks to close the window (and its frame), with the save question.
     bool requestClose();
+    // The save question and what its answer asks for; true when the window may
+    // close. The application's exit asks every window this before any closes.
+    bool askToClose();
 
     // --- commands (each reports its own failures) ----------------------------------
     void checkAllFirms();

@@ -250,15 +250,21 @@ private slots:
         QVERIFY(answers.seen[0].text.contains(QStringLiteral("未命名文件2")));  // the most recently active first
         QCOMPARE(window.projectWindows().size(), 2);
 
-        answers.click(QMessageBox::No).click(QMessageBox::Cancel);
+        // A window that agreed before the Cancel has acted on its answer and stays open.
+        const QString path = dataDir_->filePath(QStringLiteral("exit.qtd"));
+        answers.click(QMessageBox::Yes).chooseFile(path).click(QMessageBox::Cancel);
         QVERIFY(!window.close());
         flushDeletes();
-        QCOMPARE(window.projectWindows().size(), 1);  // the one that said No has gone
+        QCOMPARE(answers.seen.size(), size_t(4));
+        QVERIFY(answers.seen[3].text.contains(QStringLiteral("未命名文件1")));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(window.projectWindows().size(), 2);
+        QCOMPARE(window.projectWindows().at(1)->windowTitle(), path);
         QVERIFY(projectCommandsAre(window, true));
 
-        answers.click(QMessageBox::No);  // no exit question while projects were open
+        answers.click(QMessageBox::No).click(QMessageBox::No);  // no exit question while projects are open
         QVERIFY(window.close());
-        QCOMPARE(answers.seen.size(), size_t(4));
+        QCOMPARE(answers.seen.size(), size_t(6));
         QVERIFY(answers.allAnswered());
     }
 
