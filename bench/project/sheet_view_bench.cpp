@@ -262,6 +262,8 @@ void BM_EditOneCell(benchmark::State& state) {
     Project& project = openProject();
     project::GridTableModel& model = *project.view().gridModel();
     const QModelIndex cell = model.indexForCell(kPriceColumn, 5);
+    project.view().scrollToTop();  // the edited cell is on screen and redrawn
+    settle();
     int typed = 0;
     for (auto _ : state) {
         model.setData(cell, QString::number(900000 + (++typed % 1000)), Qt::EditRole);

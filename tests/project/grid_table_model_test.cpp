@@ -125,6 +125,54 @@ private slots:
         QCOMPARE(model.rowCount(), 100001);
     }
 
+    void commandsOverManyRowsAreAnnouncedOnce_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("dataChanges");
+        QTest::addColumn<int>("removals");
+        QTest::addColumn<int>("layoutChanges");
+        QTest::newRow("a run's batch of texts and colours") << 0 << 1 << 0 << 0;
+        QTest::newRow("deleting a thousand rows") << 1 << 0 << 1 << 0;
+        QTest::newRow("sorting every row") << 2 << 0 << 0 << 1;
+    }
+
+    void commandsOverManyRowsAreAnnouncedOnce() {
+        QFETCH(int, command);
+        QFETCH(int, dataChanges);
+        QFETCH(int, removals);
+        QFETCH(int, layoutChanges);
+        Grid grid(7, 10001, 1, 1);
+        GridTableModel model(grid);
+        GridView view;
+        view.setGridModel(&model);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        switch (command) {
+        case 0: {
+            bidsim::grid::UpdateBatch batch(grid);
+            for (int row = 1; row < grid.rowCount(); ++row) {
+                grid.setText(3, row, "98.50");
+                grid.setCellFontColor(1, row, bidsim::grid::rgb(0, 128, 0));
+                grid.setCellFontStyle(1, row, bidsim::grid::kFontStrikeOut);
+            }
+            break;
+        }
+        case 1: grid.deleteRows(5000, 1000); break;
+        case 2: {
+            std::vector<int> order(10000);
+            for (int i = 0; i < 10000; ++i) order[static_cast<std::size_t>(i)] = 10000 - i;
+            grid.reorderRows(1, order);
+            break;
+        }
+        }
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changed.count(), dataChanges);
+        QCOMPARE(removed.count(), removals);
+        QCOMPARE(layouts.count(), layoutChanges);
+        expectModelMatchesGrid(model, grid);
+    }
+
     void cellsShowTheirTextColourFontAndAlignment() {
         Grid grid(4, 3, 1, 1);
         grid.setText(1, 0, "投标单位名称");
