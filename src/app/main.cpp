@@ -1,22 +1,16 @@
-// Start-up: application title, fonts and Qt's Chinese texts, the splash for at
+// Start-up: application name, fonts and Qt's Chinese texts, the splash for at
 // least 2500 ms, then the maximised main window and the event loop.
 #include <QApplication>
 #include <QScreen>
 #include <memory>
 
-#include "app/app_info.h"
-#include "app/command_icons.h"
-#include "app/locale_setup.h"
+#include "app/application_setup.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("bidsim"));
-    QApplication::setApplicationDisplayName(bidsim::app::applicationTitle());
-    QApplication::setWindowIcon(bidsim::app::applicationIcon());
-    bidsim::app::installChineseFonts();
-    bidsim::app::installQtTranslations(app);
+    bidsim::app::setUpApplication(app);
 
     auto splash = std::make_unique<bidsim::app::SplashWindow>();
     splash->showAndWait();

@@ -7,8 +7,10 @@
 #include <QFont>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QtTest>
 
+#include "app/application_setup.h"
 #include "app/locale_setup.h"
 #include "app/program_files.h"
 #include "app/splash_window.h"
@@ -59,6 +61,13 @@ private slots:
         installQtTranslations(*QCoreApplication::instance());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
+    void captionsStandAsGiven() {
+        // A display name would be appended to every window's caption by the platform.
+        setUpApplication(*qApp);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("否(&N)"));
     }
 };
 
