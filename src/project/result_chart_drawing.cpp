@@ -261,7 +261,11 @@ void drawPieChart(QPainter& painter, const QRectF& area, const QString& title, c
     }
 
     const QRectF pieRoom = room.adjusted(16, 16, -(legendWidth + 28), -16);
-    const double rx = std::max(10.0, std::min(pieRoom.width() / 2 * 0.78, pieRoom.height() / 2 / 0.62 * 0.78));
+    // The marks sit beyond the rim (see the mark boxes below): above and below
+    // the pie they need ry * 1.35 plus the rim's thickness and half a mark.
+    const double markHeight = QFontMetricsF(chartFont(11)).height() + 4;
+    const double byHeight = (pieRoom.height() / 2 - markHeight / 2) / (0.55 * 1.35 + 0.12 / 2 + 0.12 / 2);
+    const double rx = std::max(10.0, std::min(pieRoom.width() / 2 * 0.78, byHeight));
     const double ry = rx * 0.55;
     const double thickness = rx * 0.12;
     const QPointF centre(pieRoom.center().x(), pieRoom.center().y() - thickness / 2);
