@@ -2,6 +2,7 @@
 // routing to the active project window, the document commands and the exit.
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -312,6 +313,45 @@ private slots:
         QCOMPARE(opened->sheet().text(evaluation::kPriceColumn, 2), "900");
         QCOMPARE(opened->sheet().defaultNumberFormat(), grid::Grid::kTextNumberFormat);
         QVERIFY(projectCommandsAre(window, true));
+    }
+
+    void openingComparesPathsExactly() {
+        MainWindow window;
+        const QString path = dataDir_->filePath(QStringLiteral("case.qtd"));
+        const QString otherCase = dataDir_->filePath(QStringLiteral("CASE.qtd"));
+        trigger(window, "MenNew");
+        window.activeProjectWindow()->saveTo(path);
+        QVERIFY(QFile::copy(path, otherCase));
+        ModalAnswers answers;
+        answers.chooseFile(path).chooseFile(otherCase).chooseFile(path).click(QMessageBox::Ok);
+        trigger(window, "MenOpen");
+        ProjectWindow* first = window.activeProjectWindow();
+        trigger(window, "MenOpen");  // a path that differs in letter case is another file's name
+        QCOMPARE(window.projectWindows().size(), 3);
+        QCOMPARE(window.activeProjectWindow()->windowTitle(), otherCase);
+        trigger(window, "MenOpen");
+        QCOMPARE(window.projectWindows().size(), 3);
+        QCOMPARE(window.activeProjectWindow(), first);
+        QCOMPARE(answers.seen.back().title, QStringLiteral("提示"));
+        QCOMPARE(answers.seen.back().icon, QMessageBox::Information);
+        QVERIFY(answers.allAnswered());
+    }
+
+    void aProjectWhoseFileWentAsksForAPathAgain() {
+        MainWindow window;
+        trigger(window, "MenNew");
+        const QString path = dataDir_->filePath(QStringLiteral("gone.qtd"));
+        const QString again = dataDir_->filePath(QStringLiteral("again.qtd"));
+        ModalAnswers answers;
+        answers.chooseFile(path).chooseFile(again);
+        trigger(window, "MenSave");
+        QVERIFY(QFile::remove(path));
+        trigger(window, "MenSave");
+        QCOMPARE(answers.seen.size(), size_t(2));
+        QCOMPARE(answers.seen[1].title, QStringLiteral("保存"));
+        QCOMPARE(window.saveDialog()->directory().absolutePath(), QDir(dataDir_->path()).absolutePath());
+        QVERIFY(QFile::exists(again));
+        QCOMPARE(window.activeProjectWindow()->windowTitle(), again);
     }
 
     void openedProjectsTakeThisInstallationsSettings() {
