@@ -8,6 +8,7 @@
 #include <map>
 
 #include "project/grid_qt_conversions.h"
+#include "project/grid_view_row_header.h"
 
 namespace bidsim::project {
 
@@ -15,6 +16,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
+    setVerticalHeader(new GridViewRowHeader(this));
     // Rows share one height unless a row has its own: nothing measures contents.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);

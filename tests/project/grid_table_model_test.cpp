@@ -269,6 +269,28 @@ private slots:
         expectHeightsOfGrid();
     }
 
+    void rowNumbersOfEveryLengthFitTheirHeader() {
+        Grid grid(3, 100001, 1, 1);
+        GridTableModel model(grid);
+        GridView view;
+        view.setGridModel(&model);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.scrollToBottom();
+        QApplication::processEvents();
+        const int widest = view.verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("100000"));
+        QVERIFY(view.verticalHeader()->width() > widest);
+        // A bigger font is measured anew.
+        QFont big = view.font();
+        big.setPixelSize(40);
+        view.setFont(big);
+        QApplication::processEvents();
+        QVERIFY(view.verticalHeader()->width() > QFontMetrics(big).horizontalAdvance(QStringLiteral("100000")));
+        // The row header still selects whole rows.
+        QVERIFY(view.verticalHeader()->sectionsClickable());
+    }
+
     void currentCellAndSelectionStayInStepBothWays() {
         Grid grid(5, 6, 1, 1);
         GridTableModel model(grid);
