@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -271,6 +272,28 @@ void BM_EditOneCell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditOneCell)->Unit(benchmark::kMicrosecond);
+
+void BM_ArrowKeyDown(benchmark::State& state) {
+    Project& project = openProject();
+    GridView& view = project.view();
+    project.sheet().setCurrentCell(kPriceColumn, 1);
+    settle();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    for (auto _ : state) {
+        QApplication::sendEvent(&view, &press);
+        QApplication::sendEvent(&view, &release);
+        settle();
+        if (project.sheet().currentRow() == project.sheet().rowCount() - 1) {
+            state.PauseTiming();
+            project.sheet().setCurrentCell(kPriceColumn, 1);
+            settle();
+            state.ResumeTiming();
+        }
+    }
+    if (project.sheet().currentRow() <= 1) state.SkipWithError("the current cell did not move");
+}
+BENCHMARK(BM_ArrowKeyDown)->Unit(benchmark::kMicrosecond);
 
 void BM_ScrollToEndAndPaint(benchmark::State& state) {
     Project& project = openProject();
