@@ -16,6 +16,7 @@
 #include "app/app_info.h"
 #include "app/command_icons.h"
 #include "app/error_report.h"
+#include "app/frame_area.h"
 #include "app/program_files.h"
 #include "project/command_guard.h"
 #include "project/project_window.h"
@@ -27,9 +28,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(mainWindowCaption());
     setWindowIcon(applicationIcon());
-    mdiArea_ = new QMdiArea(this);
+    mdiArea_ = new FrameArea(this);
     mdiArea_->setObjectName(QStringLiteral("MdiArea"));
-    mdiArea_->setBackground(QColor(144, 153, 174));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "../gui_support/modal_answers.h"
+#include "app/frame_area.h"
 #include "app/main_window.h"
 #include "evaluation/sheet.h"
 #include "project/bidder_pick_list.h"
@@ -95,6 +96,19 @@ private slots:
         for (const char* always : {"MenNew", "MenOpen", "MenExit", "MenBidUnit", "MenOption", "MenHelp", "MenWeb",
                                    "MenAbout", "BarNew", "BarOpen", "Barexit", "PmenSum", "PMenDepose", "PmenAdd"})
             QVERIFY2(action(window, QString::fromLatin1(always))->isEnabled(), always);
+    }
+
+    void theFrameShowsItsPictureCentred() {
+        MainWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage area = window.mdiArea()->viewport()->grab().toImage();
+        const QColor background = app::FrameArea::backgroundColour();
+        QCOMPARE(area.pixelColor(4, 4), background);
+        QCOMPARE(area.pixelColor(area.width() - 5, area.height() - 5), background);
+        const QPoint pictureCentre(area.width() / 2, area.height() / 2 - 20);
+        QVERIFY(area.pixelColor(pictureCentre) != background);
     }
 
     void menusToolbarAndPopupHoldTheirItemsInOrder() {
