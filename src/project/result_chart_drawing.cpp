@@ -212,7 +212,12 @@ void drawLineChart(QPainter& painter, const QRectF& area, const QString& title, 
     const QPointF d(kDepthX, kDepthY);
     QPolygonF line;
     for (const ChartPoint& p : points) line << QPointF(frame.mapX(p.x), frame.mapY(p.y));
-    if (line.size() == 1) line << line.front();
+    if (line.size() == 1) {
+        // A lone bid has no segment to draw: a short level stroke across its slot shows it.
+        const QPointF at = line.front();
+        const double half = std::min(frame.slotWidth() * 0.3, 60.0);
+        line = QPolygonF({at - QPointF(half, 0), at + QPointF(half, 0)});
+    }
 
     // A ribbon: each segment with its copy on the back plane.
     painter.setPen(QPen(colour.darker(160), 0.8));

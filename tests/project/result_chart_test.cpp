@@ -121,19 +121,25 @@ private slots:
     void everyPresentationDrawsItsSeries_data() {
         QTest::addColumn<ChartKind>("kind");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("bar") << ChartKind::Bar << project::ResultChart::seriesColor();
-        QTest::newRow("line") << ChartKind::Line << project::ResultChart::seriesColor();
-        QTest::newRow("pie, first slice") << ChartKind::Pie << project::ResultChart::pieColor(0);
-        QTest::newRow("pie, third slice") << ChartKind::Pie << project::ResultChart::pieColor(2);
+        QTest::addColumn<bool>("loneBid");
+        const QColor series = project::ResultChart::seriesColor();
+        QTest::newRow("bar") << ChartKind::Bar << series << false;
+        QTest::newRow("line") << ChartKind::Line << series << false;
+        QTest::newRow("pie, first slice") << ChartKind::Pie << project::ResultChart::pieColor(0) << false;
+        QTest::newRow("pie, third slice") << ChartKind::Pie << project::ResultChart::pieColor(2) << false;
+        QTest::newRow("bar, one valid bid") << ChartKind::Bar << series << true;
+        QTest::newRow("line, one valid bid") << ChartKind::Line << series << true;
+        QTest::newRow("pie, one valid bid") << ChartKind::Pie << project::ResultChart::pieColor(0) << true;
     }
 
     void everyPresentationDrawsItsSeries() {
         QFETCH(ChartKind, kind);
         QFETCH(QColor, colour);
+        QFETCH(bool, loneBid);
         project::ResultChart chart;
         chart.setKind(kind);
         QCOMPARE(pixelsNear(render(chart), colour), 0);  // no points, no series
-        chart.rebuildFromSheet(sampleSheet());
+        chart.rebuildFromSheet(loneBid ? sheetOf({{"950000", "100", "Yes"}, {"990000", "", "0"}}) : sampleSheet());
         QVERIFY(pixelsNear(render(chart), colour) > 200);
     }
 
