@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kUpperPanelHeight = 219;
 constexpr int kNumberFieldWidth = 64;
+constexpr int kSheetMinimumHeight = 30;
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 std::string toStd(const QString& text) { return text.toStdString(); }
@@ -89,6 +90,8 @@ EvaluationPage::EvaluationPage(GridTableModel* sheetModel, QWidget* parent) : QW
     sheetView_ = new GridView(this);
     sheetView_->setObjectName(QStringLiteral("EGrid"));
     sheetView_->setGridModel(sheetModel);
+    // In a small window the sheet gives way, so the fields above it are never squeezed.
+    sheetView_->setMinimumHeight(kSheetMinimumHeight);
 
     splitter_ = new CollapsibleSplitter(this);
     splitter_->setObjectName(QStringLiteral("cxSplitter1"));

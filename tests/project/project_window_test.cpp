@@ -18,6 +18,8 @@
 #include "fake_project_host.h"
 #include "project/bidder_pick_list.h"
 #include "project/grid_table_model.h"
+#include "project/collapsible_splitter.h"
+#include "project/evaluation_page.h"
 #include "project/grid_view.h"
 #include "project/project_window.h"
 #include "storage/grid_stream.h"
@@ -126,6 +128,20 @@ private slots:
         QVERIFY(!child<QPushButton>(*f.window, "BtnDelete")->isVisible());
         QVERIFY(!child<QPushButton>(*f.window, "BtnDownSort")->isVisible());
         QVERIFY(!child<QLineEdit>(*f.window, "TxtMIdconst")->isVisible());
+    }
+
+    void inASmallWindowTheSheetGivesWayToTheFields() {
+        QWidget frame;  // a child window takes the size its frame gives it, like a tiled one
+        Fixture f;      // goes first, taking its window out of the frame
+        frame.resize(1000, 340);
+        f.window->setParent(&frame);
+        f.window->setGeometry(0, 0, 1000, 340);
+        f.window->showPage(ProjectWindow::EvaluationPageIndex);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QWidget* upper = f.window->evaluationPage()->splitter()->widget(0);
+        QVERIFY(upper->height() >= upper->minimumSizeHint().height());
+        QVERIFY(f.window->sheetView()->height() > 0);
     }
 
     void thePickListHoldsTheRegistryAsStored() {
