@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -193,6 +194,35 @@ void BM_SortWithOwnRowHeights(benchmark::State& state) {
     checkNoErrors(state, project.host);
 }
 BENCHMARK(BM_SortWithOwnRowHeights)->Unit(benchmark::kMillisecond);
+
+// Opening a saved project of judged bids: a new window reads the file. Row
+// numbers in the file take 16 bits, so a file holds at most 65,535 bid rows.
+constexpr int kFileBidRows = 65535;
+
+void BM_OpenProjectFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bids.mnb"));
+    {
+        Project saved;
+        fillBids(saved.sheet(), kFileBidRows);
+        ModalCloser closer;
+        saved.window->analyse();
+        settle();
+        saved.window->saveTo(path);
+    }
+    for (auto _ : state) {
+        auto project = std::make_unique<Project>();
+        project->window->loadFrom(path);
+        settle();
+        project->paintFrame();
+        state.PauseTiming();
+        if (project->sheet().rowCount() != kFileBidRows + 1) state.SkipWithError("the file lost rows");
+        project.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenProjectFile)->Unit(benchmark::kMillisecond);
 
 void BM_Analyse(benchmark::State& state) {
     Project& project = openProject();
