@@ -11,7 +11,7 @@ using namespace records;
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& why) { throw StorageError("The grid cannot be saved: " + why); }
+[[noreturn]] void refuse(const std::string& why) { throw StorageError("表格无法保存：" + why); }
 
 // Keeps each distinct record once; a record's index is the order of its first
 // use. Records are compared by their bytes.
@@ -81,22 +81,22 @@ public:
 
 private:
     void checkCounts() const {
-        if (ppi_ <= 0) refuse("the screen resolution must be positive");
+        if (ppi_ <= 0) refuse("屏幕分辨率必须为正数");
         if (grid_.colCount() < 1 || grid_.colCount() > kMaxStreamCols) {
-            refuse("it has " + std::to_string(grid_.colCount()) + " columns; a stream holds 1 to " +
-                   std::to_string(kMaxStreamCols));
+            refuse("表格有" + std::to_string(grid_.colCount()) + "列，文件只能保存1至" +
+                   std::to_string(kMaxStreamCols) + "列");
         }
         if (grid_.rowCount() > kMaxStreamRows) {
-            refuse("it has " + std::to_string(grid_.rowCount()) + " rows; a stream holds at most " +
-                   std::to_string(kMaxStreamRows));
+            refuse("表格有" + std::to_string(grid_.rowCount()) + "行（含表头），文件最多只能保存" +
+                   std::to_string(kMaxStreamRows) + "行");
         }
         if (static_cast<long long>(grid_.rowCount()) * grid_.colCount() > kMaxStreamCells) {
-            refuse("it has more than " + std::to_string(kMaxStreamCells) + " cells, more than a stream may hold");
+            refuse("表格超过" + std::to_string(kMaxStreamCells) + "个单元格，超出文件的容量");
         }
-        if (grid_.fixedCols() > kMaxStreamCols || grid_.fixedRows() > kMaxStreamRows) refuse("too many fixed rows or columns");
+        if (grid_.fixedCols() > kMaxStreamCols || grid_.fixedRows() > kMaxStreamRows) refuse("固定行或固定列过多");
         if (grid_.mergedRanges().size() > static_cast<std::size_t>(kMaxMergedRanges)) {
-            refuse("it has " + std::to_string(grid_.mergedRanges().size()) + " merged ranges; a stream holds at most " +
-                   std::to_string(kMaxMergedRanges));
+            refuse("表格有" + std::to_string(grid_.mergedRanges().size()) + "个合并区域，文件最多只能保存" +
+                   std::to_string(kMaxMergedRanges) + "个");
         }
     }
 
@@ -109,7 +109,7 @@ private:
         const std::string face = utf8ToGbk(font.face);
         r.face = face.substr(0, gbkPrefixLength(face, kMaxFaceBytes));
         const std::size_t index = fonts_.add(encodeFont(r));
-        if (index > 0xFFFF) refuse("it uses more than 65536 different fonts");
+        if (index > 0xFFFF) refuse("使用的字体超过65536种");
         return static_cast<std::uint16_t>(index);
     }
 
@@ -123,7 +123,7 @@ private:
 
     std::uint16_t formatIndex(const grid::CellStyle& style, std::uint16_t font, grid::Color color) {
         const std::size_t index = formats_.add(encodeCellFormat(formatOf(style, font, color)));
-        if (index > 0xFFFF) refuse("it uses more than 65536 different cell formats");
+        if (index > 0xFFFF) refuse("使用的单元格格式超过65536种");
         return static_cast<std::uint16_t>(index);
     }
 
@@ -140,8 +140,8 @@ private:
         PictureRecord r;
         if (p.kind == grid::Picture::Bitmap || p.kind == grid::Picture::Jpeg) {
             if (p.bytes.size() > static_cast<std::size_t>(kMaxPictureBytes)) {
-                refuse("a picture of " + std::to_string(p.bytes.size()) + " bytes is larger than " +
-                       std::to_string(kMaxPictureBytes) + " bytes");
+                refuse("图片有" + std::to_string(p.bytes.size()) + "字节，超过文件允许的" +
+                       std::to_string(kMaxPictureBytes) + "字节");
             }
             r.kind = p.kind;
             r.bytes.assign(p.bytes.begin(), p.bytes.end());
@@ -152,8 +152,8 @@ private:
     std::uint16_t twipsOf(int pixels, const char* what, int number) const {
         const std::int64_t twips = pixelsToTwips(pixels, ppi_);
         if (twips > kMaxTwips) {
-            refuse(std::string(what) + " " + std::to_string(number) + " is " + std::to_string(pixels) +
-                   " pixels; a stream holds at most " + std::to_string(kMaxTwips) + " twips");
+            refuse(std::string("第") + std::to_string(number) + what + "的尺寸为" + std::to_string(pixels) +
+                   "像素，超过文件允许的" + std::to_string(kMaxTwips) + "缇");
         }
         return static_cast<std::uint16_t>(twips);
     }
@@ -167,10 +167,10 @@ private:
             rec.firstCol = static_cast<std::uint16_t>(c0_);
             rec.colCount = static_cast<std::uint16_t>(grid_.colCount());
             // Heights from 32768 twips on lose bit 15, as the record holds only 15 bits.
-            rec.height = twipsOf(grid_.rowHeight(r), "row", r) & kRowHeightMask;
+            rec.height = twipsOf(grid_.rowHeight(r), "行", r) & kRowHeightMask;
             rec.flags = kRowFlagsWritten;
             const std::uint16_t format = formatIndex(rowStyle, 0, grid::kColorWindowText);
-            if (format > kMaxRowFormatIndex) refuse("a row format index beyond 4095 does not fit its record");
+            if (format > kMaxRowFormatIndex) refuse("行格式超过4095种，无法写入行记录");
             rec.format = format;
             appendRecord(rowRecords, kRow, encodeRow(rec));
         }
@@ -184,9 +184,8 @@ private:
             const std::uint16_t format = formatIndexOf(cell.style, font, cell.fontColor);
             const std::u16string text = utf8ToUtf16(cell.text);
             if (text.size() > static_cast<std::size_t>(kMaxCellTextUnits)) {
-                refuse("the text of the cell at column " + std::to_string(c) + ", row " + std::to_string(r) + " has " +
-                       std::to_string(text.size()) + " characters; a cell holds at most " +
-                       std::to_string(kMaxCellTextUnits));
+                refuse("第" + std::to_string(r) + "行第" + std::to_string(c) + "列的内容有" + std::to_string(text.size()) +
+                       "个字符，一个单元格最多只能保存" + std::to_string(kMaxCellTextUnits) + "个字符");
             }
             appendTextCell(cellRecords, row, static_cast<std::uint16_t>(c), format, text);
         }
@@ -198,7 +197,7 @@ private:
         for (const grid::CellRange& m : grid_.mergedRanges()) {
             const auto fits = [](int v) { return v >= 0 && v <= 0xFFFF; };
             if (!fits(m.top) || !fits(m.bottom) || !fits(m.left) || !fits(m.right)) {
-                refuse("a merged range lies outside the rows and columns a stream can number");
+                refuse("合并区域超出文件能编号的行列范围");
             }
             ranges.push_back(MergedRange{static_cast<std::uint16_t>(m.top), static_cast<std::uint16_t>(m.bottom),
                                          static_cast<std::uint16_t>(m.left), static_cast<std::uint16_t>(m.right)});
@@ -224,7 +223,7 @@ private:
                 open = false;
                 continue;
             }
-            const std::uint16_t twips = twipsOf(width, "column", c);
+            const std::uint16_t twips = twipsOf(width, "列", c);
             const std::uint16_t format = formatIndex(style, font, color);
             const auto col = static_cast<std::uint16_t>(c);
             if (open && run.width == twips && run.format == format && run.lastCol + 1 == c) {

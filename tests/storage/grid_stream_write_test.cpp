@@ -320,4 +320,14 @@ TEST(GridStreamWrite, ContentAtTheLimitsIsWrittenAndReadBack) {
 }
 
 }  // namespace
+TEST(GridStreamWrite, TooManyBidRowsAreRefusedInWordsTheUserReads) {
+    grid::Grid g(7, 70001, 1, 1);
+    try {
+        saveGridToBytes(g);
+        FAIL() << "a sheet of 70,001 rows was written";
+    } catch (const StorageError& e) {
+        EXPECT_EQ(std::string(e.what()), "表格无法保存：表格有70001行（含表头），文件最多只能保存65536行");
+    }
+}
+
 }  // namespace bidsim::storage
