@@ -1,13 +1,13 @@
 // Speed of a complete evaluation run and of the price sort on large sheets.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 
 #include "evaluation/bid_row_commands.h"
 #include "evaluation/evaluation_run.h"
 #include "evaluation/numbers.h"
 #include "evaluation/sheet.h"
+#include "support/sample_tender.h"
 
 using namespace bidsim;
 using namespace bidsim::evaluation;
@@ -24,38 +24,16 @@ public:
     int messages = 0;
 };
 
-// Prices spread around the reference price, so that every pass has work:
-// some bids above the upper limit, some below the warning value, the rest scored.
 grid::Grid sheetOfBids(int bids) {
     grid::Grid sheet;
     setUpNewSheet(sheet, SheetSettings{});
-    std::mt19937 random(12345);
-    std::uniform_real_distribution<double> price(700000.0, 1050000.0);
-    sheet.setRowCount(bids + 1);
-    for (int row = 1; row <= bids; ++row) {
-        sheet.setText(kFirmColumn, row, "投标单位" + std::to_string(row));
-        sheet.setText(kPriceColumn, row, formatMoney(price(random)));
-    }
+    bench::fillSampleBids(sheet, bids);
     return sheet;
-}
-
-Parameters benchParameters() {
-    Parameters p;
-    p.referencePrice = "1000000";
-    p.limitReduction = "3";
-    p.costRule = 0;
-    p.warningReduction = "10";
-    p.normRule = 5;
-    p.kFactor = "0.98";
-    p.belowDeduction = "0.5";
-    p.aboveDeduction = "1";
-    p.scoreDecimals = "2";
-    return p;
 }
 
 void BM_EvaluationRun(benchmark::State& state) {
     const grid::Grid prepared = sheetOfBids(static_cast<int>(state.range(0)));
-    const Parameters parameters = benchParameters();
+    const Parameters parameters = bench::sampleParameters();
     SilentHost host;
     for (auto _ : state) {
         // Every iteration starts from the sheet as typed, not a judged one.

@@ -27,6 +27,7 @@
 #include "project/grid_view.h"
 #include "project/project_host.h"
 #include "project/project_window.h"
+#include "support/sample_tender.h"
 
 using namespace bidsim;
 using evaluation::kFirmColumn;
@@ -73,32 +74,6 @@ void settle() {
     QApplication::processEvents();
 }
 
-// Prices spread around the reference price, so that the run has work in every pass.
-void fillBids(grid::Grid& sheet, int bids) {
-    std::mt19937 random(12345);
-    std::uniform_real_distribution<double> price(700000.0, 1050000.0);
-    grid::UpdateBatch batch(sheet);
-    sheet.setRowCount(bids + 1);
-    for (int row = 1; row <= bids; ++row) {
-        sheet.setText(kFirmColumn, row, "投标单位" + std::to_string(row));
-        sheet.setText(kPriceColumn, row, evaluation::formatMoney(price(random)));
-    }
-}
-
-evaluation::Parameters runParameters() {
-    evaluation::Parameters p;
-    p.referencePrice = "1000000";
-    p.limitReduction = "3";
-    p.costRule = 0;
-    p.warningReduction = "10";
-    p.normRule = 5;
-    p.kFactor = "0.98";
-    p.belowDeduction = "0.5";
-    p.aboveDeduction = "1";
-    p.scoreDecimals = "2";
-    return p;
-}
-
 // A project window on the evaluation page, shown, with a sheet of bids.
 struct Project {
     SilentHost host;
@@ -108,7 +83,7 @@ struct Project {
         window = std::make_unique<ProjectWindow>(host, QString());
         window->setUntitledCaption(QStringLiteral("未命名文件1"));
         evaluation::setUpNewSheet(window->sheet(), evaluation::SheetSettings{});
-        window->evaluationPage()->setParameters(runParameters());
+        window->evaluationPage()->setParameters(bench::sampleParameters());
         window->resize(1000, 700);
         window->showPage(ProjectWindow::EvaluationPageIndex);
         window->show();
@@ -127,7 +102,7 @@ struct Project {
 Project& openProject() {
     static Project* project = [] {
         auto* p = new Project;
-        fillBids(p->sheet(), kBidRows);
+        bench::fillSampleBids(p->sheet(), kBidRows);
         settle();
         return p;
     }();
@@ -141,7 +116,7 @@ void checkNoErrors(benchmark::State& state, const SilentHost& host) {
 void BM_OpenWindowWithBids(benchmark::State& state) {
     for (auto _ : state) {
         auto project = std::make_unique<Project>();
-        fillBids(project->sheet(), kBidRows);
+        bench::fillSampleBids(project->sheet(), kBidRows);
         settle();
         project->paintFrame();
         state.PauseTiming();
@@ -164,7 +139,7 @@ void BM_OpenWindowWithOwnRowHeights(benchmark::State& state) {
         auto project = std::make_unique<Project>();
         {
             grid::UpdateBatch batch(project->sheet());
-            fillBids(project->sheet(), kBidRows);
+            bench::fillSampleBids(project->sheet(), kBidRows);
             giveRowsOwnHeights(project->sheet(), 21);
         }
         settle();
@@ -181,7 +156,7 @@ void BM_SortWithOwnRowHeights(benchmark::State& state) {
     Project project;
     {
         grid::UpdateBatch batch(project.sheet());
-        fillBids(project.sheet(), kBidRows);
+        bench::fillSampleBids(project.sheet(), kBidRows);
         giveRowsOwnHeights(project.sheet(), 21);
     }
     settle();
@@ -204,7 +179,7 @@ void BM_OpenProjectFile(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("bids.mnb"));
     {
         Project saved;
-        fillBids(saved.sheet(), kFileBidRows);
+        bench::fillSampleBids(saved.sheet(), kFileBidRows);
         ModalCloser closer;
         saved.window->analyse();
         settle();
