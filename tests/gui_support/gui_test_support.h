@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QPointer>
 #include <QProcess>
@@ -94,7 +95,13 @@ inline QString withIdeographs(const QString& text) {
 inline QStringList pdfPageTexts(const QString& path) {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        // Say why, so that a failure names its cause (missing file, damaged PDF, no pdftotext).
+        qWarning("pdftotext failed on %s (file %s, %lld bytes): exit %d, %s", qPrintable(path),
+                 QFileInfo::exists(path) ? "present" : "missing", static_cast<long long>(QFileInfo(path).size()),
+                 process.exitCode(), process.readAllStandardError().constData());
+        return {};
+    }
     QStringList pages = withIdeographs(QString::fromUtf8(process.readAllStandardOutput())).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
