@@ -9,7 +9,7 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIDSIM_GUI=ON -DBIDSIM_TESTS=ON -DBIDSIM_BENCH=ON -DBIDSIM_SANITIZE=OFF
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -10,6 +10,8 @@ CLI="$BUILD/src/cli/bidsim-cli"
 BIDS=60000
 # Short runs keep the whole script well under two minutes on two shared cores.
 MIN_TIME=${BIDSIM_BENCH_MIN_TIME:-0.05}
+# The sheet view benchmark opens real windows: no display is needed.
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 echo "=== Google Benchmark executables under $BUILD/bench"
 found=0
