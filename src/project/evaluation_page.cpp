@@ -1,5 +1,8 @@
 #include "project/evaluation_page.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -8,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -34,13 +39,32 @@ NumericField* numericField(const char* name, int width, QWidget* parent) {
     return field;
 }
 
+// A pick-only list as wide as its longest item where there is room; in a
+// narrow window it gives way (its drop-down still shows the whole names)
+// before the result fields do.
+class RuleList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    QSize sizeHint() const override {
+        QSize hint = QComboBox::sizeHint();
+        int widest = 0;
+        for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+        const int minimumText = fontMetrics().horizontalAdvance(QLatin1Char('x')) * minimumContentsLength();
+        hint.setWidth(hint.width() + std::max(0, widest - minimumText));
+        return hint;
+    }
+};
+
 QComboBox* ruleList(const char* name, QWidget* parent) {
-    auto* list = new QComboBox(parent);
+    auto* list = new RuleList(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);  // pick only
     for (const char* rule : evaluation::kAveragingRuleNames) list->addItem(QString::fromUtf8(rule));
     list->setCurrentIndex(-1);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(12);
+    list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 24);
     return list;
 }
 
@@ -59,6 +83,8 @@ QLineEdit* resultField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setReadOnly(true);
+    // Room for a figure such as 12345678.99 also in a narrow, tiled window.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-123456789.99")) + 12);
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, QColor(247, 207, 134));
     colours.setColor(QPalette::Text, Qt::black);
@@ -95,7 +121,14 @@ EvaluationPage::EvaluationPage(GridTableModel* sheetModel, QWidget* parent) : QW
 
     splitter_ = new CollapsibleSplitter(this);
     splitter_->setObjectName(QStringLiteral("cxSplitter1"));
-    splitter_->addWidget(upperPanel_);
+    // A window too small for the parameters and results scrolls them instead of
+    // squeezing fields over each other or cutting figures off.
+    upperArea_ = new QScrollArea(this);
+    upperArea_->setObjectName(QStringLiteral("UpperPanelArea"));
+    upperArea_->setFrameShape(QFrame::NoFrame);
+    upperArea_->setWidgetResizable(true);
+    upperArea_->setWidget(upperPanel_);
+    splitter_->addWidget(upperArea_);
     splitter_->addWidget(sheetView_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
@@ -216,7 +249,10 @@ void EvaluationPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (splitterPlaced_) return;
     splitterPlaced_ = true;
-    const int upper = std::max(kUpperPanelHeight, upperPanel_->sizeHint().height());
+    int upper = std::max(kUpperPanelHeight, upperPanel_->sizeHint().height());
+    // In a window narrower than the fields, the scroll bar below them needs room too.
+    if (upperArea_->width() < upperPanel_->minimumSizeHint().width())
+        upper += upperArea_->horizontalScrollBar()->sizeHint().height();
     splitter_->setSizes({upper, std::max(0, splitter_->height() - upper - splitter_->handleWidth())});
 }
 

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace bidsim::project {
@@ -80,6 +81,7 @@ private:
 
     Buttons buttons_;
     QWidget* upperPanel_ = nullptr;
+    QScrollArea* upperArea_ = nullptr;  // scrolls the panel in a small window
     CollapsibleSplitter* splitter_ = nullptr;
     GridView* sheetView_ = nullptr;
     bool splitterPlaced_ = false;

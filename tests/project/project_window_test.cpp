@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -404,6 +406,23 @@ private slots:
         f.window->analyse();
         QCOMPARE(cellText(*f.window, kScoreColumn, 3), QStringLiteral("97.75"));
         QCOMPARE(cellText(*f.window, kStatusColumn, 5), QStringLiteral("低于成本警戒值，无效标"));
+    }
+
+    void aNarrowWindowScrollsTheParametersInsteadOfCuttingTheResults() {
+        Fixture f;
+        f.window->resize(560, 500);  // a window tiled beside others
+        f.window->show();
+        f.window->showPage(ProjectWindow::EvaluationPageIndex);
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto* result = child<QLineEdit>(*f.window, "TxtHightCost");
+        QVERIFY(result->width() >= result->fontMetrics().horizontalAdvance(QStringLiteral("-123456789.99")));
+        auto* area = child<QScrollArea>(*f.window, "UpperPanelArea");
+        QVERIFY(area->horizontalScrollBar()->maximum() > 0);
+        // Maximised, everything fits and the rule lists show their whole names.
+        f.window->resize(1400, 800);
+        QTRY_COMPARE(area->horizontalScrollBar()->maximum(), 0);
+        auto* rules = child<QComboBox>(*f.window, "CBoxCost");
+        QVERIFY(rules->width() >= rules->fontMetrics().horizontalAdvance(rules->itemText(5)));
     }
 
     void theCurrentFirmGoesToTheStatusBar() {
