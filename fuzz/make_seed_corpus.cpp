@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "evaluation/sheet.h"
 #include "storage/grid_stream.h"
 #include "storage/project_file.h"
 
@@ -18,23 +19,9 @@ void writeSeed(const std::string& path, const std::string& bytes) {
 }
 
 grid::Grid evaluationSheet(int bids) {
-    grid::Grid sheet(7, bids + 1, 1, 1);
-    const int widths[] = {40, 250, 100, 80, 150, 150, 50};
-    const char* headers[] = {"序号", "投标单位名称", "报价(元)", "商务标得分", "状态", "备注", "有效"};
-    for (int c = 0; c < 7; ++c) {
-        sheet.setColWidth(c, widths[c]);
-        sheet.setText(c, 0, headers[c]);
-    }
-    sheet.setColHidden(6, true);
-    grid::CellStyle left;
-    left.horzAlign = grid::HorzAlign::Left;
-    left.setMask = grid::kSetsAlignment;
-    grid::CellStyle right = left;
-    right.horzAlign = grid::HorzAlign::Right;
-    sheet.setColStyle(1, left);
-    sheet.setColStyle(5, left);
-    sheet.setColStyle(2, right);
-    sheet.setColStyle(3, right);
+    grid::Grid sheet;
+    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+    sheet.setRowCount(bids + 1);
     for (int r = 1; r <= bids; ++r) {
         sheet.setText(1, r, "建设公司" + std::to_string(r));
         sheet.setText(2, r, std::to_string(1000000 + 3571 * r) + ".5");

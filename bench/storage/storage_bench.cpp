@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "evaluation/sheet.h"
 #include "storage/grid_stream.h"
 #include "storage/project_file.h"
 
@@ -15,29 +16,13 @@ namespace {
 
 constexpr int kBidRows = 60000;
 
-grid::CellStyle aligned(grid::HorzAlign align) {
-    grid::CellStyle s;
-    s.horzAlign = align;
-    s.setMask = grid::kSetsAlignment;
-    return s;
-}
-
 // An evaluation sheet after a run: most bids valid, some invalidated by the
 // user (green, struck out), some by the run (green), two candidates (red) and
 // a few blue remarks.
 grid::Grid bigSheet() {
-    grid::Grid sheet(7, kBidRows + 1, 1, 1);
-    const int widths[] = {40, 250, 100, 80, 150, 150, 50};
-    const char* headers[] = {"序号", "投标单位名称", "报价(元)", "商务标得分", "状态", "备注", "有效"};
-    for (int c = 0; c < 7; ++c) {
-        sheet.setColWidth(c, widths[c]);
-        sheet.setText(c, 0, headers[c]);
-    }
-    sheet.setColHidden(6, true);
-    sheet.setColStyle(1, aligned(grid::HorzAlign::Left));
-    sheet.setColStyle(5, aligned(grid::HorzAlign::Left));
-    sheet.setColStyle(2, aligned(grid::HorzAlign::Right));
-    sheet.setColStyle(3, aligned(grid::HorzAlign::Right));
+    grid::Grid sheet;
+    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+    sheet.setRowCount(kBidRows + 1);
     const grid::Color green = grid::rgb(0, 128, 0), red = grid::rgb(255, 0, 0), blue = grid::rgb(0, 0, 255);
     for (int r = 1; r <= kBidRows; ++r) {
         sheet.setText(1, r, "第" + std::to_string(r) + "建筑工程有限公司");
