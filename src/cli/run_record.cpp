@@ -2,19 +2,14 @@
 
 #include <exception>
 
+#include "evaluation/chart_points.h"
 #include "evaluation/evaluation_run.h"
-#include "evaluation/sheet.h"
-#include "evaluation/numbers.h"
 
 namespace bidsim::cli {
 
 namespace {
 
 using evaluation::MessageIcon;
-
-bool charted(std::string_view mark) {
-    return mark == evaluation::kMarkValid || mark == evaluation::kMarkFirst || mark == evaluation::kMarkSecond;
-}
 
 // Records what the run shows, as the desktop's message boxes and chart would.
 class RecordingHost : public evaluation::RunHost {
@@ -26,7 +21,7 @@ public:
     }
     void focusField(std::string_view fieldName) override { record_.focus = std::string(fieldName); }
     void focusCell(int col, int row) override { record_.focus = CellFocus{col, row}; }
-    void buildResultChart() override { record_.chart = chartPoints(sheet_); }
+    void buildResultChart() override { record_.chart = evaluation::chartPointsOf(sheet_); }
     void runProgressStrip(int, int) override {}
 
 private:
@@ -35,17 +30,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<ChartPoint> chartPoints(const grid::Grid& sheet) {
-    std::vector<ChartPoint> points;
-    if (sheet.colCount() < evaluation::kSheetColumnCount) return points;
-    for (int row = 1; row < sheet.rowCount(); ++row) {
-        if (!charted(sheet.text(evaluation::kValidityColumn, row))) continue;
-        points.push_back({row, evaluation::readNumber(sheet.text(evaluation::kScoreColumn, row)),
-                          sheet.text(evaluation::kPriceColumn, row)});
-    }
-    return points;
-}
 
 RunRecord recordEvaluation(grid::Grid& sheet, const evaluation::Parameters& parameters,
                            evaluation::Results& results) {

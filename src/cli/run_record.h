@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "evaluation/chart_points.h"
 #include "evaluation/evaluation_types.h"
 #include "grid/grid.h"
 
@@ -22,13 +23,7 @@ struct CellFocus {
     int row = 0;
 };
 
-// One point of the result chart: the sheet row, the score read as a number and
-// the price text exactly as typed.
-struct ChartPoint {
-    int x = 0;
-    double y = 0;
-    std::string label;
-};
+using evaluation::ChartPoint;
 
 enum class RunEnd { Completed, Ended, Error };
 
@@ -41,9 +36,6 @@ struct RunRecord {
     std::string awardCaption;       // Label23 after the run
     std::string validCount;         // TxtMIdconst after the run
 };
-
-// The charted bids of a sheet: every bid row marked "1", "Yes" or "Yes2".
-std::vector<ChartPoint> chartPoints(const grid::Grid& sheet);
 
 // Runs the evaluation as the project window's analyse button does and records
 // what it shows. An error that ends the run (an arithmetic failure, say) is

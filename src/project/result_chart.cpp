@@ -6,25 +6,15 @@
 
 #include <array>
 
-#include "evaluation/numbers.h"
-#include "evaluation/sheet.h"
+#include "evaluation/chart_points.h"
 #include "project/result_chart_drawing.h"
 
 namespace bidsim::project {
 
-namespace ev = bidsim::evaluation;
-
 std::vector<ChartPoint> chartPointsFromSheet(const grid::Grid& sheet) {
     std::vector<ChartPoint> points;
-    for (int row = 1; row < sheet.rowCount(); ++row) {
-        const std::string& mark = sheet.text(ev::kValidityColumn, row);
-        if (mark != ev::kMarkValid && mark != ev::kMarkFirst && mark != ev::kMarkSecond) continue;
-        ChartPoint point;
-        point.x = row;
-        point.y = ev::readNumber(sheet.text(ev::kScoreColumn, row));
-        point.label = QString::fromStdString(sheet.text(ev::kPriceColumn, row));
-        points.push_back(std::move(point));
-    }
+    for (const evaluation::ChartPoint& p : evaluation::chartPointsOf(sheet))
+        points.push_back({static_cast<double>(p.x), p.y, QString::fromStdString(p.label)});
     return points;
 }
 

@@ -1,0 +1,19 @@
+#include "evaluation/chart_points.h"
+
+#include "evaluation/numbers.h"
+#include "evaluation/sheet.h"
+
+namespace bidsim::evaluation {
+
+std::vector<ChartPoint> chartPointsOf(const grid::Grid& sheet) {
+    std::vector<ChartPoint> points;
+    if (sheet.colCount() < kSheetColumnCount) return points;
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        const std::string& mark = sheet.text(kValidityColumn, row);
+        if (mark != kMarkValid && mark != kMarkFirst && mark != kMarkSecond) continue;
+        points.push_back({row, readNumber(sheet.text(kScoreColumn, row)), sheet.text(kPriceColumn, row)});
+    }
+    return points;
+}
+
+}  // namespace bidsim::evaluation
