@@ -11,6 +11,7 @@
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"
+#include "project/native_path.h"
 #include "storage/grid_stream.h"
 #include "storage/safe_file.h"
 
@@ -42,7 +43,7 @@ void setUpEmptyRegistry(grid::Grid& registry) {
 
 BidUnitDialog::BidUnitDialog(QString registryPath, Mode mode, QWidget* parent)
     : QDialog(parent), path_(std::move(registryPath)), registry_(std::make_unique<grid::Grid>(2, 1, 1, 1)) {
-    const std::string path = path_.toStdString();
+    const std::string path = project::nativePath(path_);
     if (storage::fileExists(path)) {
         storage::loadGridFromFile(*registry_, path);
         // A file of another shape still gets its header row and firm column.
@@ -111,7 +112,7 @@ BidUnitDialog::~BidUnitDialog() {
 
 int BidUnitDialog::exec() {
     const int result = QDialog::exec();
-    storage::saveGridToFile(*registry_, path_.toStdString(), true);
+    storage::saveGridToFile(*registry_, project::nativePath(path_), true);
     return result;
 }
 

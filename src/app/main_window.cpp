@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDate>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "app/frame_area.h"
 #include "app/program_files.h"
 #include "project/command_guard.h"
+#include "project/native_path.h"
 #include "project/project_window.h"
 #include "storage/settings_file.h"
 
@@ -58,7 +58,7 @@ void MainWindow::readSettings() {
     const QString path = programFilePath(QString::fromLatin1(kSettingsFileName));
     if (!QFileInfo::exists(path)) return;
     command([&] {
-        const storage::DisplaySettings read = storage::readDisplaySettings(QFile::encodeName(path).toStdString());
+        const storage::DisplaySettings read = storage::readDisplaySettings(project::nativePath(path));
         settings_ = evaluation::SheetSettings{read.rowHeight, read.fontName, read.fontSize};
     });
 }

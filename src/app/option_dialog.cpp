@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 
+#include "project/native_path.h"
 #include "storage/settings_file.h"
 
 namespace bidsim::app {
@@ -138,7 +139,7 @@ OptionDialog::OptionDialog(QString iniPath, QWidget* parent)
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
 
     // The dialog shows what was last confirmed, read from the file itself.
-    const storage::SettingsDialogValues values = storage::readSettingsDialogValues(iniPath_.toStdString());
+    const storage::SettingsDialogValues values = storage::readSettingsDialogValues(project::nativePath(iniPath_));
     spRowHight_->setValue(values.rowHeight);
     txtFont_->setText(QString::fromStdString(values.fontName));
     txtSize_->setText(QString::fromStdString(values.fontSize));
@@ -169,7 +170,7 @@ void OptionDialog::confirm() {
 int OptionDialog::exec() {
     const int result = QDialog::exec();
     if (result == QDialog::Accepted) {
-        storage::writeSettings(iniPath_.toStdString(), spRowHight_->value(), txtFont_->text().toStdString(),
+        storage::writeSettings(project::nativePath(iniPath_), spRowHight_->value(), txtFont_->text().toStdString(),
                                txtSize_->text().toStdString());
     }
     return result;

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"
+#include "project/native_path.h"
 #include "project/project_host.h"
 #include "project/project_info_page.h"
 #include "project/project_run_host.h"
@@ -28,12 +28,6 @@
 #include "storage/text_encoding.h"
 
 namespace bidsim::project {
-
-namespace {
-
-std::string filePathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-}  // namespace
 
 ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWidget* parent)
     : QWidget(parent),
@@ -100,7 +94,7 @@ void ProjectWindow::command(Command&& run) {
 void ProjectWindow::loadBidderRegistry(const QString& registryPath) {
     if (!QFileInfo::exists(registryPath)) return;
     command([&] {
-        storage::loadGridFromFile(registryGrid_, filePathBytes(registryPath));
+        storage::loadGridFromFile(registryGrid_, nativePath(registryPath));
         QStringList firms;
         for (int row = 1; row < registryGrid_.rowCount(); ++row) {
             firms << (registryGrid_.colCount() > 1 ? QString::fromStdString(registryGrid_.text(1, row)) : QString());
@@ -146,12 +140,12 @@ void ProjectWindow::setFields(const storage::ProjectFields& fields) {
 
 void ProjectWindow::saveTo(const QString& path) const {
     sheetView()->endEdit();  // the text being typed is saved too
-    storage::saveProjectFile(filePathBytes(path), sheet_, fields());
+    storage::saveProjectFile(nativePath(path), sheet_, fields());
 }
 
 void ProjectWindow::loadFrom(const QString& path) {
     storage::ProjectFields loaded = fields();
-    storage::loadProjectFile(filePathBytes(path), sheet_, loaded);
+    storage::loadProjectFile(nativePath(path), sheet_, loaded);
     setFields(loaded);
 }
 

@@ -7,7 +7,6 @@
 namespace bidsim::storage {
 
 // The settings file CONFIG.ini, code page 936, section System.
-inline constexpr const char* kSettingsFileName = "CONFIG.ini";
 inline constexpr std::size_t kMaxFontNameBytes = 255;
 
 // What the main window takes from the settings file.
