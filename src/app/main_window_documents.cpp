@@ -77,9 +77,7 @@ void MainWindow::openProjectFile(const QString& path) {
             delete frameOf(window);  // a window that could not be loaded is not left behind
             throw;
         }
-        // Prices read back exactly as stored, shown with this installation's settings.
-        window->sheet().setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
-        evaluation::applySheetSettings(window->sheet(), settings_);
+        evaluation::prepareOpenedSheet(window->sheet(), settings_);
         runProgressStrip(5000, 1);
         setProjectCommandsEnabled(true);
         trimWorkingSet();

@@ -20,8 +20,7 @@ Project openProject(const std::string& path) {
     } catch (const std::exception& e) {
         throw FileError(path + ": " + e.what());
     }
-    evaluation::applySheetSettings(project.sheet, evaluation::SheetSettings{});
-    project.sheet.setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
+    evaluation::prepareOpenedSheet(project.sheet, evaluation::SheetSettings{});
     return project;
 }
 

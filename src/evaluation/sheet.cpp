@@ -57,4 +57,9 @@ void applySheetSettings(grid::Grid& sheet, const SheetSettings& settings) {
     sheet.setFont(font);
 }
 
+void prepareOpenedSheet(grid::Grid& sheet, const SheetSettings& settings) {
+    sheet.setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
+    applySheetSettings(sheet, settings);
+}
+
 }  // namespace bidsim::evaluation

@@ -53,4 +53,9 @@ void setUpNewSheet(grid::Grid& sheet, const SheetSettings& settings);
 // as done after New and after Open.
 void applySheetSettings(grid::Grid& sheet, const SheetSettings& settings);
 
+// Readies a sheet just loaded from a project file, as Open does: prices read
+// back exactly as stored (text cell format), shown with this installation's
+// display settings instead of those stored in the file.
+void prepareOpenedSheet(grid::Grid& sheet, const SheetSettings& settings);
+
 }  // namespace bidsim::evaluation

@@ -70,3 +70,15 @@ TEST(SheetSettings, ApplyRowHeightAndFontButKeepContent) {
     EXPECT_EQ(sheet.text(kPriceColumn, row), "96");
     EXPECT_EQ(sheet.text(kFirmColumn, 0), "投标单位名称");
 }
+
+TEST(SheetSettings, AnOpenedSheetTakesTheTextFormatAndThisInstallationsSettings) {
+    grid::Grid loaded(7, 3, 1, 1);  // as a file leaves it: its own font and row height, no default format
+    loaded.setDefaultRowHeight(25);
+    loaded.setText(kPriceColumn, 1, "1200000.50");
+    prepareOpenedSheet(loaded, SheetSettings{21, "黑体", 12});
+    EXPECT_EQ(loaded.defaultNumberFormat(), grid::Grid::kTextNumberFormat);
+    EXPECT_EQ(loaded.defaultRowHeight(), 21);
+    EXPECT_EQ(loaded.font().face, "黑体");
+    EXPECT_EQ(loaded.font().height, -16);
+    EXPECT_EQ(loaded.text(kPriceColumn, 1), "1200000.50");
+}
