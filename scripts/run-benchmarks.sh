@@ -52,15 +52,31 @@ start=$(date +%s%N)
 end=$(date +%s%N)
 echo "build (JSON to project file): $(( (end - start) / 1000000 )) ms"
 
-/usr/bin/time -v "$CLI" evaluate "$WORK/big.qtd" --save "$WORK/out.qtd" --format csv > /dev/null 2> "$WORK/time.txt" || {
-  cat "$WORK/time.txt" >&2
-  exit 1
-}
-wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
-rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/time.txt")
-echo "evaluate --save --format csv (load + evaluate + save + print):"
-echo "  wall time:              $wall"
+# A fresh process each time, as a user runs it: loading, analysing and saving
+# with the printed sheet going to /dev/null. Page faults and allocation count
+# here, which the in-process benchmarks hide. The best of three runs is shown.
+best_wall=""
+for attempt in 1 2 3; do
+  /usr/bin/time -v "$CLI" evaluate "$WORK/big.qtd" --save "$WORK/out.qtd" --format csv > /dev/null 2> "$WORK/time.txt" || {
+    cat "$WORK/time.txt" >&2
+    exit 1
+  }
+  wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
+  seconds=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
+  if [ -z "$best_wall" ] || awk -v a="$seconds" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+    best_wall=$seconds
+    cp "$WORK/time.txt" "$WORK/best.txt"
+  fi
+done
+user=$(sed -n 's/^\s*User time (seconds): //p' "$WORK/best.txt")
+sys=$(sed -n 's/^\s*System time (seconds): //p' "$WORK/best.txt")
+rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/best.txt")
+faults=$(sed -n 's/^\s*Minor (reclaiming a frame) page faults: //p' "$WORK/best.txt")
+echo "evaluate --save --format csv > /dev/null (load + evaluate + save + print), best of 3:"
+echo "  wall time:              $(awk -v s="$best_wall" 'BEGIN { printf "%d ms", s * 1000 }')"
+echo "  processor time:         ${user} s user + ${sys} s system"
 echo "  maximum resident set:   $((rss / 1024)) MB ($rss kB)"
+echo "  minor page faults:      $faults"
 echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -c %s "$WORK/out.qtd") bytes saved"
 
 outcome=$("$CLI" evaluate "$WORK/big.qtd" | sed -n 's/^    "outcome": "\(.*\)",$/\1/p')

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/run_record.h"
+#include "evaluation/evaluation_outcome.h"
 #include "grid/grid.h"
 
 namespace bidsim::cli {
@@ -14,6 +14,6 @@ namespace bidsim::cli {
 // points are written one per line as they are read, so a large sheet is never
 // held a second time as a JSON tree.
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts, const grid::Grid& sheet,
-                      const RunRecord* run);
+                      const evaluation::EvaluationOutcome* run);
 
 }  // namespace bidsim::cli

@@ -20,7 +20,6 @@ class GridTableModel : public QAbstractTableModel, private grid::GridObserver {
 
 public:
     explicit GridTableModel(grid::Grid& grid, QObject* parent = nullptr);
-    ~GridTableModel() override;
 
     grid::Grid& grid() const { return grid_; }
 
@@ -64,6 +63,7 @@ private:
     void fullReset();
 
     grid::Grid& grid_;
+    grid::ObserverRegistration registration_;
     int rows_ = 0;
     int cols_ = 0;
     int fixedRows_ = 0;

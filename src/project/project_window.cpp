@@ -8,8 +8,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <variant>
+
 #include "evaluation/bid_row_commands.h"
-#include "evaluation/evaluation_run.h"
+#include "evaluation/evaluation_apply.h"
 #include "evaluation/sheet.h"
 #include "project/bidder_pick_list.h"
 #include "project/command_guard.h"
@@ -21,10 +23,10 @@
 #include "project/native_path.h"
 #include "project/project_host.h"
 #include "project/project_info_page.h"
-#include "project/project_run_host.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
 #include "storage/grid_stream.h"
+#include "storage/project_file.h"
 #include "storage/text_encoding.h"
 
 namespace bidsim::project {
@@ -32,20 +34,19 @@ namespace bidsim::project {
 ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWidget* parent)
     : QWidget(parent),
       host_(host),
-      sheet_(evaluation::kSheetColumnCount, 1, 1, 1),
       registryGrid_(2, 1, 1, 1),
       report_(std::make_unique<EvaluationReport>()) {
     setObjectName(QStringLiteral("FrmChild"));
     setAttribute(Qt::WA_DeleteOnClose, false);  // the frame around it owns the lifetime
-    sheetModel_ = new GridTableModel(sheet_, this);
+    sheetModel_ = std::make_unique<GridTableModel>(document_.sheet(), this);
 
-    pages_ = new QTabWidget(this);
+    pages_ = std::make_unique<QTabWidget>(this);
     pages_->setObjectName(QStringLiteral("Pagectl"));
-    infoPage_ = new ProjectInfoPage(pages_);
-    evaluationPage_ = new EvaluationPage(sheetModel_, pages_);
-    chartContainer_ = new QWidget(pages_);
+    infoPage_ = new ProjectInfoPage(document_, pages_.get());
+    evaluationPage_ = new EvaluationPage(document_, sheetModel_.get(), pages_.get());
+    chartContainer_ = new QWidget(pages_.get());
     chartContainer_->setObjectName(QStringLiteral("TabSheet3"));
-    chartPage_ = new ResultChartPage(chartContainer_);
+    chartPage_ = new ResultChartPage(document_, chartContainer_);
     chartPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
     auto* chartLayout = new QVBoxLayout(chartContainer_);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +58,7 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages_);
+    layout->addWidget(pages_.get());
 
     connect(infoPage_->checkAllButton(), &QPushButton::clicked, this, &ProjectWindow::checkAllFirms);
     connect(infoPage_->clearButton(), &QPushButton::clicked, this, &ProjectWindow::clearAllFirms);
@@ -70,7 +71,7 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     connect(buttons.taxis, &QPushButton::clicked, this, &ProjectWindow::sortAscending);
     connect(buttons.downSort, &QPushButton::clicked, this, &ProjectWindow::sortDescending);
     connect(buttons.add, &QPushButton::clicked, this, &ProjectWindow::addBidderRequested);
-    connect(sheetModel_, &GridTableModel::gridCurrentCellChanged, this, &ProjectWindow::reportCurrentFirm);
+    connect(sheetModel_.get(), &GridTableModel::gridCurrentCellChanged, this, &ProjectWindow::reportCurrentFirm);
     connect(sheetView(), &GridView::mouseButtonPressed, this, &ProjectWindow::sheetMousePressed);
 
     // The hidden registry grid keeps names exactly as stored.
@@ -78,12 +79,7 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     loadBidderRegistry(registryPath);
 }
 
-ProjectWindow::~ProjectWindow() {
-    // The sheet's view and model go before the sheet they observe.
-    delete pages_;
-    delete sheetModel_;
-    host_.projectWindowDestroyed(this);
-}
+ProjectWindow::~ProjectWindow() { host_.projectWindowDestroyed(this); }
 
 template <typename Command>
 void ProjectWindow::command(Command&& run) {
@@ -128,30 +124,23 @@ void ProjectWindow::showPage(int index) { pages_->setCurrentIndex(index); }
 
 int ProjectWindow::currentPage() const { return pages_->currentIndex(); }
 
-storage::ProjectFields ProjectWindow::fields() const {
-    return storage::ProjectFields{infoPage_->info(), evaluationPage_->parameters(), evaluationPage_->results()};
-}
-
-void ProjectWindow::setFields(const storage::ProjectFields& fields) {
-    infoPage_->setInfo(fields.info);
-    evaluationPage_->setParameters(fields.parameters);
-    evaluationPage_->setResults(fields.results);
-}
-
 void ProjectWindow::saveTo(const QString& path) const {
     sheetView()->endEdit();  // the text being typed is saved too
-    storage::saveProjectFile(nativePath(path), sheet_, fields());
+    storage::saveProjectFile(nativePath(path), document_);
 }
 
 void ProjectWindow::loadFrom(const QString& path) {
-    storage::ProjectFields loaded = fields();
-    storage::loadProjectFile(nativePath(path), sheet_, loaded);
-    setFields(loaded);
+    storage::loadProjectFile(nativePath(path), document_);
+    // The spin field keeps the score decimals within 0 to 6 whatever the file says.
+    evaluation::Parameters parameters = document_.parameters();
+    parameters.scoreDecimals = EvaluationPage::spinDecimalsText(parameters.scoreDecimals);
+    document_.setParameters(parameters);
 }
 
 void ProjectWindow::appendBidder(const QString& firm) {
-    const int row = sheet_.appendRow();
-    sheet_.setText(evaluation::kFirmColumn, row, firm.toStdString());
+    grid::Grid& sheet = document_.sheet();
+    const int row = sheet.appendRow();
+    sheet.setText(evaluation::kFirmColumn, row, firm.toStdString());
 }
 
 bool ProjectWindow::requestClose() {
@@ -169,8 +158,8 @@ void ProjectWindow::extractFirms() {
     command([this] {
         const QStringList firms = infoPage_->pickList()->checkedFirms();
         {
-            grid::UpdateBatch batch(sheet_);
-            sheet_.setRowCount(1);
+            grid::UpdateBatch batch(document_.sheet());
+            document_.sheet().setRowCount(1);
             for (const QString& firm : firms) appendBidder(firm);
         }
         showPage(EvaluationPageIndex);
@@ -181,32 +170,56 @@ void ProjectWindow::extractFirms() {
 
 void ProjectWindow::analyse() {
     command([this] {
-        const evaluation::Parameters parameters = evaluationPage_->parameters();
-        evaluation::Results results = evaluationPage_->results();
-        ProjectRunHost runHost(*this, results);
-        try {
-            evaluation::runEvaluation(sheet_, parameters, results, runHost);
-        } catch (...) {
-            evaluationPage_->setResults(results);  // what the run reached stays on display
-            throw;
-        }
-        evaluationPage_->setResults(results);
+        const evaluation::EvaluationOutcome outcome = evaluation::evaluateProject(document_);
+        // The sheet and the result fields already show what the run reached.
+        showRunOutcome(outcome);
+        if (outcome.end == evaluation::RunEnd::Error) throw evaluation::EvaluationError(outcome.error);
     });
 }
 
+namespace {
+
+QMessageBox::Icon boxIcon(evaluation::MessageIcon icon) {
+    switch (icon) {
+    case evaluation::MessageIcon::Question: return QMessageBox::Question;
+    case evaluation::MessageIcon::Information: return QMessageBox::Information;
+    case evaluation::MessageIcon::Stop: return QMessageBox::Critical;
+    case evaluation::MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void ProjectWindow::showRunOutcome(const evaluation::EvaluationOutcome& outcome) {
+    for (const evaluation::RunMessage& message : outcome.messages) {
+        askUser(this, QString::fromStdString(message.caption), QString::fromStdString(message.text),
+                boxIcon(message.icon), QMessageBox::Ok);
+    }
+    if (const auto* field = std::get_if<evaluation::ParameterField>(&outcome.focus)) {
+        showPage(EvaluationPageIndex);
+        evaluationPage_->field(*field)->setFocus(Qt::OtherFocusReason);
+    } else if (const auto* cell = std::get_if<evaluation::CellPosition>(&outcome.focus)) {
+        showPage(EvaluationPageIndex);
+        sheetView()->setFocus(Qt::OtherFocusReason);
+        document_.sheet().setCurrentCell(cell->col, cell->row);
+    }
+    if (outcome.end == evaluation::RunEnd::Completed) host_.runProgressStrip(1000, 1);
+}
+
 void ProjectWindow::invalidateBids() {
-    command([this] { evaluation::invalidateBidRows(sheet_); });
+    command([this] { evaluation::invalidateBidRows(document_.sheet()); });
 }
 
 void ProjectWindow::restoreBids() {
-    command([this] { evaluation::restoreBidRows(sheet_); });
+    command([this] { evaluation::restoreBidRows(document_.sheet()); });
 }
 
 void ProjectWindow::deleteBids() {
     command([this] {
         const auto answer = askUser(this, promptCaption(), QStringLiteral("你真的要删除当前选择的\"投标单位\"吗?"),
                                     QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes) evaluation::deleteBidRows(sheet_);
+        if (answer == QMessageBox::Yes) evaluation::deleteBidRows(document_.sheet());
     });
 }
 
@@ -217,21 +230,20 @@ std::string gbkBytes(const std::string& text) { return storage::utf8ToGbk(text);
 }  // namespace
 
 void ProjectWindow::sortAscending() {
-    command([this] { evaluation::sortBidRows(sheet_, evaluation::SortOrder::Ascending, gbkBytes); });
+    command([this] { evaluation::sortBidRows(document_.sheet(), evaluation::SortOrder::Ascending, gbkBytes); });
 }
 
 void ProjectWindow::sortDescending() {
-    command([this] { evaluation::sortBidRows(sheet_, evaluation::SortOrder::Descending, gbkBytes); });
+    command([this] { evaluation::sortBidRows(document_.sheet(), evaluation::SortOrder::Descending, gbkBytes); });
 }
-
-void ProjectWindow::buildResultChart() { chartPage_->chart().rebuildFromSheet(sheet_); }
 
 // --- sheet events -----------------------------------------------------------------------------
 
 void ProjectWindow::reportCurrentFirm() {
-    const int row = sheet_.currentRow();
-    if (row < sheet_.fixedRows() || row >= sheet_.rowCount()) return;  // no bid row is current
-    host_.showCurrentFirm(QString::fromStdString(sheet_.text(evaluation::kFirmColumn, row)));
+    const grid::Grid& sheet = document_.sheet();
+    const int row = sheet.currentRow();
+    if (row < sheet.fixedRows() || row >= sheet.rowCount()) return;  // no bid row is current
+    host_.showCurrentFirm(QString::fromStdString(sheet.text(evaluation::kFirmColumn, row)));
 }
 
 void ProjectWindow::sheetMousePressed(Qt::MouseButton button, const QPoint& /*globalPos*/) {

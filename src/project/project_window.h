@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "evaluation/evaluation_types.h"
+#include "evaluation/evaluation_outcome.h"
+#include "evaluation/project.h"
 #include "grid/grid.h"
-#include "storage/project_file.h"
 
 class QTabWidget;
 
@@ -24,8 +24,9 @@ struct ReportInput;
 
 // The window of one open project (TFrmChild): the information page with the
 // bidder pick list, the evaluation page with parameters, results and sheet,
-// and the chart page. Its caption is the project's identity: an untitled name,
-// or the full path of its project file.
+// and the chart page, all views of the window's project document. Its caption
+// is the project's identity: an untitled name, or the full path of its
+// project file.
 class ProjectWindow : public QWidget {
     Q_OBJECT
 
@@ -44,7 +45,9 @@ public:
     bool hasExistingFile() const;
 
     // --- content --------------------------------------------------------------------
-    grid::Grid& sheet() { return sheet_; }
+    evaluation::Project& project() { return document_; }
+    const evaluation::Project& project() const { return document_; }
+    grid::Grid& sheet() { return document_.sheet(); }
     GridView* sheetView() const;
     EvaluationPage* evaluationPage() const { return evaluationPage_; }
     ProjectInfoPage* infoPage() const { return infoPage_; }
@@ -53,8 +56,6 @@ public:
     void showPage(int index);
     int currentPage() const;
 
-    storage::ProjectFields fields() const;
-    void setFields(const storage::ProjectFields& fields);
     void saveTo(const QString& path) const;
     // Loads a project file into this (fresh) window; throws on failure.
     void loadFrom(const QString& path);
@@ -78,8 +79,6 @@ public:
     void deleteBids();
     void sortAscending();
     void sortDescending();
-    // Rebuilds the result chart from the sheet after a completed run.
-    void buildResultChart();
 
     // --- printed report ----------------------------------------------------------------
     // The fields as they stand and the sheet, for the report's header and footer lines.
@@ -96,8 +95,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class ProjectRunHost;
-
+    // Shows what a run decided beyond the project: its messages, then the
+    // focus, then the progress strip after a completed run.
+    void showRunOutcome(const evaluation::EvaluationOutcome& outcome);
     void loadBidderRegistry(const QString& registryPath);
     void reportCurrentFirm();
     void sheetMousePressed(Qt::MouseButton button, const QPoint& globalPos);
@@ -106,10 +106,12 @@ private:
     void command(Command&& run);
 
     ProjectHost& host_;
-    grid::Grid sheet_;
+    // The document is declared before the model and the pages that show it,
+    // so it outlives them.
+    evaluation::Project document_;
     grid::Grid registryGrid_;  // the hidden grid that reads the registry file
-    GridTableModel* sheetModel_ = nullptr;
-    QTabWidget* pages_ = nullptr;
+    std::unique_ptr<GridTableModel> sheetModel_;
+    std::unique_ptr<QTabWidget> pages_;
     ProjectInfoPage* infoPage_ = nullptr;
     EvaluationPage* evaluationPage_ = nullptr;
     QWidget* chartContainer_ = nullptr;
