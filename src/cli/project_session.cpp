@@ -15,7 +15,7 @@ evaluation::Project openProject(const std::string& path) {
     try {
         storage::loadProjectFile(path, project);
     } catch (const std::exception& e) {
-        throw FileError(path + ": " + e.what());
+        throw fileErrorOf(path, e);
     }
     evaluation::prepareOpenedSheet(project.sheet(), evaluation::SheetSettings{});
     return project;
@@ -25,7 +25,7 @@ void saveProject(const std::string& path, const evaluation::Project& project) {
     try {
         storage::saveProjectFile(path, project);
     } catch (const std::exception& e) {
-        throw FileError(path + ": " + e.what());
+        throw fileErrorOf(path, e);
     }
 }
 
