@@ -174,6 +174,33 @@ std::optional<std::size_t> findImportColumn(const Table& table, std::optional<st
     return col;
 }
 
+ImportColumns chooseImportColumns(const Table& table, std::string_view firmName, std::string_view priceName,
+                                  const std::string& source) {
+    ImportColumns columns = guessImportColumns(table);
+    auto choose = [&](std::string_view name, std::size_t& column) {
+        if (name.empty()) return;
+        if (auto found = findImportColumn(table, columns.headerRow, name)) {
+            column = *found;
+            return;
+        }
+        const std::string wanted = compact(name);
+        const std::size_t rows = std::min(table.rows.size(), kHeaderSearchRows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const auto& row = table.rows[r];
+            for (std::size_t col = 0; col < row.size(); ++col) {
+                if (compact(row[col]) != wanted) continue;
+                columns.headerRow = r;
+                column = col;
+                return;
+            }
+        }
+        throw ExchangeError(source, "中没有名为“" + std::string(name) + "”的列（请给出表头文字或列字母，如 B）。");
+    };
+    choose(firmName, columns.firmColumn);
+    choose(priceName, columns.priceColumn);
+    return columns;
+}
+
 std::string_view skipReasonText(SkipReason reason) {
     switch (reason) {
     case SkipReason::Title: return "标题行";

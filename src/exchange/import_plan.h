@@ -37,6 +37,14 @@ ImportColumns guessImportColumns(const Table& table);
 std::optional<std::size_t> findImportColumn(const Table& table, std::optional<std::size_t> headerRow,
                                             std::string_view name);
 
+// The guess of guessImportColumns with the columns the user named (by header
+// text or letters; empty names keep the guess). A header text that the
+// guessed header row lacks is looked for in the first rows, and the row that
+// has it becomes the header row. Throws ExchangeError naming `source` for a
+// name that names no column.
+ImportColumns chooseImportColumns(const Table& table, std::string_view firmName, std::string_view priceName,
+                                  const std::string& source);
+
 enum class SkipReason {
     Title,    // above the header row, or above the first priced row without one
     Header,   // the header row, or a repetition of it further down
