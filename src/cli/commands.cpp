@@ -65,7 +65,7 @@ void evaluateCommand(const Request& request, std::ostream& out) {
     // A failure ends the run in the general error report; what was decided before it stays.
     const evaluation::EvaluationOutcome run = evaluation::evaluateProject(project);
     if (request.savePath) saveProject(*request.savePath, project);
-    if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.fields.results, project.sheet, run);
+    if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.results(), project.sheet(), run);
     else printProject(out, request.format, project, &run);
 }
 

@@ -129,7 +129,7 @@ Json candidateJson(const grid::Grid& sheet, std::string_view mark) {
 }  // namespace
 
 void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
-                            const RunRecord& run) {
+                            const evaluation::EvaluationOutcome& run) {
     out << "{\n";
     writeRun(out, run);
     const std::pair<const char*, Json> figures[] = {
@@ -137,8 +137,8 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Results& result
         {"warningValue", results.warningValue},
         {"basePrice", results.basePrice},
         {"bestScore", results.awardFigure},
-        {"awardCaption", run.awardCaption},
-        {"validCount", run.validCount},
+        {"awardCaption", run.results.awardCaption},
+        {"validCount", run.results.validCount},
         {"first", candidateJson(sheet, evaluation::kMarkFirst)},
         {"second", candidateJson(sheet, evaluation::kMarkSecond)},
     };

@@ -21,6 +21,6 @@ void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& text
 // caption, valid count) and the first and second candidates (sheet row, firm,
 // price and score; null when there is none).
 void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
-                            const RunRecord& run);
+                            const evaluation::EvaluationOutcome& run);
 
 }  // namespace bidsim::cli
