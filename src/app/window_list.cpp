@@ -1,7 +1,6 @@
 #include "app/window_list.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -9,8 +8,7 @@
 
 namespace bidsim::app {
 
-WindowList::WindowList(QMenu* menu, QMdiArea* area)
-    : QObject(menu), menu_(menu), area_(area), group_(new QActionGroup(this)) {
+WindowList::WindowList(QMenu* menu, QMdiArea* area) : QObject(menu), menu_(menu), area_(area) {
     connect(menu_, &QMenu::aboutToShow, this, &WindowList::refresh);
 }
 
@@ -34,7 +32,6 @@ void WindowList::refresh() {
                                                      : QStringLiteral("%1 %2").arg(number).arg(text));
         item->setCheckable(true);
         item->setChecked(frame == active);
-        item->setActionGroup(group_);
         QPointer<QMdiSubWindow> target(frame);
         connect(item, &QAction::triggered, this, [this, target] {
             if (!target) return;

@@ -4,7 +4,6 @@
 #include <QObject>
 
 class QAction;
-class QActionGroup;
 class QMdiArea;
 class QMenu;
 
@@ -27,7 +26,6 @@ public:
 private:
     QMenu* menu_;
     QMdiArea* area_;
-    QActionGroup* group_;     // one check among the items
     QList<QAction*> items_;  // the separator first, when there are windows
 };
 
