@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bidsim::exchange {
+
+// The text a spreadsheet program shows for a number stored in a cell with the
+// given number format code (such as "General", "0.00", "#,##0.00", "0%",
+// "yyyy/m/d", "[$¥-804]#,##0.00"). Numbers are first rounded to what the user
+// sees, never to the binary noise of the stored value: 1234567.4999999998 in
+// "General" is "1234567.5". Dates count days from 1899-12-30 (or from
+// 1904-01-01 when `date1904`). Fractions, scientific and unusual formats fall
+// back to the general form.
+std::string shownNumberText(double value, std::string_view formatCode, bool date1904 = false);
+
+// The format code of a built-in number format id of the .xlsx and .xls
+// formats, as a Chinese-language Excel shows it; "General" for unknown ids.
+std::string_view builtInNumberFormat(int id);
+
+}  // namespace bidsim::exchange
