@@ -14,6 +14,7 @@
 
 #include "app/app_info.h"
 #include "app/command_icons.h"
+#include "app/edit_commands.h"
 #include "app/error_report.h"
 #include "app/frame_area.h"
 #include "app/program_files.h"
@@ -35,6 +36,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(mdiArea_);
 
     createCommands();
+    editCommands_ = new EditCommands([this] { return activeProjectWindow(); }, this);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this,
+            [this] { editCommands_->windowActivated(activeProjectWindow()); });
     createMenus();
     createToolBar();
     createSheetPopup();
@@ -162,6 +166,7 @@ void MainWindow::createMenus() {
     file->addActions({item(this, "MenPreview"), item(this, "MenPrint")});
     file->addSeparator();
     file->addAction(item(this, "MenExit"));
+    menuBar()->addMenu(editCommands_->createMenu(this));
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据维护(&D)"));
     data->addActions({item(this, "MenBidUnit"), item(this, "MenOption")});
     QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
@@ -196,6 +201,8 @@ void MainWindow::createSheetPopup() {
     sheetPopup_->addActions({item(this, "PmenAdd"), item(this, "PmenDelete")});
     sheetPopup_->addSeparator();
     sheetPopup_->addActions({item(this, "PmenUPsort"), item(this, "PmenDownsort")});
+    sheetPopup_->addSeparator();
+    sheetPopup_->addActions({editCommands_->copyAction(), editCommands_->pasteAction()});
 }
 
 void MainWindow::createStatusBar() {

@@ -20,6 +20,8 @@ class ProjectWindow;
 
 namespace bidsim::app {
 
+class EditCommands;
+
 // The main window (TFrmMain): a multiple-document frame for project windows
 // with the menu bar, toolbar, status bar, the sheet's popup items and the two
 // file dialogs. Commands that concern a project act on the active project window.
@@ -43,6 +45,7 @@ public:
     QMdiArea* mdiArea() const { return mdiArea_; }
     const evaluation::SheetSettings& sheetSettings() const { return settings_; }
     QMenu* sheetPopupMenu() const { return sheetPopup_; }
+    EditCommands* editCommands() const { return editCommands_; }
     QFileDialog* openDialog() const { return openDialog_; }
     QFileDialog* saveDialog() const { return saveDialog_; }
 
@@ -109,6 +112,7 @@ private:
     void routed(Operation operation);
 
     QMdiArea* mdiArea_ = nullptr;
+    EditCommands* editCommands_ = nullptr;
     QMenu* sheetPopup_ = nullptr;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;

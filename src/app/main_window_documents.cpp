@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "app/command_icons.h"
+#include "app/edit_commands.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
 #include "evaluation/sheet.h"
@@ -25,6 +26,7 @@ ProjectWindow* MainWindow::createProjectWindow() {
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(applicationIcon());
     connect(window, &ProjectWindow::addBidderRequested, this, &MainWindow::addBidder);
+    editCommands_->addWindow(window);
     frame->showMaximized();
     return window;
 }

@@ -6,7 +6,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <vector>
 
 #include "evaluation/bid_row_commands.h"
 #include "evaluation/evaluation_run.h"
@@ -29,6 +33,16 @@
 
 namespace bidsim::project {
 
+namespace {
+
+bool sameResults(const evaluation::Results& a, const evaluation::Results& b) {
+    return a.upperLimit == b.upperLimit && a.warningValue == b.warningValue && a.basePrice == b.basePrice &&
+           a.awardFigure == b.awardFigure && a.awardCaption == b.awardCaption && a.validCount == b.validCount &&
+           a.lastScoreFormat == b.lastScoreFormat;
+}
+
+}  // namespace
+
 ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWidget* parent)
     : QWidget(parent),
       host_(host),
@@ -38,6 +52,8 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     setObjectName(QStringLiteral("FrmChild"));
     setAttribute(Qt::WA_DeleteOnClose, false);  // the frame around it owns the lifetime
     sheetModel_ = new GridTableModel(sheet_, this);
+    undoStack_ = new QUndoStack(this);
+    sheetModel_->setEditHandler([this](int col, int row, const QString& text) { return editCell(col, row, text); });
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("Pagectl"));
@@ -90,6 +106,8 @@ void ProjectWindow::command(Command&& run) {
     sheetView()->endEdit();
     runGuarded(std::forward<Command>(run), [this](const QString& text) { host_.reportError(text); });
 }
+
+void ProjectWindow::guarded(const std::function<void()>& run) { command(run); }
 
 void ProjectWindow::loadBidderRegistry(const QString& registryPath) {
     if (!QFileInfo::exists(registryPath)) return;
@@ -147,11 +165,15 @@ void ProjectWindow::loadFrom(const QString& path) {
     storage::ProjectFields loaded = fields();
     storage::loadProjectFile(nativePath(path), sheet_, loaded);
     setFields(loaded);
+    undoStack_->clear();  // steps are kept against the sheet as it was
 }
 
 void ProjectWindow::appendBidder(const QString& firm) {
-    const int row = sheet_.appendRow();
-    sheet_.setText(evaluation::kFirmColumn, row, firm.toStdString());
+    const int row = sheet_.rowCount();
+    recordSheetEdit(QStringLiteral("增加投标单位"), row, row, [&] {
+        sheet_.appendRow();
+        sheet_.setText(evaluation::kFirmColumn, row, firm.toStdString());
+    });
 }
 
 bool ProjectWindow::requestClose() {
@@ -168,11 +190,11 @@ void ProjectWindow::clearAllFirms() { infoPage_->pickList()->setAllChecked(false
 void ProjectWindow::extractFirms() {
     command([this] {
         const QStringList firms = infoPage_->pickList()->checkedFirms();
-        {
+        recordBidRowsEdit(QStringLiteral("提取投标单位"), [&] {
             grid::UpdateBatch batch(sheet_);
             sheet_.setRowCount(1);
-            for (const QString& firm : firms) appendBidder(firm);
-        }
+            for (const QString& firm : firms) sheet_.setText(evaluation::kFirmColumn, sheet_.appendRow(), firm.toStdString());
+        });
         showPage(EvaluationPageIndex);
     });
 }
@@ -182,31 +204,51 @@ void ProjectWindow::extractFirms() {
 void ProjectWindow::analyse() {
     command([this] {
         const evaluation::Parameters parameters = evaluationPage_->parameters();
-        evaluation::Results results = evaluationPage_->results();
+        const evaluation::Results before = evaluationPage_->results();
+        evaluation::Results results = before;
         ProjectRunHost runHost(*this, results);
-        try {
-            evaluation::runEvaluation(sheet_, parameters, results, runHost);
-        } catch (...) {
-            evaluationPage_->setResults(results);  // what the run reached stays on display
-            throw;
+        std::exception_ptr failure;
+        grid::GridChange change = grid::GridChange::record(sheet_, 1, sheet_.rowCount() - 1, [&] {
+            try {
+                evaluation::runEvaluation(sheet_, parameters, results, runHost);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        evaluationPage_->setResults(results);  // also what a failed run reached stays on display
+        if (!change.changesNothing() || !sameResults(before, results)) {
+            // One step: the sheet, the results and the chart as before the run, and back.
+            pushSheetStep(QStringLiteral("分析"), std::move(change), [this, before, results](bool undone) {
+                evaluationPage_->setResults(undone ? before : results);
+                buildResultChart();
+            });
         }
-        evaluationPage_->setResults(results);
+        if (failure) std::rethrow_exception(failure);
     });
 }
 
+void ProjectWindow::recordTargetRowsEdit(const QString& name, void (*edit)(grid::Grid&)) {
+    const evaluation::TargetRows targets = evaluation::targetRows(sheet_);
+    if (targets.count == 0) return;
+    recordSheetEdit(name, targets.first, targets.first + targets.count - 1, [&] { edit(sheet_); });
+}
+
 void ProjectWindow::invalidateBids() {
-    command([this] { evaluation::invalidateBidRows(sheet_); });
+    command([this] { recordTargetRowsEdit(QStringLiteral("设为废标"), evaluation::invalidateBidRows); });
 }
 
 void ProjectWindow::restoreBids() {
-    command([this] { evaluation::restoreBidRows(sheet_); });
+    command([this] { recordTargetRowsEdit(QStringLiteral("取消废标"), evaluation::restoreBidRows); });
 }
 
 void ProjectWindow::deleteBids() {
     command([this] {
         const auto answer = askUser(this, promptCaption(), QStringLiteral("你真的要删除当前选择的\"投标单位\"吗?"),
                                     QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes) evaluation::deleteBidRows(sheet_);
+        if (answer != QMessageBox::Yes) return;
+        const evaluation::TargetRows targets = evaluation::targetRows(sheet_);
+        if (targets.count == 0) return;
+        pushSheetStep(QStringLiteral("删除投标单位"), grid::GridChange::deleteRows(sheet_, targets.first, targets.count));
     });
 }
 
@@ -216,13 +258,18 @@ std::string gbkBytes(const std::string& text) { return storage::utf8ToGbk(text);
 
 }  // namespace
 
-void ProjectWindow::sortAscending() {
-    command([this] { evaluation::sortBidRows(sheet_, evaluation::SortOrder::Ascending, gbkBytes); });
+void ProjectWindow::sortBids(evaluation::SortOrder order, const QString& name) {
+    command([this, order, name] {
+        std::vector<int> rows = evaluation::sortedBidRowOrder(sheet_, order, gbkBytes);
+        if (rows.empty()) return;
+        grid::GridChange change = grid::GridChange::reorderRows(sheet_, 1, std::move(rows));
+        if (!change.changesNothing()) pushSheetStep(name, std::move(change));
+    });
 }
 
-void ProjectWindow::sortDescending() {
-    command([this] { evaluation::sortBidRows(sheet_, evaluation::SortOrder::Descending, gbkBytes); });
-}
+void ProjectWindow::sortAscending() { sortBids(evaluation::SortOrder::Ascending, QStringLiteral("升序排序")); }
+
+void ProjectWindow::sortDescending() { sortBids(evaluation::SortOrder::Descending, QStringLiteral("降序排序")); }
 
 void ProjectWindow::buildResultChart() { chartPage_->chart().rebuildFromSheet(sheet_); }
 

@@ -3,13 +3,17 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+#include "evaluation/bid_row_commands.h"
 #include "evaluation/evaluation_types.h"
 #include "grid/grid.h"
+#include "grid/grid_change.h"
 #include "storage/project_file.h"
 
 class QTabWidget;
+class QUndoStack;
 
 namespace bidsim::project {
 
@@ -81,6 +85,22 @@ public:
     // Rebuilds the result chart from the sheet after a completed run.
     void buildResultChart();
 
+    // --- undo and the clipboard (project_window_edit.cpp) ------------------------------
+    // The window's own undo stack; the main window's undo group follows the active window.
+    QUndoStack* undoStack() const { return undoStack_; }
+    // Runs `edit` on the sheet as one undo step named `name` ("撤销 name"): it keeps
+    // what `edit` changes in rows `firstRow` to `lastRow` and in rows it appends
+    // or cuts off at the end. When `edit` fails, what it did is still one step.
+    void recordSheetEdit(const QString& name, int firstRow, int lastRow, const std::function<void()>& edit);
+    // The same over every bid row: for commands that replace or append bid rows
+    // (extraction, import).
+    void recordBidRowsEdit(const QString& name, const std::function<void()>& edit);
+    // The selected rows (with the header line) or cells as tab-separated text and an HTML table.
+    void copySelection();
+    // Pastes the clipboard's text at the current cell into the firm and price columns.
+    void paste();
+    void selectAll();
+
     // --- printed report ----------------------------------------------------------------
     // The fields as they stand and the sheet, for the report's header and footer lines.
     ReportInput reportInput() const;
@@ -102,8 +122,13 @@ private:
     void reportCurrentFirm();
     void sheetMousePressed(Qt::MouseButton button, const QPoint& globalPos);
     void saveOnClose();
+    bool editCell(int col, int row, const QString& text);
+    void recordTargetRowsEdit(const QString& name, void (*edit)(grid::Grid&));
+    void sortBids(evaluation::SortOrder order, const QString& name);
+    void pushSheetStep(const QString& name, grid::GridChange change, std::function<void(bool)> followUp = {});
     template <typename Command>
     void command(Command&& run);
+    void guarded(const std::function<void()>& run);
 
     ProjectHost& host_;
     grid::Grid sheet_;
@@ -116,6 +141,7 @@ private:
     ResultChartPage* chartPage_ = nullptr;
     std::unique_ptr<EvaluationReport> report_;
     QString filePath_;
+    QUndoStack* undoStack_ = nullptr;
 };
 
 }  // namespace bidsim::project

@@ -114,19 +114,21 @@ private slots:
     void menusToolbarAndPopupHoldTheirItemsInOrder() {
         MainWindow window;
         const QList<QAction*> menus = window.menuBar()->actions();
-        QCOMPARE(captions(menus), (QStringList{"文件(&F)", "数据维护(&D)", "窗口(&W)", "帮助(&H)"}));
+        QCOMPARE(captions(menus), (QStringList{"文件(&F)", "编辑(&E)", "数据维护(&D)", "窗口(&W)", "帮助(&H)"}));
         QCOMPARE(captions(menus[0]->menu()->actions()),
                  (QStringList{"新建(&N)", "打开(&O)", "关闭(&C)", "-", "保存(&S)", "另存为(&A)...", "-", "打印预览(&P)",
                               "打印(&P)", "-", "退出(&X)"}));
-        QCOMPARE(captions(menus[1]->menu()->actions()), (QStringList{"投标单位(&T)", "设置(&S)"}));
-        QCOMPARE(captions(menus[2]->menu()->actions()),
+        QCOMPARE(captions(menus[1]->menu()->actions()),
+                 (QStringList{"撤销(&U)", "重做(&R)", "-", "复制(&C)", "粘贴(&P)", "-", "全选(&A)"}));
+        QCOMPARE(captions(menus[2]->menu()->actions()), (QStringList{"投标单位(&T)", "设置(&S)"}));
+        QCOMPARE(captions(menus[3]->menu()->actions()),
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
-        QCOMPARE(captions(menus[3]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
+        QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
         QCOMPARE(captions(window.findChild<QToolBar*>()->actions()),
                  (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "-", "退出"}));
         QCOMPARE(captions(window.sheetPopupMenu()->actions()),
                  (QStringList{"分析(&A)", "-", "设为废标(&F)", "取消废标(&C)", "-", "增加投标单位(&N)", "删除投标单位(&D)", "-",
-                              "升序", "降序"}));
+                              "升序", "降序", "-", "复制(&C)", "粘贴(&P)"}));
         QCOMPARE(action(window, "MenNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(action(window, "MenOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(action(window, "MenSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
