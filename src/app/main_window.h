@@ -78,6 +78,7 @@ public slots:
     void sortAscending();
     void sortDescending();
     void showChart();
+    void showStrategy();
     // Window arrangement.
     void tileHorizontally();
     void tileVertically();

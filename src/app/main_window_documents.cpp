@@ -13,6 +13,7 @@
 #include "project/evaluation_report.h"
 #include "project/message_box.h"
 #include "project/project_window.h"
+#include "project/strategy_page.h"
 
 namespace bidsim::app {
 
@@ -20,6 +21,7 @@ using project::ProjectWindow;
 
 ProjectWindow* MainWindow::createProjectWindow() {
     auto* window = new ProjectWindow(*this, programFilePath(QString::fromLatin1(kBidderRegistryFileName)));
+    window->strategyPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
     windows_.append(window);
     QMdiSubWindow* frame = mdiArea_->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
