@@ -396,6 +396,7 @@ void StrategyPage::showResult(const strategy::StrategyResult& result) {
         const strategy::QuoteSummary& best = result.quotes[*result.best];
         curve.bestQuote = best.quote.value;
         table_->selectRow(static_cast<int>(*result.best));
+        table_->scrollToItem(table_->item(static_cast<int>(*result.best), 0), QAbstractItemView::PositionAtCenter);
         status_->setText(QStringLiteral("最优报价 %1 元：第一中标 %2%")
                              .arg(QString::fromStdString(best.quote.text))
                              .arg(percentText(best.count(Outcome::First), result.scenarios)));

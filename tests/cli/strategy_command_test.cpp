@@ -47,13 +47,13 @@ TEST_F(StrategyCommand, CountsWhatEvaluateGivesForEachQuoteAndKValue) {
     doc["texts"]["CBoxNorm"] = "4";
     const std::string file = build(doc);
     const CliResult result =
-        strategy(file, {"--row", "3", "--from", "84", "--to", "95", "--step", "0.5", "--k", "0.97,1,1.02"});
+        strategy(file, {"--row", "3", "--from", "78", "--to", "95", "--step", "0.5", "--k", "0.97,1,1.02"});
     ASSERT_EQ(result.status, 0) << result.err;
     const json out = result.json();
     EXPECT_EQ(out["row"], 3);
     EXPECT_EQ(out["firm"], "丙公司");
     EXPECT_EQ(out["scenarios"], 3);
-    ASSERT_EQ(out["quotes"].size(), 23u);
+    ASSERT_EQ(out["quotes"].size(), 35u);
 
     for (const json& quote : out["quotes"]) {
         const std::string text = quote["quote"];

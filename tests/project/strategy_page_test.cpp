@@ -87,6 +87,21 @@ struct Fixture {
         edit->clear();
         QTest::keyClicks(edit, text);
     }
+    void typeQuotes(const QString& from, const QString& to, const QString& step) const {
+        type("TxtQuoteFrom", from);
+        type("TxtQuoteTo", to);
+        type("TxtQuoteStep", step);
+    }
+    // 10,001 quotes × a million draws: far longer than any test waits.
+    void typeEndlessRun() const {
+        typeQuotes(QStringLiteral("900000"), QStringLiteral("1000000"), QStringLiteral("10"));
+        type("TxtSpread", "5");
+        child<QSpinBox>(page(), "SpinDraws")->setValue(1'000'000);
+    }
+    void showPage() const {
+        window->show();
+        window->showPage(ProjectWindow::StrategyPageIndex);
+    }
     std::string projectBytes() const { return storage::saveProjectToBytes(window->sheet(), window->fields()); }
     bool runAndWait(int timeout = 20000) const {
         QSignalSpy ended(&page(), &StrategyPage::runEnded);
@@ -110,8 +125,7 @@ private slots:
 
         const evaluation::Results results = f.window->fields().results;
         QVERIFY(!results.upperLimit.empty());
-        f.window->show();
-        f.window->showPage(ProjectWindow::StrategyPageIndex);
+        f.showPage();
         auto* ownBid = child<QComboBox>(f.page(), "CBoxOwnBid");
         QCOMPARE(ownBid->count(), 8);
         QCOMPARE(ownBid->currentText(), QStringLiteral("3. 单位3"));  // the sheet's current row
@@ -144,11 +158,8 @@ private slots:
 
     void aRunFillsChartAndTableWithTheStrategysFiguresAndLeavesTheProjectAlone() {
         Fixture f;
-        f.window->show();
-        f.window->showPage(ProjectWindow::StrategyPageIndex);
-        f.type("TxtQuoteFrom", "900000");
-        f.type("TxtQuoteTo", "980000");
-        f.type("TxtQuoteStep", "2000");
+        f.showPage();
+        f.typeQuotes("900000", "980000", "2000");
         f.type("TxtKList", "0.95:1.00:0.01");
         f.type("TxtNormList", "0,4,5");
         f.type("TxtSpread", "3");
@@ -195,13 +206,8 @@ private slots:
 
     void cancellingStopsTheRunKeepsTheUiAliveAndTheProjectUntouched() {
         Fixture f;
-        f.window->show();
-        f.window->showPage(ProjectWindow::StrategyPageIndex);
-        f.type("TxtQuoteFrom", "900000");
-        f.type("TxtQuoteTo", "1000000");
-        f.type("TxtQuoteStep", "10");  // 10,001 quotes
-        f.type("TxtSpread", "5");
-        child<QSpinBox>(f.page(), "SpinDraws")->setValue(1'000'000);
+        f.showPage();
+        f.typeEndlessRun();
         const std::string before = f.projectBytes();
         QSignalSpy ended(&f.page(), &StrategyPage::runEnded);
         child<QPushButton>(f.page(), "BtnStrategyStart")->click();
@@ -222,11 +228,7 @@ private slots:
 
     void closingTheWindowDuringARunEndsIt() {
         Fixture f;
-        f.type("TxtQuoteFrom", "900000");
-        f.type("TxtQuoteTo", "1000000");
-        f.type("TxtQuoteStep", "10");
-        f.type("TxtSpread", "5");
-        child<QSpinBox>(f.page(), "SpinDraws")->setValue(1'000'000);
+        f.typeEndlessRun();
         child<QPushButton>(f.page(), "BtnStrategyStart")->click();
         QVERIFY(f.page().running());
         f.window.reset();  // waits for the workers to stop, without a result to deliver
@@ -235,8 +237,7 @@ private slots:
     void aRowTheUserInvalidatedIsRefusedWithAPrompt() {
         Fixture f;
         evaluation::markUserInvalid(f.window->sheet(), 3);
-        f.window->show();
-        f.window->showPage(ProjectWindow::StrategyPageIndex);
+        f.showPage();
         ModalAnswers answers;
         answers.click(QMessageBox::Ok);
         child<QPushButton>(f.page(), "BtnStrategyStart")->click();
@@ -249,11 +250,8 @@ private slots:
 
     void exportWritesTheResultAsCsv() {
         Fixture f;
-        f.window->show();
-        f.window->showPage(ProjectWindow::StrategyPageIndex);
-        f.type("TxtQuoteFrom", "930000");
-        f.type("TxtQuoteTo", "960000");
-        f.type("TxtQuoteStep", "5000");
+        f.showPage();
+        f.typeQuotes("930000", "960000", "5000");
         f.type("TxtKList", "0.97 1");
         QVERIFY(f.runAndWait());
         const QString path = f.dir.filePath(QStringLiteral("strategy.csv"));
@@ -271,11 +269,9 @@ private slots:
         const std::string system = "[System]\r\nRowHigh=25\r\nFontSize=12\r\n";
         storage::writeFileAtomically(QFile::encodeName(ini).toStdString(), system);
         f.page().setSettingsPath(ini);
-        f.type("TxtQuoteFrom", "930000");
-        f.type("TxtQuoteTo", "960000");
-        f.type("TxtQuoteStep", "10000");
+        f.typeQuotes("930000", "960000", "10000");
         f.type("TxtKList", "0.95:1.00:0.01");
-        f.type("TxtLimitList", "2，3");
+        child<QLineEdit>(f.page(), "TxtLimitList")->setText(QStringLiteral("2，3"));  // keyClicks types Latin-1 only
         f.type("TxtNormList", "0 4");
         f.type("TxtSpread", "2.5");
         child<QSpinBox>(f.page(), "SpinDraws")->setValue(300);
