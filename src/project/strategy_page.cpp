@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -90,16 +91,28 @@ StrategyPage::StrategyPage(QWidget* parent) : QWidget(parent) {
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
-    auto* results = new QSplitter(Qt::Vertical, this);
+    // In a narrow window the page scrolls instead of widening every page of the window.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("StrategyArea"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(area);
+    auto* results = new QSplitter(Qt::Vertical, content);
+    chart_->setParent(results);
+    table_->setParent(results);
     results->addWidget(chart_);
     results->addWidget(table_);
     results->setStretchFactor(0, 3);
     results->setStretchFactor(1, 2);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(buildInputGroup());
+    layout->addWidget(buildInputGroup(content));
     layout->addWidget(results, 1);
+    area->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
 
     connect(startButton_, &QPushButton::clicked, this, &StrategyPage::start);
     connect(cancelButton_, &QPushButton::clicked, this, &StrategyPage::cancel);
@@ -127,8 +140,8 @@ StrategyPage::StrategyPage(QWidget* parent) : QWidget(parent) {
 
 StrategyPage::~StrategyPage() = default;
 
-QWidget* StrategyPage::buildInputGroup() {
-    auto* group = new QGroupBox(QStringLiteral("分析条件"), this);
+QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
+    auto* group = new QGroupBox(QStringLiteral("分析条件"), parent);
     auto* grid = new QGridLayout(group);
     grid->setHorizontalSpacing(6);
 

@@ -69,7 +69,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* buildInputGroup();
+    QWidget* buildInputGroup(QWidget* parent);
     void updateListCount(QLineEdit* field, QLabel* count, bool rules);
     void rememberInputs();
     void showRunning(bool running);

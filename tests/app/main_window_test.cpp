@@ -162,7 +162,7 @@ private slots:
         QVERIFY(projectCommandsAre(window, true));
         QCOMPARE(window.projectWindows()[0]->sheet().rowCount(), 1);
         QCOMPARE(window.projectWindows()[0]->sheet().text(2, 0), "报价(元)");
-        QCOMPARE(window.findChildren<QProgressBar*>().size(), 0);  // the strip leaves nothing behind
+        QCOMPARE(window.findChildren<QProgressBar*>(QStringLiteral("ProgressStrip")).size(), 0);  // the strip leaves nothing behind
     }
 
     void popupItemsActOnTheActiveProjectWindow() {
