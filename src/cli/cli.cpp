@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/exchange_commands.h"
 #include "cli/strategy_command.h"
 #include "cli/usage.h"
 #include "strategy/strategy_types.h"
@@ -21,6 +22,8 @@ int runRequest(const Request& request, std::ostream& out) {
     case Command::Show: showCommand(request, out); break;
     case Command::Evaluate: evaluateCommand(request, out); break;
     case Command::Build: buildCommand(request); break;
+    case Command::Import: importCommand(request, out); break;
+    case Command::Export: exportCommand(request); break;
     case Command::Strategy: strategyCommand(request, out); break;
     }
     out.flush();
