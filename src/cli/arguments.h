@@ -44,7 +44,6 @@ struct Request {
     std::string sheetName;
     std::string firmColumn;
     std::string priceColumn;
-    std::string outputPath;                  // build -o
     StrategyOptions strategy;
 };
 
