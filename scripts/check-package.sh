@@ -16,8 +16,11 @@ files=$(dpkg -L bidsim | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 
 QT_QPA_PLATFORM=offscreen bidsim --version
 QT_QPA_PLATFORM=offscreen bidsim-cli --help >/dev/null
-grep -q '^application/x-bidsim-project' /usr/share/mime/globs2 2>/dev/null ||
-  echo "note: the MIME database was not rebuilt (shared-mime-info's trigger)"
+# shared-mime-info's trigger takes the file type into the MIME database.
+if command -v update-mime-database >/dev/null; then
+  grep -q ':application/x-bidsim-project:\*\.qtd$' /usr/share/mime/globs2 ||
+    { echo "the file type is not in the MIME database" >&2; exit 1; }
+fi
 
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get purge -y bidsim
 if dpkg-query -W -f='${Status}' bidsim 2>/dev/null | grep -q installed; then
@@ -27,7 +30,7 @@ fi
 left=""
 for f in $files; do [ -e "$f" ] && left="$left $f"; done
 [ -z "$left" ] || { echo "left behind:$left" >&2; exit 1; }
-if grep -q '^application/x-bidsim-project' /usr/share/mime/globs2 2>/dev/null; then
+if grep -q ':application/x-bidsim-project:' /usr/share/mime/globs2 2>/dev/null; then
   echo "the file type is still in the MIME database" >&2
   exit 1
 fi
