@@ -20,6 +20,8 @@ class ProjectWindow;
 
 namespace bidsim::app {
 
+class RecentFilesMenu;
+
 // The main window (TFrmMain): a multiple-document frame for project windows
 // with the menu bar, toolbar, status bar, the sheet's popup items and the two
 // file dialogs. Commands that concern a project act on the active project window.
@@ -45,6 +47,7 @@ public:
     QMenu* sheetPopupMenu() const { return sheetPopup_; }
     QFileDialog* openDialog() const { return openDialog_; }
     QFileDialog* saveDialog() const { return saveDialog_; }
+    RecentFilesMenu* recentFilesMenu() const { return recentFiles_; }
 
     // --- project host --------------------------------------------------------------------
     void showCurrentFirm(const QString& firm) override;
@@ -118,6 +121,7 @@ private:
     QMenu* sheetPopup_ = nullptr;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
+    RecentFilesMenu* recentFiles_ = nullptr;
     QLabel* statusPanels_[4] = {};
     QList<QAction*> projectCommands_;
     QList<project::ProjectWindow*> windows_;  // in order of creation

@@ -8,6 +8,7 @@
 #include "app/command_icons.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
+#include "app/recent_files_menu.h"
 #include "evaluation/sheet.h"
 #include "project/command_guard.h"
 #include "project/evaluation_report.h"
@@ -119,6 +120,7 @@ void MainWindow::openProjectFile(const QString& path) {
         runProgressStrip(5000, 1);
         setProjectCommandsEnabled(true);
         trimWorkingSet();
+        recentFiles_->remember(path);
     });
 }
 
@@ -138,6 +140,7 @@ void MainWindow::saveProject() {
         }
         runProgressStrip(5000, 1);
         trimWorkingSet();
+        recentFiles_->remember(window->filePath());
     });
 }
 
@@ -152,6 +155,7 @@ void MainWindow::saveProjectAs() {
         window->setFilePath(path);
         runProgressStrip(5000, 1);
         trimWorkingSet();
+        recentFiles_->remember(path);
     });
 }
 

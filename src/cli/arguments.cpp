@@ -1,9 +1,18 @@
 #include "cli/arguments.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 namespace bidsim::cli {
+
+std::optional<ExportFormat> exportFormatOf(std::string_view path) {
+    std::string lower(path.size() >= 5 ? path.substr(path.size() - 5) : path);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.ends_with(".xlsx")) return ExportFormat::Xlsx;
+    if (lower.ends_with(".csv")) return ExportFormat::Csv;
+    return std::nullopt;
+}
 
 namespace {
 
@@ -15,7 +24,13 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {
     {"--format", Command::Show}, {"--format", Command::Evaluate}, {"--k", Command::Evaluate},
     {"--award", Command::Evaluate}, {"--save", Command::Evaluate}, {"-o", Command::Build},
+    {"-o", Command::Import}, {"--into", Command::Import}, {"--append", Command::Import},
+    {"--sheet", Command::Import}, {"--firm-column", Command::Import}, {"--price-column", Command::Import},
+    {"-o", Command::Export},
 };
+
+// Options that take no value.
+bool isFlag(std::string_view name) { return name == "--append"; }
 
 bool optionBelongsTo(std::string_view name, Command command) {
     return std::any_of(std::begin(kOptions), std::end(kOptions),
@@ -30,13 +45,17 @@ Command commandNamed(const std::string& word) {
     if (word == "show") return Command::Show;
     if (word == "evaluate") return Command::Evaluate;
     if (word == "build") return Command::Build;
+    if (word == "import") return Command::Import;
+    if (word == "export") return Command::Export;
     if (word == "help") return Command::Help;
     throw UsageError("unknown command '" + word + "'");
 }
 
-OutputFormat formatNamed(const std::string& value) {
+OutputFormat formatNamed(const std::string& value, Command command) {
     if (value == "json") return OutputFormat::Json;
     if (value == "csv") return OutputFormat::Csv;
+    if (value == "summary" && command == Command::Evaluate) return OutputFormat::Summary;
+    if (command == Command::Evaluate) throw UsageError("--format takes json, csv or summary, not '" + value + "'");
     throw UsageError("--format takes json or csv, not '" + value + "'");
 }
 
@@ -47,11 +66,25 @@ evaluation::AwardRule awardNamed(const std::string& value) {
 }
 
 void applyOption(Request& request, std::string_view name, const std::string& value) {
-    if (name == "--format") request.format = formatNamed(value);
+    if (name == "--format") request.format = formatNamed(value, request.command);
     else if (name == "--k") request.kFactor = value;
     else if (name == "--award") request.awardRule = awardNamed(value);
     else if (name == "--save") request.savePath = value;
     else if (name == "-o") request.outputPath = value;
+    else if (name == "--into") request.intoPath = value;
+    else if (name == "--append") request.append = true;
+    else if (name == "--sheet") request.sheetName = value;
+    else if (name == "--firm-column") request.firmColumn = value;
+    else if (name == "--price-column") request.priceColumn = value;
+}
+
+const char* inputName(Command command) {
+    switch (command) {
+    case Command::Build: return "PROJECT.json";
+    case Command::Import: return "TABLE.csv|xlsx|xls";
+    case Command::Export: return "PROJECT.qtd";
+    default: return "FILE.qtd";
+    }
 }
 
 }  // namespace
@@ -89,7 +122,9 @@ Request parseArguments(const std::vector<std::string>& args) {
         if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError(name + " given twice");
         seen.push_back(name);
         std::string value;
-        if (equals != std::string::npos) {
+        if (isFlag(name)) {
+            if (equals != std::string::npos) throw UsageError(name + " takes no value");
+        } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else {
             if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
@@ -98,12 +133,19 @@ Request parseArguments(const std::vector<std::string>& args) {
         applyOption(request, name, value);
     }
 
-    const char* what = request.command == Command::Build ? "PROJECT.json" : "FILE.qtd";
+    const char* what = inputName(request.command);
     if (positionals.empty()) throw UsageError(args.front() + " needs " + what);
     if (positionals.size() > 1) throw UsageError("unexpected argument '" + positionals[1] + "'");
     request.input = positionals.front();
     if (request.command == Command::Build && request.outputPath.empty())
         throw UsageError("build needs -o OUT.qtd");
+    if (request.command == Command::Import && request.outputPath.empty())
+        throw UsageError("import needs -o OUT.qtd");
+    if (request.command == Command::Export && request.outputPath.empty())
+        throw UsageError("export needs -o OUT.xlsx or -o OUT.csv");
+    if (request.command == Command::Export && !exportFormatOf(request.outputPath))
+        throw UsageError("export writes .xlsx or .csv files, not '" + request.outputPath + "'");
+    if (request.intoPath && request.intoPath->empty()) throw UsageError("--into needs a file name");
     if (request.savePath && request.savePath->empty()) throw UsageError("--save needs a file name");
     return request;
 }

@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/exchange_commands.h"
 #include "cli/usage.h"
 
 namespace bidsim::cli {
@@ -19,6 +20,8 @@ int runRequest(const Request& request, std::ostream& out) {
     case Command::Show: showCommand(request, out); break;
     case Command::Evaluate: evaluateCommand(request, out); break;
     case Command::Build: buildCommand(request); break;
+    case Command::Import: importCommand(request, out); break;
+    case Command::Export: exportCommand(request); break;
     }
     out.flush();
     if (!out) throw FileError("cannot write the output");

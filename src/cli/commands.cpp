@@ -56,7 +56,8 @@ void evaluateCommand(const Request& request, std::ostream& out) {
     project.fields.parameters.awardRule = request.awardRule;
     const RunRecord run = recordEvaluation(project.sheet, project.fields.parameters, project.fields.results);
     if (request.savePath) saveProject(*request.savePath, project);
-    printProject(out, request.format, project, &run);
+    if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.fields.results, project.sheet, run);
+    else printProject(out, request.format, project, &run);
 }
 
 void buildCommand(const Request& request) {

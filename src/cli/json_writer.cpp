@@ -5,6 +5,8 @@
 #include "cli/bid_row.h"
 #include "cli/color_text.h"
 #include "cli/project_texts.h"
+#include "evaluation/sheet.h"
+#include "evaluation/sheet_rows.h"
 
 namespace bidsim::cli {
 
@@ -74,7 +76,35 @@ void writeRun(std::ostream& out, const RunRecord& run) {
     out << (run.chart.empty() ? "]\n" : "\n    ]\n") << "  }";
 }
 
+Json candidateJson(const grid::Grid& sheet, std::string_view mark) {
+    const std::vector<int> rows = evaluation::rowsMarked(sheet, mark);
+    if (rows.empty()) return nullptr;
+    const int row = rows.front();
+    return Json{{"row", row},
+                {"firm", sheet.text(evaluation::kFirmColumn, row)},
+                {"price", sheet.text(evaluation::kPriceColumn, row)},
+                {"score", sheet.text(evaluation::kScoreColumn, row)}};
+}
+
 }  // namespace
+
+void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
+                            const RunRecord& run) {
+    out << "{\n";
+    writeRun(out, run);
+    const std::pair<const char*, Json> figures[] = {
+        {"upperLimit", results.upperLimit},
+        {"warningValue", results.warningValue},
+        {"basePrice", results.basePrice},
+        {"bestScore", results.awardFigure},
+        {"awardCaption", run.awardCaption},
+        {"validCount", run.validCount},
+        {"first", candidateJson(sheet, evaluation::kMarkFirst)},
+        {"second", candidateJson(sheet, evaluation::kMarkSecond)},
+    };
+    for (const auto& [name, value] : figures) out << ",\n  " << dumpCompact(std::string(name)) << ": " << dumpCompact(value);
+    out << "\n}\n";
+}
 
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts, const grid::Grid& sheet,
                       const RunRecord* run) {

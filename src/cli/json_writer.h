@@ -16,4 +16,11 @@ namespace bidsim::cli {
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts, const grid::Grid& sheet,
                       const RunRecord* run);
 
+// Prints the short form of an evaluation for batch use: the "run" object and
+// the figures (upper limit, warning value, base price, best score with its
+// caption, valid count) and the first and second candidates (sheet row, firm,
+// price and score; null when there is none).
+void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
+                            const RunRecord& run);
+
 }  // namespace bidsim::cli

@@ -9,8 +9,11 @@ namespace {
 constexpr std::string_view kSummary =
     "usage: bidsim-cli show FILE.qtd [--format json|csv]\n"
     "       bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest] [--save OUT.qtd]\n"
-    "                           [--format json|csv]\n"
+    "                           [--format json|csv|summary]\n"
     "       bidsim-cli build PROJECT.json -o OUT.qtd\n"
+    "       bidsim-cli import TABLE.csv|xlsx|xls [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
+    "                         [--firm-column COL] [--price-column COL] -o OUT.qtd\n"
+    "       bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv\n"
     "       bidsim-cli --help\n";
 
 constexpr std::string_view kDetails = R"(
@@ -27,9 +30,33 @@ Commands
                         missing row fields are empty. Texts are applied as
                         opening a file applies them, so a bid date or an
                         averaging rule that cannot be read is an error.
+  import TABLE          Reads the bidders and prices of a .csv (UTF-8, UTF-16
+                        or GBK; comma, tab or semicolon), .xlsx or .xls table
+                        into a fresh project, or into the --into project
+                        (its bid rows are replaced, or kept with --append),
+                        and writes the project to -o. The header row and the
+                        firm and price columns are guessed from their header
+                        texts (投标单位, 投标人, 单位名称, ...; 报价, 投标报价,
+                        总价, ...) or, without a header, from the contents.
+                        Empty lines and 合计/小计 lines are skipped. Prices are
+                        read as pasting reads them; a price that is not a
+                        number refuses the import, naming the row and the text.
+                        Prints JSON: {"file", "sheet", "rows" (bids imported),
+                        "bidRows" (bid rows of the project), "skipped": [{"row",
+                        "reason"}], "columns": {"headerRow", "firm": {"column",
+                        "header"}, "price": {...}}}; rows count from 1 as the
+                        table program shows them.
+  export PROJECT.qtd    Writes the evaluation sheet as an .xlsx workbook laid
+                        out like the printed report, or as CSV (UTF-8 with a
+                        byte-order mark, CRLF), by the ending of -o.
 
 Options
-  --format json|csv     Output form (default json).
+  --format json|csv|summary
+                        Output form (default json). summary (evaluate only)
+                        prints the "run" object and the figures: upperLimit,
+                        warningValue, basePrice, bestScore, awardCaption,
+                        validCount, and first and second ({"row", "firm",
+                        "price", "score"} or null).
   --k TEXT              K factor text for evaluate (default "1"; an empty or
                         unreadable text counts as 1, as in the program).
   --award highest|lowest
@@ -37,7 +64,13 @@ Options
                         (default) or lowest valid price.
   --save OUT.qtd        After evaluate, writes the project as Save does, also
                         when the analysis stopped at a check or an error.
-  -o OUT.qtd            Output file of build.
+  -o OUT                Output file of build, import (.qtd) and export
+                        (.xlsx or .csv).
+  --into PROJECT.qtd    import: the project whose texts and rows are kept.
+  --append              import: add the bids below the project's bid rows.
+  --sheet NAME          import: the worksheet of a workbook (default the first).
+  --firm-column COL     import: the firm column by header text or letter (B).
+  --price-column COL    import: the price column by header text or letter.
   -h, --help            This text.
   Options take their value as the next argument or after "=" (--k=0.95);
   "--" ends the options.

@@ -10,6 +10,7 @@
 
 #include <exception>
 
+#include "evaluation/report_lines.h"
 #include "project/grid_qt_conversions.h"
 #include "project/print_target.h"
 
@@ -34,7 +35,7 @@ void EvaluationReport::prepare(const ReportInput& in) {
 
     if (printer_.titles().empty()) printer_.titles().emplace_back();
     ReportTitle& title = printer_.titles().front();
-    title.text = QString::fromUtf8(kTitle);
+    title.text = QString::fromUtf8(evaluation::kReportTitle);
     title.font.setFamily(QStringLiteral("黑体"));
     title.font.setPointSize(14);
     title.height = 0;
@@ -42,40 +43,24 @@ void EvaluationReport::prepare(const ReportInput& in) {
     const QFont sheetFont = in.sheet ? toQFont(in.sheet->font()) : QFont();
     const QString bidDate = in.bidDate.isValid() ? QLocale().toString(in.bidDate, QLocale::ShortFormat) : QString();
 
-    struct Line {
-        int row;
-        QString text;
-    };
-    const Line left[] = {
-        {1, QStringLiteral("工程名称：") + in.projectName},
-        {2, QStringLiteral("建设单位：") + in.builder},
-        {3, QStringLiteral("工程类型：") + in.projectType},
-        {4, QStringLiteral("标底价(元)：") + in.referencePrice + QStringLiteral("   商务标最高限价=标底价×(1-") +
-                in.limitReduction + QStringLiteral(")%")},
-        {5, QStringLiteral("成本警戒值=") + in.costRule + QStringLiteral("下浮") + in.warningReduction + QStringLiteral("%")},
-        {6, QStringLiteral("评标基准价=") + in.normRule},
-    };
-    const Line right[] = {
-        {1, QStringLiteral("第&[Page]页 共&[Pages]页")},
-        {2, QStringLiteral("建筑面积：") + in.floorArea},
-        {3, QStringLiteral("投标日期：") + bidDate},
-        {4, QStringLiteral("商务标最高限价：") + in.upperLimit},
-        {5, QStringLiteral("成本警戒值：") + in.warningValue},
-        {6, QStringLiteral("评标基准价：") + in.basePrice},
-    };
-    const Line bottom[] = {
-        {1, QStringLiteral("低于评标基准价,每下降1%扣:") + in.belowDeduction + QStringLiteral("分")},
-        {2, QStringLiteral("高于评标基准价,每上升1%扣:") + in.aboveDeduction + QStringLiteral("分") +
-                QStringLiteral("商务标得分取:") + in.scoreDecimals + QStringLiteral("位小数")},
+    auto toStd = [](const QString& text) { return text.toStdString(); };
+    const evaluation::ReportLines lines = evaluation::reportLines({
+        toStd(in.projectName), toStd(in.builder), toStd(in.floorArea), toStd(in.projectType), toStd(bidDate),
+        toStd(in.referencePrice), toStd(in.limitReduction), toStd(in.costRule), toStd(in.warningReduction),
+        toStd(in.normRule), toStd(in.belowDeduction), toStd(in.aboveDeduction), toStd(in.scoreDecimals),
+        toStd(in.upperLimit), toStd(in.warningValue), toStd(in.basePrice),
+    });
+    auto entry = [&](const evaluation::ReportLine& line, EntryAlignment alignment, int column) {
+        return PageEntry{QString::fromStdString(line.text), alignment, line.row, column, sheetFont, true};
     };
 
     auto& header = printer_.header();
     header.clear();
-    for (const Line& l : left) header.push_back({l.text, EntryAlignment::Left, l.row, 0, sheetFont, true});
-    for (const Line& l : right) header.push_back({l.text, EntryAlignment::Right, l.row, 2, sheetFont, true});
+    for (const auto& line : lines.left) header.push_back(entry(line, EntryAlignment::Left, 0));
+    for (const auto& line : lines.right) header.push_back(entry(line, EntryAlignment::Right, 2));
     auto& footer = printer_.footer();
     footer.clear();
-    for (const Line& l : bottom) footer.push_back({l.text, EntryAlignment::Left, l.row, 0, sheetFont, true});
+    for (const auto& line : lines.footer) footer.push_back(entry(line, EntryAlignment::Left, 0));
 }
 
 void EvaluationReport::preview(QWidget* parent) {

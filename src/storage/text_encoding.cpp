@@ -44,6 +44,7 @@ public:
             if (rc != static_cast<std::size_t>(-1)) continue;
             if (errno == E2BIG) continue;
             const std::size_t skip = onInvalid(out, std::string_view(in, inLeft));
+            if (skip == 0) break;
             in += skip;
             inLeft -= skip;
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -119,6 +120,31 @@ std::string gbkToUtf8(std::string_view bytes) {
         out.append(kReplacementUtf8);
         return 1;
     });
+}
+
+std::optional<std::string> gbkToUtf8Strict(std::string_view bytes) {
+    thread_local Converter fromGbk("UTF-8", "GB18030");
+    bool valid = true;
+    std::string text = fromGbk.convert(bytes, [&](std::string&, std::string_view) -> std::size_t {
+        valid = false;
+        return 0;
+    });
+    if (!valid) return std::nullopt;
+    return text;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    char32_t cp = 0;
+    while (i < bytes.size()) {
+        // ASCII runs are the common case.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        if (!decodeUtf8(bytes, i, cp)) return false;
+    }
+    return true;
 }
 
 std::size_t gbkPrefixLength(std::string_view gbk, std::size_t maxBytes) {

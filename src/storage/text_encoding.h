@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ std::string utf8ToGbk(std::string_view utf8);
 // Bytes that are no valid GB18030 sequence each become U+FFFD, so a damaged
 // file still shows the readable rest of its texts.
 std::string gbkToUtf8(std::string_view bytes);
+// The text of GB18030 bytes, or nothing when some bytes are no valid GB18030
+// sequence (so that a file in another encoding is not taken for one).
+std::optional<std::string> gbkToUtf8Strict(std::string_view bytes);
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool isValidUtf8(std::string_view bytes);
+
 // The longest prefix of GB18030 bytes of at most maxBytes bytes that ends on a
 // character boundary.
 std::size_t gbkPrefixLength(std::string_view gbk, std::size_t maxBytes);

@@ -1,0 +1,77 @@
+#include "cli/exchange_commands.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_error.h"
+#include "cli/project_session.h"
+#include "exchange/exchange_error.h"
+#include "exchange/import_apply.h"
+#include "exchange/import_plan.h"
+#include "exchange/report_fields.h"
+#include "exchange/sheet_export.h"
+#include "exchange/table_file.h"
+
+namespace bidsim::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json columnJson(const exchange::Table& table, const exchange::ImportColumns& columns, std::size_t column) {
+    Json json{{"column", exchange::columnLetters(column)}};
+    json["header"] = columns.headerRow ? Json(table.cell(*columns.headerRow, column)) : Json(nullptr);
+    return json;
+}
+
+Json importJson(const Request& request, const exchange::Table& table, const exchange::ImportPlan& plan, int bidRows) {
+    Json skipped = Json::array();
+    for (const auto& line : plan.skipped)
+        skipped.push_back({{"row", line.fileRow}, {"reason", std::string(exchange::skipReasonText(line.reason))}});
+    const exchange::ImportColumns& c = plan.columns;
+    return Json{
+        {"file", request.input},
+        {"sheet", request.sheetName.empty() ? Json(nullptr) : Json(request.sheetName)},
+        {"rows", plan.bids.size()},
+        {"bidRows", bidRows},
+        {"skipped", std::move(skipped)},
+        {"columns",
+         {{"headerRow", c.headerRow ? Json(*c.headerRow + 1) : Json(nullptr)},
+          {"firm", columnJson(table, c, c.firmColumn)},
+          {"price", columnJson(table, c, c.priceColumn)}}},
+    };
+}
+
+}  // namespace
+
+void importCommand(const Request& request, std::ostream& out) {
+    Project project = request.intoPath ? openProject(*request.intoPath) : freshProject();
+    exchange::Table table;
+    exchange::ImportPlan plan;
+    try {
+        table = exchange::readTableFile(request.input, request.sheetName);
+        const exchange::ImportColumns columns =
+            exchange::chooseImportColumns(table, request.firmColumn, request.priceColumn, request.input);
+        plan = exchange::planImport(table, columns, request.input);
+        exchange::applyImport(project.sheet, plan.bids,
+                              request.append ? exchange::ImportMode::Append : exchange::ImportMode::Replace, request.input);
+    } catch (const exchange::ExchangeError& e) {
+        throw FileError(e.what());
+    }
+    saveProject(request.outputPath, project);
+    out << importJson(request, table, plan, project.sheet.rowCount() - 1).dump(2, ' ', false, Json::error_handler_t::replace)
+        << "\n";
+}
+
+void exportCommand(const Request& request) {
+    const Project project = openProject(request.input);
+    try {
+        if (exportFormatOf(request.outputPath) == ExportFormat::Xlsx)
+            exchange::writeSheetXlsx(request.outputPath, project.sheet, exchange::reportFieldsOf(project.fields));
+        else
+            exchange::writeSheetCsvFile(request.outputPath, project.sheet);
+    } catch (const exchange::ExchangeError& e) {
+        throw FileError(e.what());
+    }
+}
+
+}  // namespace bidsim::cli

@@ -1,0 +1,166 @@
+#include "evaluation/price_text.h"
+
+#include "evaluation/numbers.h"
+
+namespace bidsim::evaluation {
+
+namespace {
+
+constexpr char32_t kCurrency = U'¥';
+constexpr char32_t kYuan = U'元';
+constexpr std::u32string_view kRenminbi = U"人民币";
+
+// The code points of a UTF-8 text; nothing when it is not valid UTF-8.
+std::optional<std::u32string> decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return std::nullopt;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+bool isSpace(char32_t c) {
+    return c <= 0x20 || c == 0x7F || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B) || c == 0xFEFF;
+}
+
+// Full-width forms and look-alikes as their plain characters.
+char32_t plainForm(char32_t c) {
+    if (c >= U'０' && c <= U'９') return U'0' + (c - U'０');
+    switch (c) {
+    case U'，': return U',';
+    case U'．': return U'.';
+    case U'＋': return U'+';
+    case U'－':
+    case U'−': return U'-';
+    case U'￥': return kCurrency;
+    case U'Ｅ': return U'E';
+    case U'ｅ': return U'e';
+    default: return isSpace(c) ? U' ' : c;
+    }
+}
+
+void trimSpaces(std::u32string_view& s) {
+    while (!s.empty() && s.front() == U' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == U' ') s.remove_suffix(1);
+}
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Appends the digits of an integer part, checking that commas group them by three.
+bool takeIntegerPart(std::u32string_view part, std::string& out) {
+    bool grouped = false;
+    std::size_t groupLength = 0;
+    for (char32_t c : part) {
+        if (c == U',') {
+            if (groupLength == 0) return false;  // leading or doubled comma
+            if (!grouped) {
+                if (groupLength > 3) return false;
+                grouped = true;
+            } else if (groupLength != 3) {
+                return false;
+            }
+            groupLength = 0;
+            continue;
+        }
+        if (!isDigit(c)) return false;
+        out.push_back(static_cast<char>(c));
+        ++groupLength;
+    }
+    return !grouped || groupLength == 3;
+}
+
+bool takeDigits(std::u32string_view part, std::string& out) {
+    for (char32_t c : part) {
+        if (!isDigit(c)) return false;
+        out.push_back(static_cast<char>(c));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> normalizePriceText(std::string_view typed) {
+    const std::optional<std::u32string> decoded = decodeUtf8(typed);
+    if (!decoded) return std::nullopt;
+    std::u32string plain;
+    plain.reserve(decoded->size());
+    for (char32_t c : *decoded) plain.push_back(plainForm(c));
+
+    std::u32string_view s = plain;
+    trimSpaces(s);
+    if (s.empty()) return std::string();
+    if (s.back() == kYuan) {
+        s.remove_suffix(1);
+        trimSpaces(s);
+    }
+    // Sign and currency, in either order, before the number.
+    char sign = 0;
+    bool currency = false;
+    for (bool progressed = true; progressed && !s.empty();) {
+        progressed = false;
+        if (!sign && (s.front() == U'+' || s.front() == U'-')) {
+            sign = static_cast<char>(s.front());
+            s.remove_prefix(1);
+            progressed = true;
+        } else if (!currency && s.front() == kCurrency) {
+            s.remove_prefix(1);
+            currency = progressed = true;
+        } else if (!currency && s.starts_with(kRenminbi)) {
+            s.remove_prefix(kRenminbi.size());
+            currency = progressed = true;
+        }
+        if (progressed && currency) trimSpaces(s);
+    }
+
+    std::u32string_view exponent;
+    if (const auto e = s.find_first_of(U"eE"); e != std::u32string_view::npos) {
+        exponent = s.substr(e);
+        s = s.substr(0, e);
+    }
+    const auto point = s.find(U'.');
+    const std::u32string_view integerPart = s.substr(0, point);
+    const std::u32string_view fractionPart =
+        point == std::u32string_view::npos ? std::u32string_view() : s.substr(point + 1);
+
+    std::string out;
+    if (sign == '-') out.push_back('-');
+    if (!takeIntegerPart(integerPart, out)) return std::nullopt;
+    if (point != std::u32string_view::npos) {
+        out.push_back('.');
+        if (!takeDigits(fractionPart, out)) return std::nullopt;
+    }
+    for (char32_t c : exponent) {
+        if (c > 0x7F) return std::nullopt;
+        out.push_back(static_cast<char>(c));
+    }
+    // What is left must be a number the run reads, not its fallback.
+    if (readNumber(out, 0.0) != readNumber(out, 1.0)) return std::nullopt;
+    return out;
+}
+
+}  // namespace bidsim::evaluation

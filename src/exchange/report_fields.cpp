@@ -1,0 +1,36 @@
+#include "exchange/report_fields.h"
+
+#include "evaluation/averaging.h"
+
+namespace bidsim::exchange {
+
+namespace {
+
+std::string ruleName(int rule) {
+    return rule >= 0 && rule < evaluation::kAveragingRuleCount ? evaluation::kAveragingRuleNames[rule] : "";
+}
+
+}  // namespace
+
+evaluation::ReportFields reportFieldsOf(const storage::ProjectFields& f) {
+    return {
+        f.info.name,
+        f.info.builder,
+        f.info.floorArea,
+        f.info.type,
+        storage::formatShortDate(f.info.bidDate),
+        f.parameters.referencePrice,
+        f.parameters.limitReduction,
+        ruleName(f.parameters.costRule),
+        f.parameters.warningReduction,
+        ruleName(f.parameters.normRule),
+        f.parameters.belowDeduction,
+        f.parameters.aboveDeduction,
+        f.parameters.scoreDecimals,
+        f.results.upperLimit,
+        f.results.warningValue,
+        f.results.basePrice,
+    };
+}
+
+}  // namespace bidsim::exchange

@@ -1,0 +1,285 @@
+#include "exchange/xlsx_reader.h"
+
+#include <charconv>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <optional>
+
+#include <pugixml.hpp>
+
+#include "exchange/exchange_error.h"
+#include "exchange/number_format.h"
+#include "exchange/zip_archive.h"
+
+namespace bidsim::exchange {
+
+namespace {
+
+constexpr const char* kDamaged = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
+
+// Element names compared without their namespace prefix ("x:row" is "row").
+std::string_view localName(const char* name) {
+    std::string_view n(name);
+    const std::size_t colon = n.find(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+pugi::xml_node child(pugi::xml_node node, std::string_view name) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && localName(c.name()) == name) return c;
+    return {};
+}
+
+template <class Visit>
+void eachChild(pugi::xml_node node, std::string_view name, Visit visit) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && localName(c.name()) == name) visit(c);
+}
+
+// An attribute by its local name ("r:id" is found as "id" when prefixed).
+pugi::xml_attribute prefixedAttribute(pugi::xml_node node, std::string_view name) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view n(a.name());
+        const std::size_t colon = n.find(':');
+        if (colon != std::string_view::npos && n.substr(colon + 1) == name) return a;
+    }
+    return {};
+}
+
+// The text of a string item: its own <t>, or its rich text runs' <t> joined;
+// phonetic runs (<rPh>) are not shown and are left out.
+std::string stringItemText(pugi::xml_node item) {
+    std::string text;
+    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
+        const std::string_view name = localName(c.name());
+        if (name == "t") text += c.text().get();
+        else if (name == "r") text += child(c, "t").text().get();
+    }
+    return text;
+}
+
+class WorkbookReader {
+public:
+    WorkbookReader(std::string_view bytes, const std::string& source) : source_(source), zip_(bytes, source) {
+        const std::string rootRels = "_rels/.rels";
+        workbookPath_ = "xl/workbook.xml";
+        if (auto rels = parseOptional(rootRels)) {
+            eachChild(rels->document_element(), "Relationship", [&](pugi::xml_node r) {
+                if (std::string_view(r.attribute("Type").value()).ends_with("/officeDocument"))
+                    workbookPath_ = resolve("", r.attribute("Target").value());
+            });
+        }
+        auto workbook = parseOptional(workbookPath_);
+        if (!workbook) throw ExchangeError(source_, kDamaged);
+        workbook_ = std::move(*workbook);
+        const pugi::xml_node root = workbook_.document_element();
+        const pugi::xml_node properties = child(root, "workbookPr");
+        const std::string_view date1904 = properties.attribute("date1904").value();
+        date1904_ = date1904 == "1" || date1904 == "true";
+        eachChild(child(root, "sheets"), "sheet", [&](pugi::xml_node s) {
+            sheets_.push_back({s.attribute("name").value(), prefixedAttribute(s, "id").value()});
+        });
+        readRelationships();
+    }
+
+    std::vector<std::string> sheetNames() const {
+        std::vector<std::string> names;
+        for (const auto& s : sheets_) names.push_back(s.name);
+        return names;
+    }
+
+    Table readSheet(const std::string& sheetName) {
+        const SheetEntry* entry = nullptr;
+        for (const auto& s : sheets_) {
+            if (sheetName.empty() || s.name == sheetName) {
+                entry = &s;
+                break;
+            }
+        }
+        if (!entry) {
+            if (!sheetName.empty()) throw ExchangeError(source_, "中没有名为“" + sheetName + "”的工作表。");
+            throw ExchangeError(source_, "中没有工作表。");
+        }
+        const auto target = targets_.find(entry->relationId);
+        if (target == targets_.end()) throw ExchangeError(source_, kDamaged);
+        readSharedStrings();
+        readStyles();
+        auto sheet = parseOptional(target->second);
+        if (!sheet) throw ExchangeError(source_, kDamaged);
+        return cellsOf(*sheet);
+    }
+
+private:
+    struct SheetEntry {
+        std::string name;
+        std::string relationId;
+    };
+
+    std::optional<pugi::xml_document> parseOptional(const std::string& part) {
+        std::optional<std::string> bytes = zip_.read(part);
+        if (!bytes) return std::nullopt;
+        pugi::xml_document document;
+        // Parsed in place: the part's bytes stay with the reader as long as
+        // the document. No DOCTYPE processing: entities other than the five
+        // predefined ones are never expanded, so entity bombs cannot grow.
+        std::string& buffer = buffers_.emplace_back(std::move(*bytes));
+        const pugi::xml_parse_result result = document.load_buffer_inplace(
+            buffer.data(), buffer.size(), pugi::parse_escapes | pugi::parse_eol, pugi::encoding_utf8);
+        if (!result) throw ExchangeError(source_, kDamaged);
+        return document;
+    }
+
+    // A relationship target relative to the folder of the part that names it.
+    static std::string resolve(const std::string& basePart, std::string_view target) {
+        if (target.starts_with("/")) return std::string(target.substr(1));
+        std::string folder = basePart.substr(0, basePart.rfind('/') == std::string::npos ? 0 : basePart.rfind('/') + 1);
+        std::string path = folder + std::string(target);
+        // Resolve "../" steps.
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t slash = path.find('/', start);
+            const std::string piece = path.substr(start, (slash == std::string::npos ? path.size() : slash) - start);
+            if (piece == "..") {
+                if (!parts.empty()) parts.pop_back();
+            } else if (!piece.empty() && piece != ".") {
+                parts.push_back(piece);
+            }
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        std::string resolved;
+        for (const auto& p : parts) resolved += (resolved.empty() ? "" : "/") + p;
+        return resolved;
+    }
+
+    void readRelationships() {
+        const std::size_t slash = workbookPath_.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : workbookPath_.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? workbookPath_ : workbookPath_.substr(slash + 1);
+        sharedStringsPath_ = folder + "sharedStrings.xml";
+        stylesPath_ = folder + "styles.xml";
+        auto rels = parseOptional(folder + "_rels/" + name + ".rels");
+        if (!rels) return;
+        eachChild(rels->document_element(), "Relationship", [&](pugi::xml_node r) {
+            const std::string target = resolve(workbookPath_, r.attribute("Target").value());
+            const std::string_view type = r.attribute("Type").value();
+            targets_[r.attribute("Id").value()] = target;
+            if (type.ends_with("/sharedStrings")) sharedStringsPath_ = target;
+            if (type.ends_with("/styles")) stylesPath_ = target;
+        });
+    }
+
+    void readSharedStrings() {
+        auto document = parseOptional(sharedStringsPath_);
+        if (!document) return;
+        eachChild(document->document_element(), "si", [&](pugi::xml_node si) { sharedStrings_.push_back(stringItemText(si)); });
+    }
+
+    void readStyles() {
+        auto document = parseOptional(stylesPath_);
+        if (!document) return;
+        const pugi::xml_node root = document->document_element();
+        std::map<int, std::string> customFormats;
+        eachChild(child(root, "numFmts"), "numFmt", [&](pugi::xml_node f) {
+            customFormats[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
+        });
+        eachChild(child(root, "cellXfs"), "xf", [&](pugi::xml_node xf) {
+            const int id = xf.attribute("numFmtId").as_int();
+            const auto custom = customFormats.find(id);
+            cellFormats_.emplace_back(custom != customFormats.end() ? std::string_view(custom->second) : builtInNumberFormat(id));
+        });
+    }
+
+    // "C12" -> column 2, row 11; false when the reference is malformed.
+    static bool parseReference(std::string_view ref, std::size_t& col, std::size_t& row) {
+        std::size_t i = 0, c = 0, r = 0;
+        while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
+            c = c * 26 + static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+            if (++i > 4) return false;
+        }
+        const std::size_t letters = i;
+        while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i]))) {
+            r = r * 10 + static_cast<std::size_t>(ref[i] - '0');
+            if (i - letters > 8) return false;
+            ++i;
+        }
+        if (letters == 0 || i == letters || i != ref.size() || r == 0) return false;
+        col = c - 1;
+        row = r - 1;
+        return true;
+    }
+
+    std::string cellText(pugi::xml_node c) {
+        const std::string_view type = c.attribute("t").value();
+        if (type == "inlineStr") return stringItemText(child(c, "is"));
+        const pugi::xml_node v = child(c, "v");
+        if (!v) return {};
+        const char* value = v.text().get();
+        if (type == "s") {
+            const std::size_t index = static_cast<std::size_t>(std::strtoull(value, nullptr, 10));
+            if (index >= sharedStrings_.size()) throw ExchangeError(source_, kDamaged);
+            return sharedStrings_[index];
+        }
+        if (type == "b") return std::string_view(value) == "1" ? "TRUE" : "FALSE";
+        if (type == "str" || type == "e" || type == "d") return value;
+        const std::size_t style = static_cast<std::size_t>(c.attribute("s").as_uint());
+        return (style < cellFormats_.size() ? cellFormats_[style] : generalFormat_).showStored(value, date1904_);
+    }
+
+    Table cellsOf(const pugi::xml_document& sheet) {
+        TableBuilder builder(source_);
+        const pugi::xml_node data = child(sheet.document_element(), "sheetData");
+        std::size_t nextRow = 0;
+        for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
+            if (row.type() != pugi::node_element || localName(row.name()) != "row") continue;
+            std::size_t rowIndex = nextRow;
+            if (const pugi::xml_attribute r = row.attribute("r")) {
+                const unsigned long long number = r.as_ullong();
+                if (number == 0) throw ExchangeError(source_, kDamaged);
+                rowIndex = static_cast<std::size_t>(std::min<unsigned long long>(number - 1, kMaxTableRows * 16ull));
+            }
+            nextRow = rowIndex + 1;
+            std::size_t nextCol = 0;
+            for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element || localName(c.name()) != "c") continue;
+                std::size_t col = nextCol, cellRow = rowIndex;
+                if (const pugi::xml_attribute ref = c.attribute("r")) {
+                    if (!parseReference(ref.value(), col, cellRow)) throw ExchangeError(source_, kDamaged);
+                    cellRow = std::min(cellRow, kMaxTableRows * 16);
+                }
+                nextCol = col + 1;
+                builder.set(cellRow, col, cellText(c));
+            }
+        }
+        return builder.take();
+    }
+
+    const std::string& source_;
+    ZipArchive zip_;
+    std::deque<std::string> buffers_;  // the parts' bytes, parsed in place
+    std::string workbookPath_;
+    pugi::xml_document workbook_;
+    bool date1904_ = false;
+    std::vector<SheetEntry> sheets_;
+    std::map<std::string, std::string> targets_;
+    std::string sharedStringsPath_;
+    std::string stylesPath_;
+    std::vector<std::string> sharedStrings_;
+    std::vector<NumberFormat> cellFormats_;
+    NumberFormat generalFormat_;
+};
+
+}  // namespace
+
+Table readXlsx(std::string_view bytes, const std::string& source, const std::string& sheetName) {
+    WorkbookReader reader(bytes, source);
+    return reader.readSheet(sheetName);
+}
+
+std::vector<std::string> xlsxSheetNames(std::string_view bytes, const std::string& source) {
+    return WorkbookReader(bytes, source).sheetNames();
+}
+
+}  // namespace bidsim::exchange

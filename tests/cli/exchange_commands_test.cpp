@@ -1,0 +1,135 @@
+// import, export and evaluate --format summary, in this process: tables read
+// into projects, projects written out as tables and read back.
+#include <gtest/gtest.h>
+
+#include "cli/cli.h"
+#include "cli_test_support.h"
+#include "storage/safe_file.h"
+
+using namespace bidsim::cli::test;
+using nlohmann::json;
+
+namespace {
+
+const std::string kWorkedExample = std::string(BIDSIM_CLI_TEST_DIR) + "/worked_example.json";
+const std::string kFixtures = std::string(BIDSIM_TEST_DATA_DIR) + "/exchange/";
+
+class ExchangeCommands : public ::testing::Test {
+protected:
+    std::string evaluatedExample() {
+        const std::string built = dir.path("example.qtd");
+        const std::string evaluated = dir.path("evaluated.qtd");
+        expectDone({"build", kWorkedExample, "-o", built});
+        expectDone({"evaluate", built, "--save", evaluated});
+        return evaluated;
+    }
+
+    CliResult expectDone(const std::vector<std::string>& args) {
+        const CliResult result = runCommand(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result;
+    }
+
+    // The firm and price of every bid row of a project file.
+    std::vector<std::pair<std::string, std::string>> bids(const std::string& project) {
+        std::vector<std::pair<std::string, std::string>> result;
+        const json shown = expectDone({"show", project}).json();
+        for (const json& row : shown["rows"]) result.emplace_back(row["cells"][0], row["cells"][1]);
+        return result;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ExchangeCommands, ImportEvaluateExportImportGivesTheSameBids) {
+    // Into the worked example: its parameters stay, its rows give way to the table's.
+    const std::string base = dir.path("base.qtd");
+    expectDone({"build", kWorkedExample, "-o", base});
+    const std::string imported = dir.path("imported.qtd");
+    expectDone({"import", kFixtures + "opening_record.xlsx", "--into", base, "-o", imported});
+    const auto importedBids = bids(imported);
+    ASSERT_EQ(importedBids.size(), 3u);
+    EXPECT_EQ(importedBids[0], (std::pair<std::string, std::string>{"甲建筑工程有限公司", "1234567.50"}));
+
+    const std::string evaluated = dir.path("evaluated.qtd");
+    expectDone({"evaluate", imported, "--save", evaluated});
+    for (const char* name : {"out.xlsx", "out.csv"}) {
+        SCOPED_TRACE(name);
+        const std::string table = dir.path(name);
+        expectDone({"export", evaluated, "-o", table});
+        const std::string again = dir.path(std::string(name) + ".qtd");
+        const json report = expectDone({"import", table, "-o", again}).json();
+        EXPECT_EQ(report["rows"], 3);
+        EXPECT_EQ(bids(again), importedBids);
+    }
+}
+
+TEST_F(ExchangeCommands, ImportReportsRowsSkippedLinesAndColumns) {
+    const json report = expectDone({"import", kFixtures + "opening_record_gbk.csv", "-o", dir.path("p.qtd")}).json();
+    EXPECT_EQ(report["rows"], 3);
+    EXPECT_EQ(report["bidRows"], 3);
+    EXPECT_EQ(report["skipped"], json::parse(R"([{"row":1,"reason":"标题行"},{"row":2,"reason":"标题行"},
+        {"row":3,"reason":"表头"},{"row":7,"reason":"空行"},{"row":8,"reason":"合计行"}])"));
+    EXPECT_EQ(report["columns"], json::parse(R"({"headerRow":3,"firm":{"column":"B","header":"投标人名称"},
+        "price":{"column":"C","header":"投标报价（元）"}})"));
+}
+
+TEST_F(ExchangeCommands, ColumnsNamedByLetterOrHeaderSheetsAndAppending) {
+    const std::string first = dir.path("first.qtd");
+    expectDone({"import", kFixtures + "opening_record.xlsx", "--sheet", "汇总", "-o", first});
+    EXPECT_EQ(bids(first), (std::vector<std::pair<std::string, std::string>>{{"丁公司", "88.8"}}));
+
+    // The remark column as firm: named by its header text, then by letter.
+    const std::string second = dir.path("second.qtd");
+    const json report = expectDone({"import", kFixtures + "opening_record_utf8_bom.csv", "--into", first, "--append",
+                                    "--firm-column", "备注", "--price-column=c", "-o", second})
+                            .json();
+    EXPECT_EQ(report["columns"]["firm"]["column"], "E");
+    EXPECT_EQ(report["bidRows"], 4);
+    const auto all = bids(second);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].first, "丁公司");
+    EXPECT_EQ(all[2], (std::pair<std::string, std::string>{"报价以文本保存", "987654.32"}));
+}
+
+TEST_F(ExchangeCommands, RefusalsNameFileRowAndReasonAndWriteNothing) {
+    const std::string table = dir.path("bad.csv");
+    writeFile(table, "投标人,报价\r\n甲,100\r\n乙,待定\r\n");
+    const std::string out = dir.path("out.qtd");
+    const CliResult bad = runCommand({"import", table, "-o", out});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("bad.csv"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("第 3 行"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("待定"), std::string::npos) << bad.err;
+    EXPECT_FALSE(bidsim::storage::fileExists(out));
+
+    EXPECT_EQ(runCommand({"import", table, "--firm-column", "金额", "-o", out}).status, 1);
+    EXPECT_EQ(runCommand({"import", table}).status, 2);
+    EXPECT_EQ(runCommand({"import", table, "--append=yes", "-o", out}).status, 2);
+    EXPECT_EQ(runCommand({"export", evaluatedExample(), "-o", dir.path("out.pdf")}).status, 2);
+    EXPECT_EQ(runCommand({"show", table, "--format", "summary"}).status, 2);
+}
+
+TEST_F(ExchangeCommands, SummaryGivesTheRunAndTheFigures) {
+    const std::string built = dir.path("example.qtd");
+    expectDone({"build", kWorkedExample, "-o", built});
+    const json summary = expectDone({"evaluate", built, "--format", "summary"}).json();
+    EXPECT_EQ(summary["run"]["outcome"], "completed");
+    EXPECT_EQ(summary["bestScore"], "97.75");
+    EXPECT_EQ(summary["validCount"], "4");
+    EXPECT_EQ(summary["first"], json::parse(R"({"row":3,"firm":"丙公司","price":"88","score":"97.75"})"));
+    EXPECT_EQ(summary["second"], json::parse(R"({"row":2,"firm":"乙公司","price":"90","score":"95.51"})"));
+    for (const char* figure : {"upperLimit", "warningValue", "basePrice"}) EXPECT_FALSE(summary[figure].get<std::string>().empty());
+    EXPECT_FALSE(summary.contains("rows"));
+}
+
+TEST_F(ExchangeCommands, CsvExportHasTheShownColumnsWithBomAndCrlf) {
+    const std::string csv = dir.path("out.csv");
+    expectDone({"export", evaluatedExample(), "-o", csv});
+    const std::string bytes = readFile(csv);
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF序号,投标单位名称,报价(元),商务标得分,状态,备注\r\n")) << bytes;
+    EXPECT_NE(bytes.find("\r\n3,丙公司,88,97.75,第一中标候选人,\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("Yes"), std::string::npos);  // the hidden column stays out
+}
+
+}  // namespace

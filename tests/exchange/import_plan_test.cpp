@@ -1,0 +1,146 @@
+#include "exchange/import_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "evaluation/sheet.h"
+#include "exchange/exchange_error.h"
+#include "exchange/import_apply.h"
+#include "exchange/table_file.h"
+
+namespace bidsim::exchange {
+namespace {
+
+Table tableOf(std::vector<std::vector<std::string>> rows) { return Table{std::move(rows)}; }
+
+struct GuessCase {
+    const char* name;
+    Table table;
+    ImportColumns expected;
+};
+
+TEST(ImportPlan, GuessesHeaderAndColumns) {
+    const std::vector<GuessCase> cases = {
+        {"plain header", tableOf({{"投标单位", "报价"}, {"甲", "1"}}), {0, 0, 1}},
+        {"title above, sequence column, synonyms with units",
+         tableOf({{"开标记录"}, {}, {"序号", "投标人名称", "投标报价（元）", "工期"}, {"1", "甲", "100"}}), {2, 1, 2}},
+        {"exact synonym wins over one inside a longer text",
+         tableOf({{"供应商", "报价说明", "总价"}, {"甲", "含税", "5"}}), {0, 0, 2}},
+        {"blanks inside header texts", tableOf({{"单 位 名 称", "报　价"}}), {0, 0, 1}},
+        {"no header: names and the largest numbers",
+         tableOf({{"某工程开标记录"}, {"1", "甲公司", "1234567.5", "90"}, {"2", "乙公司", "1,100,000", "120"}}),
+         {std::nullopt, 1, 2}},
+        {"nothing to find", tableOf({}), {std::nullopt, kNoColumn, kNoColumn}},
+    };
+    for (const GuessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(guessImportColumns(c.table), c.expected);
+    }
+}
+
+TEST(ImportPlan, FindsNamedColumnsByHeaderTextOrLetters) {
+    const Table table = tableOf({{"序号", "投标人", "报价（元）"}});
+    EXPECT_EQ(findImportColumn(table, 0, "报价(元)"), 2u);
+    EXPECT_EQ(findImportColumn(table, 0, "b"), 1u);
+    EXPECT_EQ(findImportColumn(table, 0, "AA"), 26u);
+    EXPECT_EQ(findImportColumn(table, std::nullopt, "C"), 2u);
+    EXPECT_EQ(findImportColumn(table, 0, "金额"), std::nullopt);
+}
+
+TEST(ImportPlan, SkipsTitleHeaderEmptyAndTotalLinesWithReasons) {
+    const Table table = tableOf({
+        {"开标记录表"},
+        {"序号", "投标单位", "报价(元)", "备注"},
+        {"1", " 甲公司 ", "1,234,567.00"},
+        {},
+        {"", "", "", "以下空白"},
+        {"2", "乙公司", "￥９８７６５４"},
+        {"序号", "投标单位", "报价(元)"},
+        {"3", "丙公司", ""},
+        {"合  计", "", "2222221"},
+        {"", "小计：", "1"},
+    });
+    const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
+    EXPECT_EQ(plan.bids, (std::vector<ImportedBid>{{3, "甲公司", "1234567.00"}, {6, "乙公司", "987654"}, {8, "丙公司", ""}}));
+    EXPECT_EQ(plan.skipped, (std::vector<SkippedLine>{{1, SkipReason::Title},
+                                                     {2, SkipReason::Header},
+                                                     {4, SkipReason::Empty},
+                                                     {5, SkipReason::NoBid},
+                                                     {7, SkipReason::Header},
+                                                     {9, SkipReason::Total},
+                                                     {10, SkipReason::Total}}));
+}
+
+TEST(ImportPlan, RefusesNamingFileRowAndText) {
+    const Table table = tableOf({{"投标人", "报价"}, {"甲", "100"}, {"乙", "约12万元"}});
+    try {
+        planImport(table, guessImportColumns(table), "报价.xlsx");
+        FAIL() << "accepted";
+    } catch (const ExchangeError& e) {
+        EXPECT_EQ(std::string(e.what()), "文件“报价.xlsx”第 3 行的报价“约12万元”不是数字，没有导入任何内容。");
+    }
+    EXPECT_THROW(planImport(table, {0, kNoColumn, 1}, "t.csv"), ExchangeError);
+    EXPECT_THROW(planImport(table, {0, 1, 1}, "t.csv"), ExchangeError);
+}
+
+TEST(ImportPlan, RefusesMoreBidsThanAProjectHolds) {
+    Table table;
+    table.rows.assign(kMaxBidRows + 1, {"甲", "1"});
+    EXPECT_THROW(planImport(table, {std::nullopt, 0, 1}, "t.csv"), ExchangeError);
+    table.rows.pop_back();
+    EXPECT_EQ(planImport(table, {std::nullopt, 0, 1}, "t.csv").bids.size(), kMaxBidRows);
+}
+
+TEST(ImportApply, ReplacesOrAppendsBidRowsThatStartNotJudged) {
+    grid::Grid sheet;
+    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+    sheet.setRowCount(2);
+    sheet.setText(evaluation::kFirmColumn, 1, "旧公司");
+    sheet.setText(evaluation::kValidityColumn, 1, "1");
+    const std::vector<ImportedBid> bids = {{2, "甲", "100"}, {3, "乙", "200.5"}};
+
+    applyImport(sheet, bids, ImportMode::Append, "t.csv");
+    ASSERT_EQ(sheet.rowCount(), 4);
+    EXPECT_EQ(sheet.text(evaluation::kFirmColumn, 1), "旧公司");
+    EXPECT_EQ(sheet.text(evaluation::kFirmColumn, 3), "乙");
+    EXPECT_EQ(sheet.text(evaluation::kPriceColumn, 3), "200.5");
+    EXPECT_EQ(sheet.text(evaluation::kValidityColumn, 3), "");
+
+    applyImport(sheet, bids, ImportMode::Replace, "t.csv");
+    ASSERT_EQ(sheet.rowCount(), 3);
+    EXPECT_EQ(sheet.text(evaluation::kFirmColumn, 1), "甲");
+    EXPECT_EQ(sheet.text(evaluation::kValidityColumn, 1), "");
+    EXPECT_EQ(sheet.text(0, 0), "序号");
+}
+
+TEST(ImportApply, RefusesToGrowBeyondAProjectAndChangesNothing) {
+    grid::Grid sheet;
+    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+    sheet.setRowCount(3);
+    const std::vector<ImportedBid> bids(kMaxBidRows - 1, ImportedBid{1, "甲", "1"});
+    EXPECT_THROW(applyImport(sheet, bids, ImportMode::Append, "t.csv"), ExchangeError);
+    EXPECT_EQ(sheet.rowCount(), 3);
+    applyImport(sheet, bids, ImportMode::Replace, "t.csv");
+    EXPECT_EQ(sheet.rowCount(), static_cast<int>(kMaxBidRows));
+}
+
+const std::string kFixtures = std::string(BIDSIM_TEST_DATA_DIR) + "/exchange/";
+
+TEST(ImportPlan, ImportsTheSameBidsFromEveryFixture) {
+    const std::vector<ImportedBid> expected = {
+        {4, "甲建筑工程有限公司", "1234567.50"}, {5, "乙建设集团", "987654.32"}, {6, "丙市政工程公司", "1050000.1"}};
+    for (const char* name : {"opening_record.xlsx", "opening_record_gbk.csv", "opening_record_utf8_bom.csv"}) {
+        SCOPED_TRACE(name);
+        const Table table = readTableFile(kFixtures + name);
+        const ImportPlan plan = planImport(table, guessImportColumns(table), name);
+        EXPECT_EQ(plan.columns, (ImportColumns{2, 1, 2}));
+        EXPECT_EQ(plan.bids, expected);
+        EXPECT_EQ(plan.skipped, (std::vector<SkippedLine>{{1, SkipReason::Title},
+                                                         {2, SkipReason::Title},
+                                                         {3, SkipReason::Header},
+                                                         {7, SkipReason::Empty},
+                                                         {8, SkipReason::Total}}));
+    }
+}
+
+}  // namespace
+}  // namespace bidsim::exchange
