@@ -1,6 +1,7 @@
 #include "app/bid_unit_dialog.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "project/bidder_registry_file.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"
@@ -43,9 +45,7 @@ void setUpEmptyRegistry(grid::Grid& registry) {
 
 BidUnitDialog::BidUnitDialog(QString registryPath, Mode mode, QWidget* parent)
     : QDialog(parent), path_(std::move(registryPath)), registry_(std::make_unique<grid::Grid>(2, 1, 1, 1)) {
-    const std::string path = project::nativePath(path_);
-    if (storage::fileExists(path)) {
-        storage::loadGridFromFile(*registry_, path);
+    if (project::readBidderRegistryFile(*registry_, path_, parent)) {
         // A file of another shape still gets its header row and firm column.
         if (registry_->colCount() < 2) registry_->setColCount(2);
         if (registry_->rowCount() < 1) registry_->setRowCount(1);
@@ -69,6 +69,7 @@ BidUnitDialog::BidUnitDialog(QString registryPath, Mode mode, QWidget* parent)
     view_->setObjectName(QStringLiteral("GridUnit"));
     view_->setGridModel(model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);  // names change only through the buttons
+    view_->horizontalHeader()->setStretchLastSection(true);    // the firm column takes the room left
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(8, 8, 8, 8);
     pageLayout->addWidget(view_);

@@ -29,8 +29,9 @@ public:
     };
 
     // Loads the registry file when it exists, else starts with the header row
-    // only. An unreadable file throws storage::StorageError, and no dialog is
-    // made, so the file is not overwritten.
+    // only. A damaged file is named with the offer to start empty, keeping it
+    // beside; refused, or unreadable, it throws storage::StorageError and no
+    // dialog is made, so the file is not overwritten.
     explicit BidUnitDialog(QString registryPath, Mode mode = Mode::Edit, QWidget* parent = nullptr);
     ~BidUnitDialog() override;
 
