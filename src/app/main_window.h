@@ -20,6 +20,8 @@ class ProjectWindow;
 
 namespace bidsim::app {
 
+class ExchangeCommands;
+
 // The main window (TFrmMain): a multiple-document frame for project windows
 // with the menu bar, toolbar, status bar, the sheet's popup items and the two
 // file dialogs. Commands that concern a project act on the active project window.
@@ -45,6 +47,7 @@ public:
     QMenu* sheetPopupMenu() const { return sheetPopup_; }
     QFileDialog* openDialog() const { return openDialog_; }
     QFileDialog* saveDialog() const { return saveDialog_; }
+    ExchangeCommands* exchangeCommands() const { return exchange_; }
 
     // --- project host --------------------------------------------------------------------
     void showCurrentFirm(const QString& firm) override;
@@ -110,6 +113,7 @@ private:
 
     QMdiArea* mdiArea_ = nullptr;
     QMenu* sheetPopup_ = nullptr;
+    ExchangeCommands* exchange_ = nullptr;  // import and export
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     QLabel* statusPanels_[4] = {};

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "app/command_icons.h"
+#include "app/exchange_commands.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
 #include "evaluation/sheet.h"
@@ -60,6 +61,7 @@ void MainWindow::openProject() {
 }
 
 void MainWindow::openProjectFile(const QString& path) {
+    if (ExchangeCommands::isTableFile(path)) return exchange_->openTableFile(path);
     command([&] {
         for (ProjectWindow* open : windows_) {
             // Captions are compared exactly, letter case included.
