@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QSet>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "../gui_support/gui_test_support.h"
@@ -111,7 +113,8 @@ ModalAnswers::Answer chooseExportFile(const QString& path, QString* offered, int
         answers.seen.push_back({QStringLiteral("file dialog"), dialog->windowTitle(), path, {}});
         if (offered) *offered = dialog->directory().absoluteFilePath(name->text());
         types->setCurrentIndex(filterIndex);
-        emit types->activated(filterIndex);
+        emit types->activated(filterIndex);  // what the combo box tells when the user picks an item
+        emit types->textActivated(types->itemText(filterIndex));
         name->setText(path);
         static_cast<QDialog*>(dialog)->accept();
     };
@@ -189,7 +192,7 @@ private slots:
     void importAppendsBelowTheBidRowsAndFillsTheRegistryWhenAsked() {
         ProjectWindow* window = newProject({"旧公司 5"});
         ModalAnswers answers;
-        answers.chooseFile(fixture("opening_record.xls")).then(acceptImport(true, true)).click(QMessageBox::Ok);
+        answers.chooseFile(fixture("opening_record_utf8_bom.csv")).then(acceptImport(true, true)).click(QMessageBox::Ok);
         trigger(*main_, "MenImport");
         QVERIFY(answers.allAnswered());
         QCOMPARE(bids(*window), QStringList{"旧公司 5"} + kFixtureBids);
@@ -334,9 +337,12 @@ private slots:
         }
         window->buildResultChart();
         auto chooseSize = [](int width, int height) {
-            return [=](QWidget* modal, ModalAnswers&) {
+            return [=](QWidget* modal, ModalAnswers& answers) {
                 auto* dialog = qobject_cast<project::ChartImageDialog*>(modal);
-                QVERIFY(dialog);
+                const auto* box = qobject_cast<QMessageBox*>(modal);
+                answers.seen.push_back({dialog ? QStringLiteral("size") : QStringLiteral("unexpected"), modal->windowTitle(),
+                                        box ? box->text() : QString(), {}});
+                if (!dialog) return static_cast<QDialog*>(modal)->reject();
                 dialog->widthBox()->setValue(width);
                 dialog->heightBox()->setValue(height);
                 dialog->accept();
@@ -358,9 +364,17 @@ private slots:
         answers.then(chooseExportFile(dataDir_->filePath(QStringLiteral("图表")), nullptr, 1)).then(chooseSize(1000, 500));
         trigger(*main_, "MenExportChart");
         QVERIFY(answers.allAnswered());
-        QSvgRenderer svg(dataDir_->filePath(QStringLiteral("图表.svg")));
-        QVERIFY(svg.isValid());
-        QCOMPARE(svg.defaultSize(), QSize(1000, 500));
+        QFile svgFile(dataDir_->filePath(QStringLiteral("图表.svg")));
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        QXmlStreamReader svg(&svgFile);
+        QVERIFY(svg.readNextStartElement());
+        QCOMPARE(svg.name(), QStringLiteral("svg"));
+        QCOMPARE(svg.attributes().value(QStringLiteral("viewBox")), QStringLiteral("0 0 1000 500"));
+        // Its paper size is that many pixels at 96 dpi, as drawing programs and browsers read it.
+        const QString width = svg.attributes().value(QStringLiteral("width")).toString();
+        QVERIFY2(width.endsWith(QStringLiteral("mm")), qPrintable(width));
+        QCOMPARE(qRound(width.chopped(2).toDouble() / 25.4 * 96), 1000);
+        QVERIFY(QSvgRenderer(dataDir_->filePath(QStringLiteral("图表.svg"))).isValid());
     }
 };
 

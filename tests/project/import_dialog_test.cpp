@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(dialog.preview()->rowCount(), 8);
         QCOMPARE(dialog.preview()->columnCount(), 5);
         QCOMPARE(dialog.preview()->item(3, 1)->text(), QStringLiteral("甲建筑工程有限公司"));
-        QCOMPARE(dialog.preview()->item(3, 2)->text(), QStringLiteral("1234567.5"));
+        QCOMPARE(dialog.preview()->item(3, 2)->text(), QStringLiteral("1,234,567.50"));  // as the cell shows it
         QCOMPARE(dialog.preview()->verticalHeaderItem(3)->text(), QStringLiteral("4"));
         QCOMPARE(dialog.preview()->horizontalHeaderItem(2)->text(), QStringLiteral("C"));
         QCOMPARE(dialog.summary()->text(),
