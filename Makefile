@@ -1,7 +1,9 @@
 # make run   - install what is missing, build, start the desktop program
 # make test  - install what is missing, build, run every test headless
+# make bench - benchmarks, then KILL_RUNS saves killed at random moments
 BUILD ?= build
 JOBS ?= $(shell nproc)
+KILL_RUNS ?= 300
 
 .PHONY: deps configure build run test bench clean
 
@@ -22,6 +24,7 @@ test: build
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
+	./scripts/kill-during-save.sh $(BUILD) $(KILL_RUNS)
 
 clean:
 	rm -rf $(BUILD)

@@ -14,17 +14,23 @@ JOBS=${FUZZ_JOBS:-2}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DBIDSIM_FUZZ=ON -DBIDSIM_GUI=OFF -DBIDSIM_TESTS=OFF -DBIDSIM_BENCH=OFF >/dev/null
-cmake --build "$BUILD" --target grid_stream_fuzzer project_file_fuzzer fuzz_seed_corpus -j "$JOBS"
+cmake --build "$BUILD" --target grid_stream_fuzzer project_file_fuzzer fuzz_seed_corpus \
+  csv_table_fuzzer xlsx_table_fuzzer xls_table_fuzzer -j "$JOBS"
 
 seeds="$BUILD/fuzz-seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds/grid_stream" "$seeds/project_file" "$BUILD/fuzz-artifacts"
 "$BUILD/fuzz/fuzz_seed_corpus" "$seeds/grid_stream" "$seeds/project_file"
+# The table readers start from the fixtures that real spreadsheet programs wrote.
+mkdir -p "$seeds/csv_table" "$seeds/xlsx_table" "$seeds/xls_table"
+cp tests/data/exchange/*.csv "$seeds/csv_table/"
+cp tests/data/exchange/*.xlsx "$seeds/xlsx_table/"
+cp tests/data/exchange/*.xls "$seeds/xls_table/"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-for target in grid_stream project_file; do
+for target in grid_stream project_file csv_table xlsx_table xls_table; do
   work="$BUILD/fuzz-corpus/$target"
   mkdir -p "$work"
   echo "=== fuzzing $target for ${SECONDS_PER_TARGET}s ==="

@@ -34,18 +34,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 echo
 echo "=== bidsim-cli on $BIDS bids"
-# Prices spread over 80 to 95 million below the upper limit of 95 million, so
-# every bid passes the upper-limit pass and the run goes through to the award.
-awk -v n="$BIDS" 'BEGIN {
-  printf "{\n  \"texts\": {\"TxtGcName\": \"大型项目\", \"DateTimePicker1\": \"2007/4/20\", \"TxtBdj\": \"100000000\",\n"
-  printf "    \"TxtXjXf\": \"5\", \"CBoxCost\": \"0\", \"TxtCbXf\": \"5\", \"CBoxNorm\": \"0\", \"TxtUp\": \"1\",\n"
-  printf "    \"TxtDown\": \"1\", \"SpinDecimal\": \"2\"},\n  \"rows\": [\n"
-  for (i = 1; i <= n; i++) {
-    price = 80000000 + (i * 7919) % 15000000
-    printf "    {\"cells\": [\"投标单位%05d\", \"%d.50\"]}%s\n", i, price, (i < n ? "," : "")
-  }
-  printf "  ]\n}\n"
-}' > "$WORK/big.json"
+"$(dirname "$0")/big-project-json.sh" "$BIDS" > "$WORK/big.json"
 
 start=$(date +%s%N)
 "$CLI" build "$WORK/big.json" -o "$WORK/big.qtd"

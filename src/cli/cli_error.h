@@ -1,6 +1,9 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+
+#include "storage/storage_error.h"
 
 namespace bidsim::cli {
 
@@ -10,5 +13,13 @@ class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The failure of handling the file at `path`, naming the path once: a failure
+// of the file system already names it, any other (a damaged file) gets it put
+// in front.
+inline FileError fileErrorOf(const std::string& path, const std::exception& error) {
+    if (dynamic_cast<const storage::FileAccessError*>(&error) != nullptr) return FileError(error.what());
+    return FileError(path + ": " + error.what());
+}
 
 }  // namespace bidsim::cli

@@ -26,7 +26,7 @@ std::string readInput(const std::string& path) {
     try {
         return storage::readWholeFile(path);
     } catch (const storage::StorageError& e) {
-        throw FileError(e.what());
+        throw fileErrorOf(path, e);
     }
 }
 

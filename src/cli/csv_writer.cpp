@@ -4,19 +4,6 @@
 
 namespace bidsim::cli {
 
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
-}
-
 void writeSheetCsv(std::ostream& out, const grid::Grid& sheet) {
     out << "\xEF\xBB\xBF" << "firm,price,score,status,remark,mark\r\n";
     std::string line;

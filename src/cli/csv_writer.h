@@ -4,13 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/sheet_export.h"
 #include "grid/grid.h"
 
 namespace bidsim::cli {
 
-// One CSV field, quoted when it holds a comma, a double quote, CR or LF; inner
-// double quotes are doubled.
-std::string csvField(std::string_view text);
+using exchange::csvField;
 
 // The bid rows as CSV: a UTF-8 byte-order mark (so that spreadsheet programs
 // read the Chinese texts as UTF-8), a header line and one CRLF-ended line per

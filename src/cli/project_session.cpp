@@ -18,7 +18,7 @@ Project openProject(const std::string& path) {
     try {
         storage::loadProjectFile(path, project.sheet, project.fields);
     } catch (const std::exception& e) {
-        throw FileError(path + ": " + e.what());
+        throw fileErrorOf(path, e);
     }
     evaluation::prepareOpenedSheet(project.sheet, evaluation::SheetSettings{});
     return project;
@@ -28,7 +28,7 @@ void saveProject(const std::string& path, const Project& project) {
     try {
         storage::saveProjectFile(path, project.sheet, project.fields);
     } catch (const std::exception& e) {
-        throw FileError(path + ": " + e.what());
+        throw fileErrorOf(path, e);
     }
 }
 

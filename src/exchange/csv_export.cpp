@@ -1,4 +1,3 @@
-#include "exchange/exchange_error.h"
 #include "exchange/sheet_export.h"
 #include "storage/safe_file.h"
 
@@ -18,11 +17,8 @@ std::string sheetCsv(const grid::Grid& sheet) {
 }
 
 void writeSheetCsvFile(const std::string& path, const grid::Grid& sheet) {
-    try {
-        storage::writeFileAtomically(path, sheetCsv(sheet));
-    } catch (const std::exception& e) {
-        throw ExchangeError(path, std::string("无法写入：") + e.what());
-    }
+    // A failure of the file system (storage::FileAccessError) names the path itself.
+    storage::writeFileAtomically(path, sheetCsv(sheet));
 }
 
 }  // namespace bidsim::exchange

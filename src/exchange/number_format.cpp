@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cctype>
+#include <charconv>
 
 #include "evaluation/numbers.h"
 
@@ -209,11 +210,66 @@ std::string formatDate(double serial, const std::string& code, bool date1904) {
     return out;
 }
 
+
+std::string showWith(const NumberPattern& pattern, double value, bool date1904);
+
+// A plain decimal text: optional minus, digits, optional point and digits;
+// with at most 15 significant digits, the shortest text of its double.
+bool isPlainDecimal(std::string_view text, std::size_t& intDigits, std::size_t& decimals) {
+    std::size_t i = text.starts_with("-") ? 1 : 0;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    intDigits = i - start;
+    decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++decimals;
+        if (decimals == 0) return false;
+    }
+    if (i != text.size() || intDigits == 0 || intDigits + decimals > 15) return false;
+    if (intDigits > 1 && text[start] == '0') return false;
+    if (decimals > 0 && text.back() == '0') return false;  // not the shortest form
+    return true;
+}
+
 }  // namespace
 
-std::string shownNumberText(double value, std::string_view formatCode, bool date1904) {
+struct NumberFormat::Pattern : NumberPattern {};
+
+NumberFormat::NumberFormat(std::string_view code) : pattern_(std::make_unique<Pattern>()) {
+    static_cast<NumberPattern&>(*pattern_) = parsePattern(code);
+}
+NumberFormat::~NumberFormat() = default;
+NumberFormat::NumberFormat(NumberFormat&&) noexcept = default;
+NumberFormat& NumberFormat::operator=(NumberFormat&&) noexcept = default;
+
+std::string NumberFormat::show(double value, bool date1904) const { return showWith(*pattern_, value, date1904); }
+
+std::string NumberFormat::showStored(std::string_view stored, bool date1904) const {
+    const NumberPattern& p = *pattern_;
+    std::size_t intDigits = 0, decimals = 0;
+    const bool plain = !p.isDate && !p.percent && isPlainDecimal(stored, intDigits, decimals);
+    if (plain && p.general && stored != "-0") return std::string(stored);
+    if (plain && !p.general && decimals <= static_cast<std::size_t>(p.decimals) && stored != "-0") {
+        std::string digits(stored);
+        if (p.decimals > 0) {
+            if (decimals == 0) digits += '.';
+            digits.append(static_cast<std::size_t>(p.decimals) - decimals, '0');
+        }
+        if (p.grouping) digits = grouped(digits);
+        if (digits.starts_with("-")) return "-" + p.prefix + digits.substr(1) + p.suffix;
+        return p.prefix + digits + p.suffix;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+    if (error != std::errc() || end != stored.data() + stored.size()) return std::string(stored);
+    return showWith(p, value, date1904);
+}
+
+namespace {
+
+std::string showWith(const NumberPattern& pattern, double value, bool date1904) {
     if (!std::isfinite(value)) return "#NUM!";
-    const NumberPattern pattern = parsePattern(formatCode);
     if (pattern.isDate && !pattern.general) return formatDate(value, pattern.dateCode, date1904);
     if (pattern.general) return evaluation::formatGeneral(value);
     const double shown = pattern.percent ? value * 100 : value;
@@ -221,6 +277,12 @@ std::string shownNumberText(double value, std::string_view formatCode, bool date
     if (pattern.grouping) digits = grouped(digits);
     if (digits.starts_with("-")) return "-" + pattern.prefix + digits.substr(1) + pattern.suffix;
     return pattern.prefix + digits + pattern.suffix;
+}
+
+}  // namespace
+
+std::string shownNumberText(double value, std::string_view formatCode, bool date1904) {
+    return showWith(parsePattern(formatCode), value, date1904);
 }
 
 std::string_view builtInNumberFormat(int id) {

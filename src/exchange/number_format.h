@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,26 @@ namespace bidsim::exchange {
 // 1904-01-01 when `date1904`). Fractions, scientific and unusual formats fall
 // back to the general form.
 std::string shownNumberText(double value, std::string_view formatCode, bool date1904 = false);
+
+// A number format parsed once, for the many cells that share it.
+class NumberFormat {
+public:
+    explicit NumberFormat(std::string_view code = "General");
+    ~NumberFormat();
+    NumberFormat(NumberFormat&&) noexcept;
+    NumberFormat& operator=(NumberFormat&&) noexcept;
+
+    // As shownNumberText.
+    std::string show(double value, bool date1904) const;
+    // The same for a number stored as a plain decimal text ("1234567.5",
+    // "-3"), without going through a double where the text itself can be
+    // shown: that is most cells of a bid table, and much faster.
+    std::string showStored(std::string_view stored, bool date1904) const;
+
+private:
+    struct Pattern;
+    std::unique_ptr<Pattern> pattern_;
+};
 
 // The format code of a built-in number format id of the .xlsx and .xls
 // formats, as a Chinese-language Excel shows it; "General" for unknown ids.

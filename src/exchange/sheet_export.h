@@ -26,7 +26,9 @@ std::string shownCellText(const grid::Grid& sheet, int col, int row);
 // shows exactly the sheet's text (texts no format can show stay text). The
 // header row is frozen and repeated on every printed page; A4, fitted to the
 // page width. Written through a temporary file, so a failed export leaves an
-// existing file as it was; failures throw ExchangeError naming `path`.
+// existing file as it was. A failure to make the workbook throws
+// ExchangeError naming `path`; a failure of the file system throws
+// storage::FileAccessError, which names it too.
 void writeSheetXlsx(const std::string& path, const grid::Grid& sheet, const evaluation::ReportFields& report);
 
 // The shown columns as CSV: UTF-8 with a byte-order mark, the header row and

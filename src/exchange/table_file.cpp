@@ -18,11 +18,8 @@ std::string readLimited(const std::string& path) {
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxTableFileBytes)
         throw ExchangeError(path, "太大（超过 " + std::to_string(kMaxTableFileBytes >> 20) + " MB），不是投标报价表，无法导入。");
-    try {
-        return storage::readWholeFile(path);
-    } catch (const std::exception& e) {
-        throw ExchangeError(path, std::string("无法读取：") + e.what());
-    }
+    // A failure of the file system (storage::FileAccessError) names the path itself.
+    return storage::readWholeFile(path);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ TableFormat tableFormatOf(std::string_view bytes);
 
 // Reads the table of a .csv, .xlsx or .xls file, refusing files larger than
 // kMaxTableFileBytes. `sheetName` picks a worksheet of a workbook (the first
-// when empty); a CSV file has no sheets and ignores it. Every failure throws
-// ExchangeError naming the path.
+// when empty); a CSV file has no sheets and ignores it. A file that cannot be
+// read throws storage::FileAccessError, every other failure ExchangeError;
+// both name the path.
 Table readTableFile(const std::string& path, const std::string& sheetName = {});
 
 // The worksheet names of a workbook file; empty for a CSV file.

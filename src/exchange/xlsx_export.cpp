@@ -190,13 +190,16 @@ void writeWorkbook(const std::string& file, const grid::Grid& sheet, const evalu
 }  // namespace
 
 void writeSheetXlsx(const std::string& path, const grid::Grid& sheet, const evaluation::ReportFields& report) {
+    std::string bytes;
     try {
         const TemporaryFile temporary;
         writeWorkbook(temporary.path(), sheet, report);
-        storage::writeFileAtomically(path, storage::readWholeFile(temporary.path()));
+        bytes = storage::readWholeFile(temporary.path());
     } catch (const std::exception& e) {
         throw ExchangeError(path, std::string("无法导出：") + e.what());
     }
+    // A failure of the file system (storage::FileAccessError) names the path itself.
+    storage::writeFileAtomically(path, bytes);
 }
 
 }  // namespace bidsim::exchange

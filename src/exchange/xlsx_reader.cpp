@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -119,10 +120,12 @@ private:
         std::optional<std::string> bytes = zip_.read(part);
         if (!bytes) return std::nullopt;
         pugi::xml_document document;
-        // No DOCTYPE processing: entities other than the five predefined ones
-        // are never expanded, so entity bombs cannot grow.
-        const pugi::xml_parse_result result =
-            document.load_buffer(bytes->data(), bytes->size(), pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_utf8);
+        // Parsed in place: the part's bytes stay with the reader as long as
+        // the document. No DOCTYPE processing: entities other than the five
+        // predefined ones are never expanded, so entity bombs cannot grow.
+        std::string& buffer = buffers_.emplace_back(std::move(*bytes));
+        const pugi::xml_parse_result result = document.load_buffer_inplace(
+            buffer.data(), buffer.size(), pugi::parse_escapes | pugi::parse_eol, pugi::encoding_utf8);
         if (!result) throw ExchangeError(source_, kDamaged);
         return document;
     }
@@ -185,7 +188,7 @@ private:
         eachChild(child(root, "cellXfs"), "xf", [&](pugi::xml_node xf) {
             const int id = xf.attribute("numFmtId").as_int();
             const auto custom = customFormats.find(id);
-            cellFormats_.push_back(custom != customFormats.end() ? custom->second : std::string(builtInNumberFormat(id)));
+            cellFormats_.emplace_back(custom != customFormats.end() ? std::string_view(custom->second) : builtInNumberFormat(id));
         });
     }
 
@@ -221,13 +224,8 @@ private:
         }
         if (type == "b") return std::string_view(value) == "1" ? "TRUE" : "FALSE";
         if (type == "str" || type == "e" || type == "d") return value;
-        double number = 0;
-        const char* end = value + std::strlen(value);
-        const auto [stop, error] = std::from_chars(value, end, number);
-        if (error != std::errc() || stop != end) return value;
         const std::size_t style = static_cast<std::size_t>(c.attribute("s").as_uint());
-        const std::string_view format = style < cellFormats_.size() ? std::string_view(cellFormats_[style]) : "General";
-        return shownNumberText(number, format, date1904_);
+        return (style < cellFormats_.size() ? cellFormats_[style] : generalFormat_).showStored(value, date1904_);
     }
 
     Table cellsOf(const pugi::xml_document& sheet) {
@@ -260,6 +258,7 @@ private:
 
     const std::string& source_;
     ZipArchive zip_;
+    std::deque<std::string> buffers_;  // the parts' bytes, parsed in place
     std::string workbookPath_;
     pugi::xml_document workbook_;
     bool date1904_ = false;
@@ -268,7 +267,8 @@ private:
     std::string sharedStringsPath_;
     std::string stylesPath_;
     std::vector<std::string> sharedStrings_;
-    std::vector<std::string> cellFormats_;
+    std::vector<NumberFormat> cellFormats_;
+    NumberFormat generalFormat_;
 };
 
 }  // namespace

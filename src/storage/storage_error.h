@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace bidsim::storage {
 
@@ -8,6 +9,17 @@ namespace bidsim::storage {
 class StorageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be opened, created, read or written. The text already
+// names the path, so whoever shows it adds no path of its own.
+class FileAccessError : public StorageError {
+public:
+    FileAccessError(std::string path, const std::string& message) : StorageError(message), path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 }  // namespace bidsim::storage

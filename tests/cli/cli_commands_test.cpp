@@ -239,6 +239,42 @@ TEST_F(CliCommands, ExitStatusSaysWhatWentWrong) {
     }
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST_F(CliCommands, ErrorsNameThePathOnce) {
+    const std::string good = dir.path("good.json");
+    writeFile(good, readFile(kWorkedExample));
+    const std::string damaged = dir.path("damaged.qtd");
+    writeFile(damaged, std::string("\x10\x00\x00\x00garbage-garbage!", 20));
+    const std::string readOnly = dir.path("read-only.qtd");
+    writeFile(readOnly, "old");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    const std::string missing = dir.path("missing.qtd");
+    const std::string noFolder = dir.path("no-such-folder/out.qtd");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {{"show", missing}, missing},
+        {{"show", damaged}, damaged},
+        {{"build", dir.path("none.json"), "-o", dir.path("x.qtd")}, dir.path("none.json")},
+        {{"build", good, "-o", noFolder}, noFolder},
+        {{"build", good, "-o", readOnly}, readOnly},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCommand(c.args);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(occurrences(result.err, c.path), 1u) << result.err;
+    }
+    EXPECT_EQ(readFile(readOnly), "old");
+}
+
 TEST_F(CliCommands, HelpDocumentsEverythingOnStandardOutput) {
     const CliResult result = runCommand({"--help"});
     EXPECT_EQ(result.status, 0);

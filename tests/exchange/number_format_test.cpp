@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace bidsim::exchange {
 namespace {
 
@@ -53,6 +55,26 @@ TEST(NumberFormat, BuiltInFormatsOfChineseExcel) {
     EXPECT_EQ(shownNumberText(1234.5, builtInNumberFormat(4)), "1,234.50");
     EXPECT_EQ(shownNumberText(45366, builtInNumberFormat(14)), "2024/3/15");
     EXPECT_EQ(shownNumberText(45366, builtInNumberFormat(31)), "2024年3月15日");
+}
+
+}  // namespace
+}  // namespace bidsim::exchange
+
+namespace bidsim::exchange {
+namespace {
+
+// Stored decimals are shown without a double where the text allows; the
+// result must be what the value's own formatting gives.
+TEST(NumberFormat, StoredDecimalsShowAsTheirValues) {
+    const char* formats[] = {"General", "0", "0.00", "#,##0.00", "0.0%", "\"¥\"#,##0.0", "yyyy/m/d"};
+    const char* stored[] = {"1234567.5", "1234567.4999999998", "-98.765", "0.05", "7", "45366", "-0", "1E-3", "1.25"};
+    for (const char* format : formats) {
+        const NumberFormat parsed(format);
+        for (const char* text : stored) {
+            SCOPED_TRACE(std::string(format) + " " + text);
+            EXPECT_EQ(parsed.showStored(text, false), shownNumberText(std::strtod(text, nullptr), format));
+        }
+    }
 }
 
 }  // namespace
