@@ -1,11 +1,14 @@
 # make run   - install what is missing, build, start the desktop program
 # make test  - install what is missing, build, run every test headless
 # make bench - benchmarks, then KILL_RUNS saves killed at random moments
+# make package - the Debian package build/bidsim_VERSION_ARCH.deb
+# make install - install under PREFIX (default /usr/local; DESTDIR is honoured)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 KILL_RUNS ?= 300
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench package install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,6 +28,12 @@ test: build
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
 	./scripts/kill-during-save.sh $(BUILD) $(KILL_RUNS)
+
+package: build
+	cmake --build $(BUILD) --target package
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
@@ -14,12 +15,14 @@ namespace {
 
 // The tall picture at the left: a quiet blue band with the product's mark.
 QPixmap bannerPicture() {
-    QPixmap pixmap(65, 250);
+    // Drawn for the screen's pixel ratio, so that its characters stay sharp when scaled.
+    QPixmap pixmap(QSize(65, 250) * qGuiApp->devicePixelRatio());
+    pixmap.setDevicePixelRatio(qGuiApp->devicePixelRatio());
     QPainter p(&pixmap);
     QLinearGradient fill(0, 0, 0, 250);
     fill.setColorAt(0, QColor(0x2C, 0x4D, 0x75));
     fill.setColorAt(1, QColor(0x7A, 0x9C, 0xC6));
-    p.fillRect(pixmap.rect(), fill);
+    p.fillRect(QRect(0, 0, 65, 250), fill);
     p.setPen(QColor(255, 255, 255, 220));
     QFont font(QStringLiteral("黑体"));
     font.setPixelSize(22);

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 
+#include "app/app_info.h"
 #include "app/command_icons.h"
+#include "app/command_line.h"
 #include "app/locale_setup.h"
 
 namespace bidsim::app {
 
 void setUpApplication(QApplication& app) {
-    QApplication::setApplicationName(QStringLiteral("bidsim"));
+    setProgramIdentity();
+    // Tells the desktop which installed entry (and icon) the windows belong to.
+    QGuiApplication::setDesktopFileName(desktopEntryName());
     QApplication::setWindowIcon(applicationIcon());
     installChineseFonts();
     installQtTranslations(app);

@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSvgRenderer>
+
+// The icon's resource lives in a static library: registered by hand, outside any namespace.
+static void registerIconResource() { Q_INIT_RESOURCE(app_icon); }
 
 namespace bidsim::app {
 
@@ -172,20 +176,14 @@ QIcon commandIcon(CommandImage image) {
 }
 
 QIcon applicationIcon() {
+    // The same picture as the installed icon, drawn at each size from its SVG.
+    static const bool registered = (registerIconResource(), true);
+    Q_UNUSED(registered);
+    QSvgRenderer svg(QStringLiteral(":/icons/bidsim.svg"));
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        icon.addPixmap(render(size, [](QPainter& p) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(kBlue);
-            p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-            p.setBrush(kAmber);
-            p.drawRect(QRectF(7, 17, 4, 9));
-            p.setBrush(Qt::white);
-            p.drawRect(QRectF(14, 8, 4, 18));
-            p.setBrush(kGreen);
-            p.drawRect(QRectF(21, 13, 4, 13));
-        }));
-    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(render(size, [&svg](QPainter& p) {
+        svg.render(&p, QRectF(0, 0, 32, 32));
+    }));
     return icon;
 }
 

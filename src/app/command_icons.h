@@ -23,7 +23,8 @@ enum class CommandImage {
 
 QIcon commandIcon(CommandImage image);
 
-// The program's own icon (window and task bar).
+// The program's own icon (window and task bar), the picture of the
+// installed icon.
 QIcon applicationIcon();
 
 }  // namespace bidsim::app

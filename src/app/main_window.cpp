@@ -18,6 +18,9 @@
 #include "app/exchange_commands.h"
 #include "app/frame_area.h"
 #include "app/program_files.h"
+#include "app/project_file_drop.h"
+#include "app/recent_files_menu.h"
+#include "app/window_list.h"
 #include "project/command_guard.h"
 #include "project/native_path.h"
 #include "project/project_window.h"
@@ -34,6 +37,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    new ProjectFileDrop(this, [this](const QString& path) { openProjectFile(path); });
 
     createCommands();
     createMenus();
@@ -167,12 +171,17 @@ void MainWindow::createMenus() {
     file->addSeparator();
     file->addActions({item(this, "MenPreview"), item(this, "MenPrint")});
     file->addSeparator();
+    recentFiles_ = new RecentFilesMenu(programFilePath(QString::fromLatin1(kSettingsFileName)),
+                                       [this](const QString& path) { openProjectFile(path); }, this);
+    file->addMenu(recentFiles_);
+    file->addSeparator();
     file->addAction(item(this, "MenExit"));
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据维护(&D)"));
     data->addActions({item(this, "MenBidUnit"), item(this, "MenOption")});
     QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
     window->addActions({item(this, "MenHorizontal"), item(this, "MenVertical"), item(this, "MenCascade"),
                         item(this, "MenMinimizeAll")});
+    new WindowList(window, mdiArea_);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->addActions({item(this, "MenHelp"), item(this, "MenWeb"), item(this, "MenAbout")});
 }

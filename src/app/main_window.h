@@ -21,6 +21,7 @@ class ProjectWindow;
 namespace bidsim::app {
 
 class ExchangeCommands;
+class RecentFilesMenu;
 
 // The main window (TFrmMain): a multiple-document frame for project windows
 // with the menu bar, toolbar, status bar, the sheet's popup items and the two
@@ -48,6 +49,7 @@ public:
     QFileDialog* openDialog() const { return openDialog_; }
     QFileDialog* saveDialog() const { return saveDialog_; }
     ExchangeCommands* exchangeCommands() const { return exchange_; }
+    RecentFilesMenu* recentFilesMenu() const { return recentFiles_; }
 
     // --- project host --------------------------------------------------------------------
     void showCurrentFirm(const QString& firm) override;
@@ -116,6 +118,7 @@ private:
     ExchangeCommands* exchange_ = nullptr;  // import and export
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
+    RecentFilesMenu* recentFiles_ = nullptr;
     QLabel* statusPanels_[4] = {};
     QList<QAction*> projectCommands_;
     QList<project::ProjectWindow*> windows_;  // in order of creation

@@ -9,6 +9,7 @@
 #include "app/exchange_commands.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
+#include "app/recent_files_menu.h"
 #include "evaluation/sheet.h"
 #include "project/command_guard.h"
 #include "project/evaluation_report.h"
@@ -83,6 +84,7 @@ void MainWindow::openProjectFile(const QString& path) {
         runProgressStrip(5000, 1);
         setProjectCommandsEnabled(true);
         trimWorkingSet();
+        recentFiles_->remember(path);
     });
 }
 
@@ -102,6 +104,7 @@ void MainWindow::saveProject() {
         }
         runProgressStrip(5000, 1);
         trimWorkingSet();
+        recentFiles_->remember(window->filePath());
     });
 }
 
@@ -118,6 +121,7 @@ void MainWindow::saveProjectAs() {
         window->setFilePath(path);
         runProgressStrip(5000, 1);
         trimWorkingSet();
+        recentFiles_->remember(path);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/option_dialog.h"
 
+#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -44,7 +45,9 @@ protected:
 
 // The small picture of the font button: a capital A.
 QIcon fontIcon() {
-    QPixmap pixmap(16, 16);
+    // Drawn for the screen's pixel ratio, so that it stays sharp when scaled.
+    QPixmap pixmap(QSize(16, 16) * qGuiApp->devicePixelRatio());
+    pixmap.setDevicePixelRatio(qGuiApp->devicePixelRatio());
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

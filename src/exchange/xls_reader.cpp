@@ -1,6 +1,15 @@
 #include "exchange/xls_reader.h"
 
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 #include "evaluation/numbers.h"
 #include "exchange/exchange_error.h"
@@ -79,15 +88,112 @@ private:
     std::vector<std::string> names_;
 };
 
+void appendNumber(std::string& out, std::uint32_t n) { out.append(reinterpret_cast<const char*>(&n), sizeof n); }
+
+bool takeNumber(std::string_view& in, std::uint32_t& n) {
+    if (in.size() < sizeof n) return false;
+    std::memcpy(&n, in.data(), sizeof n);
+    in.remove_prefix(sizeof n);
+    return true;
+}
+
+// A table as bytes: row count, then per row its cell count and the cells,
+// each as length and bytes.
+std::string tableBytes(const Table& table) {
+    std::string out;
+    appendNumber(out, static_cast<std::uint32_t>(table.rows.size()));
+    for (const auto& row : table.rows) {
+        appendNumber(out, static_cast<std::uint32_t>(row.size()));
+        for (const auto& cell : row) {
+            appendNumber(out, static_cast<std::uint32_t>(cell.size()));
+            out += cell;
+        }
+    }
+    return out;
+}
+
+std::optional<Table> tableFromBytes(std::string_view in, const std::string& source) {
+    TableBuilder builder(source);
+    std::uint32_t rows = 0;
+    if (!takeNumber(in, rows)) return std::nullopt;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        std::uint32_t cells = 0;
+        if (!takeNumber(in, cells)) return std::nullopt;
+        std::vector<std::string> row;
+        for (std::uint32_t c = 0; c < cells; ++c) {
+            std::uint32_t length = 0;
+            if (!takeNumber(in, length) || in.size() < length) return std::nullopt;
+            row.emplace_back(in.substr(0, length));
+            in.remove_prefix(length);
+        }
+        builder.appendRow(std::move(row));
+    }
+    return builder.take();
+}
+
+// FreeXL is old C code that reads hostile files unsafely (our fuzzing found
+// it reading past a buffer of its own), so it runs in a child process: what
+// goes wrong there ends the child, never this program, and reads as a
+// damaged file. The child sends back the table, or the message of its error.
+Table readIsolated(const std::string& source, const std::function<Table()>& read) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw ExchangeError(source, kDamaged);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        throw ExchangeError(source, kDamaged);
+    }
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string answer;
+        try {
+            answer = "T" + tableBytes(read());
+        } catch (const ExchangeError& e) {
+            answer = "E" + e.reason();
+        } catch (...) {
+            answer = std::string("E") + kDamaged;
+        }
+        for (std::size_t done = 0; done < answer.size();) {
+            const ssize_t n = ::write(pipeEnds[1], answer.data() + done, answer.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ::_exit(1);
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string answer;
+    char buffer[65536];
+    bool tooLarge = false;
+    for (;;) {
+        const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (answer.size() > kMaxTableFileBytes * 4) tooLarge = true;
+        else answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty() || tooLarge)
+        throw ExchangeError(source, kDamaged);
+    if (answer[0] == 'E') throw ExchangeError(source, answer.substr(1));
+    auto table = tableFromBytes(std::string_view(answer).substr(1), source);
+    if (!table) throw ExchangeError(source, kDamaged);
+    return std::move(*table);
+}
+
 }  // namespace
 
 Table readXls(const std::string& path, const std::string& source, const std::string& sheetName) {
-    XlsWorkbook workbook(path, source);
-    return workbook.read(sheetName);
+    return readIsolated(source, [&] { return XlsWorkbook(path, source).read(sheetName); });
 }
 
 std::vector<std::string> xlsSheetNames(const std::string& path, const std::string& source) {
-    return XlsWorkbook(path, source).names();
+    const Table names = readIsolated(source, [&] { return Table{{XlsWorkbook(path, source).names()}}; });
+    return names.rows.empty() ? std::vector<std::string>{} : names.rows.front();
 }
 
 }  // namespace bidsim::exchange

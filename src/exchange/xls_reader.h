@@ -12,6 +12,7 @@ namespace bidsim::exchange {
 // Texts come out as UTF-8, numbers in their general form (FreeXL does not
 // report number formats), dates as yyyy-mm-dd. Throws ExchangeError naming
 // `source` for a damaged or password-protected workbook or an unknown sheet.
+// FreeXL runs in a child process (fork), which shields this one from its faults.
 Table readXls(const std::string& path, const std::string& source, const std::string& sheetName = {});
 
 std::vector<std::string> xlsSheetNames(const std::string& path, const std::string& source);

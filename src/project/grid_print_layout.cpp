@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include "project/grid_qt_conversions.h"
+#include "project/print_fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ double sum(const std::vector<double>& values) {
 }  // namespace
 
 QFont deviceFont(const QFont& font, double unit) {
-    QFont result(font);
+    QFont result = printFont(font);
     const double pixels96 = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
     result.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels96 * unit))));
     return result;

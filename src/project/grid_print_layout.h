@@ -10,7 +10,8 @@
 
 namespace bidsim::project {
 
-// The font as it is drawn on a device with `unit` device pixels per 1/96 inch.
+// The printable face of the font (printFont) as it is drawn on a device with
+// `unit` device pixels per 1/96 inch.
 QFont deviceFont(const QFont& font, double unit);
 
 // Where everything of a printed grid goes, in device pixels of one printer.

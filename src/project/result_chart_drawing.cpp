@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "project/print_fonts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -24,11 +26,12 @@ const QColor kTextColor(0x30, 0x30, 0x30);
 const QColor kMarkFill(0xFF, 0xFF, 0xE6);
 const QColor kMarkBorder(0x80, 0x80, 0x80);
 
-QFont chartFont(double pixels, bool bold = false) {
+// The chart's font; on paper the printable face of it.
+QFont chartFont(const QPainter& painter, double pixels, bool bold = false) {
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     font.setBold(bold);
-    return font;
+    return fontForDevice(font, painter.device());
 }
 
 // Background, frame and title; returns the room left below the title.
@@ -36,7 +39,7 @@ QRectF drawBackdrop(QPainter& painter, const QRectF& area, const QString& title)
     painter.setPen(QPen(kFrameColor, 1.0));
     painter.setBrush(Qt::white);
     painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
-    const QFont titleFont = chartFont(16, true);
+    const QFont titleFont = chartFont(painter, 16, true);
     const double titleHeight = QFontMetricsF(titleFont).height() + 12;
     painter.setFont(titleFont);
     painter.setPen(kTextColor);
@@ -47,7 +50,7 @@ QRectF drawBackdrop(QPainter& painter, const QRectF& area, const QString& title)
 // A small boxed caption at a point, as marks are shown beside bars and slices.
 void drawMark(QPainter& painter, const QPointF& anchor, const QPointF& boxCentre, const QString& text,
               const QRectF& bounds) {
-    const QFont font = chartFont(11);
+    const QFont font = chartFont(painter, 11);
     const QFontMetricsF metrics(font);
     const QSizeF size(metrics.horizontalAdvance(text) + 8, metrics.height() + 4);
     QRectF box(boxCentre.x() - size.width() / 2, boxCentre.y() - size.height() / 2, size.width(), size.height());
@@ -139,7 +142,7 @@ public:
         painter.setBrush(QColor(0xD8, 0xDC, 0xE3));
         painter.drawPolygon(QPolygonF({bl, br, br + d, bl + d}));
 
-        const QFont font = chartFont(11);
+        const QFont font = chartFont(painter, 11);
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         for (double v = axis_.low; v <= axis_.high + axis_.step / 2; v += axis_.step) {
@@ -238,7 +241,7 @@ void drawPieChart(QPainter& painter, const QRectF& area, const QString& title, c
     for (const ChartPoint& p : points) total += std::abs(p.y);
 
     // Legend on the right: a swatch and the price text of every slice.
-    const QFont font = chartFont(11);
+    const QFont font = chartFont(painter, 11);
     const QFontMetricsF metrics(font);
     double legendWidth = 0;
     for (const ChartPoint& p : points) legendWidth = std::max(legendWidth, metrics.horizontalAdvance(p.label));
@@ -268,7 +271,7 @@ void drawPieChart(QPainter& painter, const QRectF& area, const QString& title, c
     const QRectF pieRoom = room.adjusted(16, 16, -(legendWidth + 28), -16);
     // The marks sit beyond the rim (see the mark boxes below): above and below
     // the pie they need ry * 1.35 plus the rim's thickness and half a mark.
-    const double markHeight = QFontMetricsF(chartFont(11)).height() + 4;
+    const double markHeight = QFontMetricsF(chartFont(painter, 11)).height() + 4;
     const double byHeight = (pieRoom.height() / 2 - markHeight / 2) / (0.55 * 1.35 + 0.12 / 2 + 0.12 / 2);
     const double rx = std::max(10.0, std::min(pieRoom.width() / 2 * 0.78, byHeight));
     const double ry = rx * 0.55;

@@ -1,5 +1,6 @@
 #include "project/result_chart_page.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPageLayout>
@@ -22,7 +23,9 @@ constexpr int kStripHeight = 30;
 
 // The small printer picture of the print button.
 QIcon printerIcon() {
-    QPixmap pixmap(16, 16);
+    // Drawn for the screen's pixel ratio, so that it stays sharp when scaled.
+    QPixmap pixmap(QSize(16, 16) * qGuiApp->devicePixelRatio());
+    pixmap.setDevicePixelRatio(qGuiApp->devicePixelRatio());
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setPen(QColor(0x40, 0x40, 0x40));

@@ -98,6 +98,12 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
 }
 
+void IniDocument::removeKey(std::string_view section, std::string_view key) {
+    const auto range = findSection(section);
+    if (!range) return;
+    if (const auto at = findKey(*range, key)) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+}
+
 std::string IniDocument::bytes() const {
     std::string out;
     for (const std::string& line : lines_) {

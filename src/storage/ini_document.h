@@ -23,6 +23,9 @@ public:
     // section; the section is added at the end of the file when missing.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
+    // Removes the first such key's line; nothing happens when there is none.
+    void removeKey(std::string_view section, std::string_view key);
+
     std::string bytes() const;
 
 private:

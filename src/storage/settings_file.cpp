@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "storage/ini_document.h"
-#include "storage/safe_file.h"
+#include "storage/ini_file.h"
 #include "storage/text_encoding.h"
 
 namespace bidsim::storage {
@@ -15,12 +15,6 @@ constexpr std::string_view kSection = "System";
 constexpr std::string_view kRowHeightKey = "RowHigh";
 constexpr std::string_view kFontNameKey = "FontName";
 constexpr std::string_view kFontSizeKey = "FontSize";
-
-// No file: nothing to read, and the disk is not touched further.
-std::optional<IniDocument> readIni(const std::string& path) {
-    if (!fileExists(path)) return std::nullopt;
-    return IniDocument(readWholeFile(path));
-}
 
 int integerOr(const std::optional<std::string>& text, int fallback) {
     if (!text || text->empty()) return fallback;
@@ -49,7 +43,7 @@ void refuseLineBreaks(std::string_view value, std::string_view key) {
 
 DisplaySettings readDisplaySettings(const std::string& iniPath) {
     DisplaySettings s;
-    const auto ini = readIni(iniPath);
+    const auto ini = readIniFile(iniPath);
     if (!ini) return s;
     s.rowHeight = integerOr(ini->value(kSection, kRowHeightKey), s.rowHeight);
     s.fontSize = integerOr(ini->value(kSection, kFontSizeKey), s.fontSize);
@@ -61,7 +55,7 @@ DisplaySettings readDisplaySettings(const std::string& iniPath) {
 
 SettingsDialogValues readSettingsDialogValues(const std::string& iniPath) {
     SettingsDialogValues v;
-    const auto ini = readIni(iniPath);
+    const auto ini = readIniFile(iniPath);
     if (!ini) return v;
     v.rowHeight = integerOr(ini->value(kSection, kRowHeightKey), v.rowHeight);
     if (auto face = textOf(ini, kFontNameKey)) v.fontName = std::move(*face);
@@ -72,11 +66,11 @@ SettingsDialogValues readSettingsDialogValues(const std::string& iniPath) {
 void writeSettings(const std::string& iniPath, int rowHeight, const std::string& fontName, const std::string& fontSize) {
     refuseLineBreaks(fontName, kFontNameKey);
     refuseLineBreaks(fontSize, kFontSizeKey);
-    IniDocument ini = readIni(iniPath).value_or(IniDocument{});
-    ini.setValue(kSection, kRowHeightKey, std::to_string(rowHeight));
-    ini.setValue(kSection, kFontNameKey, utf8ToGbk(fontName));
-    ini.setValue(kSection, kFontSizeKey, utf8ToGbk(fontSize));
-    writeFileAtomically(iniPath, ini.bytes());
+    updateIniFile(iniPath, [&](IniDocument& ini) {
+        ini.setValue(kSection, kRowHeightKey, std::to_string(rowHeight));
+        ini.setValue(kSection, kFontNameKey, utf8ToGbk(fontName));
+        ini.setValue(kSection, kFontSizeKey, utf8ToGbk(fontSize));
+    });
 }
 
 }  // namespace bidsim::storage

@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(captions(menus), (QStringList{"文件(&F)", "数据维护(&D)", "窗口(&W)", "帮助(&H)"}));
         QCOMPARE(captions(menus[0]->menu()->actions()),
                  (QStringList{"新建(&N)", "打开(&O)", "关闭(&C)", "-", "保存(&S)", "另存为(&A)...", "-",
-                              "导入投标报价(&I)...", "导出(&E)", "-", "打印预览(&P)", "打印(&P)", "-", "退出(&X)"}));
+                              "导入投标报价(&I)...", "导出(&E)", "-", "打印预览(&P)", "打印(&P)", "-",
+                              "最近打开的文件(&R)", "-", "退出(&X)"}));
         QCOMPARE(captions(menus[1]->menu()->actions()), (QStringList{"投标单位(&T)", "设置(&S)"}));
         QCOMPARE(captions(menus[2]->menu()->actions()),
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));

@@ -42,5 +42,17 @@ TEST(XlsReader, RefusesADamagedWorkbookNamingTheFile) {
     }
 }
 
+// A file the fuzzer made on which FreeXL reads past a buffer of its own: the
+// reader's child process takes the fault, this process goes on (under the
+// sanitizers the child is stopped and the file refused as damaged).
+TEST(XlsReader, SurvivesAFileThatMakesFreeXlReadOutOfBounds) {
+    const std::string path = kFixtures + "freexl_overread.xls";
+    try {
+        readTableFile(path);
+    } catch (const ExchangeError& e) {
+        EXPECT_NE(std::string(e.what()).find("freexl_overread.xls"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace bidsim::exchange

@@ -70,28 +70,8 @@ std::shared_ptr<ModalAnswer> answerNextModal(Answer answer, QWidget* notThis = n
     return result;
 }
 
-// Qt's PDF writer names each glyph by the first character that maps to it,
-// and the CJK fonts share glyphs between radicals and ideographs, so a PDF
-// reader returns radicals for some ideographs. Maps them back: compatibility
-// decomposition for the Kangxi radicals, a table for the simplified ones.
-inline QString withIdeographs(const QString& text) {
-    static const QString radicals = QStringLiteral("⻅⻆⻉⻋⻓⻔⻘⻙⻚⻛⻜⻝⻢⻣⻤⻥⻦⻧⻨⻩⻬⻮⻰⻳");
-    static const QString ideographs = QStringLiteral("见角贝车长门青韦页风飞食马骨鬼鱼鸟卤麦黄齐齿龙龟");
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x2F00 && c.unicode() <= 0x2FDF) {
-            result += c.decomposition();
-        } else if (const qsizetype at = radicals.indexOf(c); at >= 0) {
-            result += ideographs[at];
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
-
-// The text of each page of a PDF file, as pdftotext reads it.
+// The text of each page of a PDF file, as pdftotext reads it: the text a user
+// searches and copies.
 inline QStringList pdfPageTexts(const QString& path) {
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -102,7 +82,7 @@ inline QStringList pdfPageTexts(const QString& path) {
                  process.exitCode(), process.readAllStandardError().constData());
         return {};
     }
-    QStringList pages = withIdeographs(QString::fromUtf8(process.readAllStandardOutput())).split(u'\f');
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }

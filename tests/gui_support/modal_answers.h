@@ -6,6 +6,7 @@
 // A modal that nobody answers is rejected after a while and recorded, so a
 // test fails instead of hanging.
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>

@@ -251,6 +251,35 @@ private slots:
         QVERIFY2(squeezed(pages[0]).contains(QStringLiteral("工程名称：甲1乙1丙")), qPrintable(pages[0]));
     }
 
+    void pdfTextLayerCarriesIdeographsNotRadicals() {
+        // Ideographs whose glyphs the CJK fonts also give to radicals, in the
+        // title (黑体), the header lines and the cells (宋体), bold and plain.
+        grid::Grid sheet;
+        evaluation::setUpNewSheet(sheet, {});
+        const QStringList firms{QStringLiteral("一建车门工程公司"), QStringLiteral("长风马鱼龙见页建设")};
+        for (const QString& firm : firms) {
+            const int row = sheet.appendRow();
+            sheet.setText(evaluation::kFirmColumn, row, firm.toStdString());
+            sheet.setText(evaluation::kPriceColumn, row, "948500");
+        }
+        sheet.setCellFontStyle(evaluation::kFirmColumn, 2, grid::kFontBold);
+        project::EvaluationReport report;
+        project::ReportInput in = sampleInput(sheet);
+        in.projectName = QStringLiteral("一期工程");
+        report.prepare(in);
+        const QStringList pages = printToPdf(report, dir_.filePath("searchable.pdf"));
+        QCOMPARE(pages.size(), 1);
+        const QString text = squeezed(pages[0]);
+        for (const QString& wanted : QStringList{QStringLiteral("工程评标信息表"), QStringLiteral("工程名称：一期工程"),
+                                                 firms[0], firms[1]}) {
+            QVERIFY2(text.contains(wanted), qPrintable(wanted + QStringLiteral(" not in ") + pages[0]));
+        }
+        for (const QChar c : text) {
+            QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                     qPrintable(QStringLiteral("radical U+%1 in ").arg(c.unicode(), 4, 16) + pages[0]));
+        }
+    }
+
     void printsOnlyTheChosenPageRange() {
         grid::Grid sheet;
         int bids = 10;

@@ -1,0 +1,43 @@
+// Build tool: draws the program's SVG icon as the PNG sizes of the hicolor
+// icon theme:  render_icon ICON.svg OUTPUT_FOLDER NAME SIZE...
+// writes OUTPUT_FOLDER/SIZExSIZE/apps/NAME.png for each size.
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: render_icon ICON.svg OUTPUT_FOLDER NAME SIZE...\n");
+        return 2;
+    }
+    QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
+    if (!svg.isValid()) {
+        std::fprintf(stderr, "render_icon: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const QDir output(QString::fromLocal8Bit(argv[2]));
+    const QString name = QString::fromLocal8Bit(argv[3]);
+    for (int i = 4; i < argc; ++i) {
+        const int size = QByteArray(argv[i]).toInt();
+        if (size <= 0) {
+            std::fprintf(stderr, "render_icon: bad size %s\n", argv[i]);
+            return 2;
+        }
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter, QRectF(0, 0, size, size));
+        painter.end();
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        const QString file = output.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        if (!output.mkpath(folder) || !image.save(file, "PNG")) {
+            std::fprintf(stderr, "render_icon: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}
