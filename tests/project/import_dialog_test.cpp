@@ -110,7 +110,8 @@ private slots:
         file.write("PK\x03\x04 not really a workbook");
         file.close();
         QVERIFY_THROWS_EXCEPTION(exchange::ExchangeError, ImportDialog(path, true));
-        QVERIFY_THROWS_EXCEPTION(exchange::ExchangeError, ImportDialog(folder.filePath(QStringLiteral("无.csv")), true));
+        // A missing file is the storage layer's failure, which names the path as well.
+        QVERIFY_THROWS_EXCEPTION(std::exception, ImportDialog(folder.filePath(QStringLiteral("无.csv")), true));
     }
 };
 
