@@ -117,6 +117,7 @@ void MainWindow::createCommands() {
     QAction* barPrint = makeAction("BarPrint", "打印", "打印", 4);
     QAction* barSum = makeAction("BarSum", "中标分析", "中标分析", 8);
     QAction* barChart = makeAction("BarChart", "中标曲线分析", "中标曲线分析", 10);
+    QAction* barStrategy = makeAction("BarStrategy", "报价策略分析", "报价策略分析", 10);
     QAction* barExit = makeAction("Barexit", "退出", "退出", 6);
     // The sheet's popup items.
     QAction* pmenSum = makeAction("PmenSum", "分析(&A)", "分析(A)", 8);
@@ -146,6 +147,7 @@ void MainWindow::createCommands() {
     connect(menWeb, &QAction::triggered, this, &MainWindow::openHomePage);
     connect(menAbout, &QAction::triggered, this, &MainWindow::showAbout);
     connect(barChart, &QAction::triggered, this, &MainWindow::showChart);
+    connect(barStrategy, &QAction::triggered, this, &MainWindow::showStrategy);
     connect(pmenDepose, &QAction::triggered, this, &MainWindow::invalidateBids);
     connect(dmenDeposeCancel, &QAction::triggered, this, &MainWindow::restoreBids);
     connect(pmenAdd, &QAction::triggered, this, &MainWindow::addBidder);
@@ -154,7 +156,8 @@ void MainWindow::createCommands() {
     connect(pmenDownSort, &QAction::triggered, this, &MainWindow::sortDescending);
 
     projectCommands_ = {menClose,      menSave,     menAsSave,  menPreview, menPrint, menHorizontal, menVertical,
-                        menCascade,    menMinimizeAll, barSave, barPreview, barPrint, barSum,        barChart};
+                        menCascade,    menMinimizeAll, barSave, barPreview, barPrint, barSum,        barChart,
+                        barStrategy};
     exchange_ = new ExchangeCommands(*this);
     projectCommands_ += exchange_->projectActions();
 }
@@ -196,7 +199,7 @@ void MainWindow::createToolBar() {
     bar->addSeparator();
     bar->addActions({item(this, "BarPreview"), item(this, "BarPrint")});
     bar->addSeparator();
-    bar->addActions({item(this, "BarSum"), item(this, "BarChart")});
+    bar->addActions({item(this, "BarSum"), item(this, "BarChart"), item(this, "BarStrategy")});
     bar->addSeparator();
     bar->addAction(item(this, "Barexit"));
 }

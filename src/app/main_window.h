@@ -83,6 +83,7 @@ public slots:
     void sortAscending();
     void sortDescending();
     void showChart();
+    void showStrategy();
     // Window arrangement.
     void tileHorizontally();
     void tileVertically();

@@ -15,6 +15,7 @@
 #include "project/evaluation_report.h"
 #include "project/message_box.h"
 #include "project/project_window.h"
+#include "project/strategy_page.h"
 
 namespace bidsim::app {
 
@@ -22,6 +23,7 @@ using project::ProjectWindow;
 
 ProjectWindow* MainWindow::createProjectWindow() {
     auto* window = new ProjectWindow(*this, programFilePath(QString::fromLatin1(kBidderRegistryFileName)));
+    window->strategyPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
     windows_.append(window);
     QMdiSubWindow* frame = mdiArea_->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -16,17 +16,6 @@ namespace bidsim::evaluation {
 
 namespace {
 
-// Points a bid keeps: 100 less the deduction for each per cent of distance
-// from the base price, on the side where it lies. No lower bound.
-double scoreFor(double price, double basePrice, double belowDeduction, double aboveDeduction) {
-    if (price < basePrice) {
-        const double distance = (basePrice - price) / basePrice * 100;
-        return 100 - belowDeduction * distance;
-    }
-    const double distance = (price - basePrice) / basePrice * 100;
-    return 100 - aboveDeduction * distance;
-}
-
 // Writes the score of every valid bid and returns the scores as they read
 // back from the cells.
 std::vector<double> writeScores(grid::Grid& sheet, const ValidBids& bids, const Parameters& parameters,
@@ -73,6 +62,15 @@ void reportSharedSecondPlace(int secondCount, RunHost& host) {
 }
 
 }  // namespace
+
+double scoreFor(double price, double basePrice, double belowDeduction, double aboveDeduction) {
+    if (price < basePrice) {
+        const double distance = (basePrice - price) / basePrice * 100;
+        return 100 - belowDeduction * distance;
+    }
+    const double distance = (price - basePrice) / basePrice * 100;
+    return 100 - aboveDeduction * distance;
+}
 
 ValidBids validBidsOf(const grid::Grid& sheet) {
     ValidBids bids;

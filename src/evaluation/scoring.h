@@ -18,6 +18,11 @@ struct ValidBids {
 
 ValidBids validBidsOf(const grid::Grid& sheet);
 
+// Points a bid keeps: 100 less the deduction for each per cent of distance
+// from the base price, on the side where it lies. No lower bound. A price
+// equal to the base price is not scored: its cell simply reads "100".
+double scoreFor(double price, double basePrice, double belowDeduction, double aboveDeduction);
+
 // The last stage of a run, once every bid row carries its validity mark and
 // the evaluation base price is known. Under the highest-score award rule it
 // scores the valid rows (in the score format kept in results.lastScoreFormat);

@@ -24,6 +24,8 @@
 #include "project/project_run_host.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
+#include "project/strategy_page.h"
+#include "project/strategy_source.h"
 #include "storage/grid_stream.h"
 #include "storage/text_encoding.h"
 
@@ -53,6 +55,10 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     pages_->addTab(infoPage_, QStringLiteral("基本信息"));
     pages_->addTab(evaluationPage_, QStringLiteral("模似评标"));
     pages_->addTab(chartContainer_, QStringLiteral("评标曲线分析"));
+    strategyPage_ = new StrategyPage(pages_);
+    strategyPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
+    strategyPage_->setSource([this] { return strategySourceOf(sheet_, fields()); });
+    pages_->addTab(strategyPage_, QStringLiteral("报价策略分析"));
     pages_->setCurrentIndex(InfoPage);
 
     auto* layout = new QVBoxLayout(this);

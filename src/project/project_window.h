@@ -20,17 +20,18 @@ class GridView;
 class ProjectHost;
 class ProjectInfoPage;
 class ResultChartPage;
+class StrategyPage;
 struct ReportInput;
 
 // The window of one open project (TFrmChild): the information page with the
 // bidder pick list, the evaluation page with parameters, results and sheet,
-// and the chart page. Its caption is the project's identity: an untitled name,
+// the chart page and the quote strategy page. Its caption is the project's identity: an untitled name,
 // or the full path of its project file.
 class ProjectWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum Page { InfoPage = 0, EvaluationPageIndex = 1, ChartPage = 2 };
+    enum Page { InfoPage = 0, EvaluationPageIndex = 1, ChartPage = 2, StrategyPageIndex = 3 };
 
     // Reads the bidder registry at `registryPath` into the pick list; a missing
     // file leaves it empty, an unreadable one is reported.
@@ -50,6 +51,7 @@ public:
     ProjectInfoPage* infoPage() const { return infoPage_; }
     QWidget* chartPageContainer() const { return chartContainer_; }
     ResultChartPage* chartPage() const { return chartPage_; }
+    StrategyPage* strategyPage() const { return strategyPage_; }
     void showPage(int index);
     int currentPage() const;
 
@@ -114,6 +116,7 @@ private:
     EvaluationPage* evaluationPage_ = nullptr;
     QWidget* chartContainer_ = nullptr;
     ResultChartPage* chartPage_ = nullptr;
+    StrategyPage* strategyPage_ = nullptr;
     std::unique_ptr<EvaluationReport> report_;
     QString filePath_;
 };

@@ -33,9 +33,9 @@ using testing::ModalAnswers;
 
 namespace {
 
-const QStringList kFourteen{"MenClose",      "MenSave",     "MenAsSave",  "MenPreview",    "MenPrint",
-                            "MenHorizontal", "MenVertical", "MenCascade", "MenMinimizeAll", "BarSave",
-                            "BarPreview",    "BarPrint",    "BarSum",     "BarChart"};
+const QStringList kProjectCommands{"MenClose",      "MenSave",     "MenAsSave",  "MenPreview",    "MenPrint",
+                                   "MenHorizontal", "MenVertical", "MenCascade", "MenMinimizeAll", "BarSave",
+                                   "BarPreview",    "BarPrint",    "BarSum",     "BarChart",       "BarStrategy"};
 
 QAction* action(const MainWindow& window, const QString& name) {
     QAction* found = window.findChild<QAction*>(name);
@@ -56,7 +56,7 @@ QStringList captions(const QList<QAction*>& actions) {
 }
 
 bool projectCommandsAre(const MainWindow& window, bool on) {
-    for (const QString& name : kFourteen)
+    for (const QString& name : kProjectCommands)
         if (action(window, name)->isEnabled() != on) return false;
     return true;
 }
@@ -124,7 +124,8 @@ private slots:
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
         QCOMPARE(captions(menus[3]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
         QCOMPARE(captions(window.findChild<QToolBar*>()->actions()),
-                 (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "-", "退出"}));
+                 (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "报价策略分析", "-",
+                              "退出"}));
         QCOMPARE(captions(window.sheetPopupMenu()->actions()),
                  (QStringList{"分析(&A)", "-", "设为废标(&F)", "取消废标(&C)", "-", "增加投标单位(&N)", "删除投标单位(&D)", "-",
                               "升序", "降序"}));
@@ -162,7 +163,7 @@ private slots:
         QVERIFY(projectCommandsAre(window, true));
         QCOMPARE(window.projectWindows()[0]->sheet().rowCount(), 1);
         QCOMPARE(window.projectWindows()[0]->sheet().text(2, 0), "报价(元)");
-        QCOMPARE(window.findChildren<QProgressBar*>().size(), 0);  // the strip leaves nothing behind
+        QCOMPARE(window.findChildren<QProgressBar*>(QStringLiteral("ProgressStrip")).size(), 0);  // the strip leaves nothing behind
     }
 
     void popupItemsActOnTheActiveProjectWindow() {
@@ -212,6 +213,9 @@ private slots:
 
         trigger(window, "BarChart");
         QCOMPARE(first->currentPage(), int(ProjectWindow::ChartPage));
+        QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
+        trigger(window, "BarStrategy");
+        QCOMPARE(first->currentPage(), int(ProjectWindow::StrategyPageIndex));
         QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
 
         // A right click over the sheet opens the main window's popup there.
