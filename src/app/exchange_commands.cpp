@@ -173,7 +173,7 @@ void ExchangeCommands::importInto(ProjectWindow& window, const ImportDialog& dia
     if (dialog.addsFirmsToRegistry()) {
         const QString registryPath = programFilePath(QString::fromLatin1(kBidderRegistryFileName));
         grid::Grid registry(2, 1, 1, 1);
-        loadRegistry(registry, registryPath);
+        loadRegistry(registry, registryPath, &main_);
         std::vector<std::string> firms;
         firms.reserve(plan.bids.size());
         for (const auto& bid : plan.bids) firms.push_back(bid.firm);

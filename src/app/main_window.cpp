@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -10,7 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+
+#include <utility>
 
 #include "app/app_info.h"
 #include "app/command_icons.h"
@@ -22,9 +26,11 @@
 #include "app/recent_files_menu.h"
 #include "app/window_list.h"
 #include "project/command_guard.h"
+#include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/project_window.h"
 #include "storage/settings_file.h"
+#include "storage/storage_error.h"
 
 namespace bidsim::app {
 
@@ -62,9 +68,25 @@ MainWindow::~MainWindow() {
 void MainWindow::readSettings() {
     const QString path = programFilePath(QString::fromLatin1(kSettingsFileName));
     if (!QFileInfo::exists(path)) return;
-    command([&] {
+    try {
         const storage::DisplaySettings read = storage::readDisplaySettings(project::nativePath(path));
         settings_ = evaluation::SheetSettings{read.rowHeight, read.fontName, read.fontSize};
+    } catch (const std::exception& error) {
+        // Said once the window is in view, not under the splash; the defaults stay.
+        const auto* access = dynamic_cast<const storage::FileAccessError*>(&error);
+        const QString reason = QString::fromUtf8(access ? access->reason().c_str() : error.what());
+        startupNotice_ = QStringLiteral("无法读取设置文件\"%1\"（%2），将使用默认设置：行高 19，宋体，9 号字。")
+                             .arg(QDir::toNativeSeparators(path), reason);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (startupNotice_.isEmpty()) return;
+    QTimer::singleShot(0, this, [this] {
+        const QString notice = std::exchange(startupNotice_, QString());
+        if (!notice.isEmpty())
+            project::askUser(this, project::promptCaption(), notice, QMessageBox::Warning, QMessageBox::Ok);
     });
 }
 
@@ -249,7 +271,6 @@ void MainWindow::createFileDialogs() {
     saveDialog_ = new QFileDialog(this, QStringLiteral("保存"));
     saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
     saveDialog_->setOption(QFileDialog::DontUseNativeDialog);
-    saveDialog_->setOption(QFileDialog::DontConfirmOverwrite);
     saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog_->setFileMode(QFileDialog::AnyFile);
     saveDialog_->setNameFilter(filter);
@@ -262,7 +283,14 @@ void MainWindow::setProjectCommandsEnabled(bool on) {
     for (QAction* action : projectCommands_) action->setEnabled(on);
 }
 
-void MainWindow::showCurrentFirm(const QString& firm) { statusPanels_[1]->setText(firm); }
+void MainWindow::showCurrentFirm(const QString& firm) {
+    // A name longer than the panel is cut with "…" and shows whole as its tooltip.
+    QLabel* panel = statusPanels_[1];
+    const int room = panel->contentsRect().width() - 2 * panel->indent();
+    const QString shown = panel->fontMetrics().elidedText(firm, Qt::ElideRight, room);
+    panel->setText(shown);
+    panel->setToolTip(shown == firm ? QString() : firm);
+}
 
 void MainWindow::showSheetPopup(const QPoint& globalPos) { sheetPopup_->popup(globalPos); }
 

@@ -54,7 +54,7 @@ public:
     // --- project host --------------------------------------------------------------------
     void showCurrentFirm(const QString& firm) override;
     void showSheetPopup(const QPoint& globalPos) override;
-    QString askSavePath() override;
+    QString askSavePath(project::ProjectWindow* window) override;
     void projectWindowDestroyed(project::ProjectWindow* window) override;
     void reportError(const QString& text) override;
 
@@ -92,6 +92,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createCommands();
@@ -102,7 +103,12 @@ private:
     void createFileDialogs();
     void readSettings();
     QAction* makeAction(const char* name, const char* caption, const char* hint, int image = -1);
+    // A project window joins the frame only once it is whole: one that fails
+    // to load never changes the window in view or the order of activation.
     project::ProjectWindow* createProjectWindow();
+    void showProjectWindow(project::ProjectWindow* window);
+    // The open project window other than `except` whose file is `path`, if any.
+    project::ProjectWindow* windowHoldingFile(const QString& path, const project::ProjectWindow* except) const;
     QMdiSubWindow* frameOf(project::ProjectWindow* window) const;
     QString runFileDialog(QFileDialog* dialog);
     void tile(Qt::Orientation orientation);
@@ -125,6 +131,8 @@ private:
     QList<project::ProjectWindow*> windows_;  // in order of creation
     evaluation::SheetSettings settings_;
     int untitledCount_ = 0;  // never lowered: untitled numbers do not repeat in a run
+    QString lastSaveFolder_;   // where the save dialog opens; the program's folder until a save
+    QString startupNotice_;    // said once the window shows (an unreadable settings file)
     bool destroying_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "project/project_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include "evaluation/evaluation_run.h"
 #include "evaluation/sheet.h"
 #include "project/bidder_pick_list.h"
+#include "project/bidder_registry_file.h"
 #include "project/command_guard.h"
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
@@ -78,6 +80,8 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     connect(buttons.add, &QPushButton::clicked, this, &ProjectWindow::addBidderRequested);
     connect(sheetModel_, &GridTableModel::gridCurrentCellChanged, this, &ProjectWindow::reportCurrentFirm);
     connect(sheetView(), &GridView::mouseButtonPressed, this, &ProjectWindow::sheetMousePressed);
+    connect(sheetView(), &GridView::keyboardPopupRequested, this,
+            [this](const QPoint& globalPos) { host_.showSheetPopup(globalPos); });
 
     // The hidden registry grid keeps names exactly as stored.
     registryGrid_.setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
@@ -98,9 +102,9 @@ void ProjectWindow::command(Command&& run) {
 }
 
 void ProjectWindow::loadBidderRegistry(const QString& registryPath) {
-    if (!QFileInfo::exists(registryPath)) return;
     command([&] {
-        storage::loadGridFromFile(registryGrid_, nativePath(registryPath));
+        // The window is not shown yet: a question about the file goes above the window in view.
+        if (!readBidderRegistryFile(registryGrid_, registryPath, QApplication::activeWindow())) return;
         QStringList firms;
         for (int row = 1; row < registryGrid_.rowCount(); ++row) {
             firms << (registryGrid_.colCount() > 1 ? QString::fromStdString(registryGrid_.text(1, row)) : QString());
@@ -267,7 +271,7 @@ void ProjectWindow::saveOnClose() {
     if (hasExistingFile()) {
         saveTo(filePath_);
     } else {
-        const QString path = host_.askSavePath();
+        const QString path = host_.askSavePath(this);
         if (path.isEmpty()) return;  // cancelled: close without saving
         saveTo(path);
         setFilePath(path);
