@@ -20,6 +20,7 @@
 #include "app/command_icons.h"
 #include "app/edit_commands.h"
 #include "app/error_report.h"
+#include "app/exchange_commands.h"
 #include "app/frame_area.h"
 #include "app/program_files.h"
 #include "app/project_file_drop.h"
@@ -183,6 +184,8 @@ void MainWindow::createCommands() {
     projectCommands_ = {menClose,      menSave,     menAsSave,  menPreview, menPrint, menHorizontal, menVertical,
                         menCascade,    menMinimizeAll, barSave, barPreview, barPrint, barSum,        barChart,
                         barStrategy};
+    exchange_ = new ExchangeCommands(*this);
+    projectCommands_ += exchange_->projectActions();
 }
 
 void MainWindow::createMenus() {
@@ -191,6 +194,9 @@ void MainWindow::createMenus() {
     file->addActions({item(this, "MenNew"), item(this, "MenOpen"), item(this, "MenClose")});
     file->addSeparator();
     file->addActions({item(this, "MenSave"), item(this, "MenAsSave")});
+    file->addSeparator();
+    file->addAction(exchange_->importAction());
+    file->addMenu(exchange_->exportMenu());
     file->addSeparator();
     file->addActions({item(this, "MenPreview"), item(this, "MenPrint")});
     file->addSeparator();
@@ -267,7 +273,7 @@ void MainWindow::createFileDialogs() {
     openDialog_->setOption(QFileDialog::DontUseNativeDialog);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::AnyFile);
-    openDialog_->setNameFilter(filter);
+    openDialog_->setNameFilters({filter, ExchangeCommands::tableFileFilter()});
     openDialog_->setDefaultSuffix(QStringLiteral("qtd"));
     saveDialog_ = new QFileDialog(this, QStringLiteral("保存"));
     saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));

@@ -21,6 +21,7 @@ class ProjectWindow;
 namespace bidsim::app {
 
 class EditCommands;
+class ExchangeCommands;
 class RecentFilesMenu;
 
 // The main window (TFrmMain): a multiple-document frame for project windows
@@ -49,6 +50,7 @@ public:
     EditCommands* editCommands() const { return editCommands_; }
     QFileDialog* openDialog() const { return openDialog_; }
     QFileDialog* saveDialog() const { return saveDialog_; }
+    ExchangeCommands* exchangeCommands() const { return exchange_; }
     RecentFilesMenu* recentFilesMenu() const { return recentFiles_; }
 
     // --- project host --------------------------------------------------------------------
@@ -123,6 +125,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     EditCommands* editCommands_ = nullptr;
     QMenu* sheetPopup_ = nullptr;
+    ExchangeCommands* exchange_ = nullptr;  // import and export
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     RecentFilesMenu* recentFiles_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "app/command_icons.h"
 #include "app/edit_commands.h"
+#include "app/exchange_commands.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
 #include "app/recent_files_menu.h"
@@ -102,6 +103,7 @@ void MainWindow::openProject() {
 }
 
 void MainWindow::openProjectFile(const QString& path) {
+    if (ExchangeCommands::isTableFile(path)) return exchange_->openTableFile(path);
     command([&] {
         for (ProjectWindow* open : windows_) {
             // Captions are compared exactly, letter case included.

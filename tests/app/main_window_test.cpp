@@ -129,8 +129,9 @@ private slots:
         const QList<QAction*> menus = window.menuBar()->actions();
         QCOMPARE(captions(menus), (QStringList{"文件(&F)", "编辑(&E)", "数据维护(&D)", "窗口(&W)", "帮助(&H)"}));
         QCOMPARE(captions(menus[0]->menu()->actions()),
-                 (QStringList{"新建(&N)", "打开(&O)", "关闭(&C)", "-", "保存(&S)", "另存为(&A)...", "-", "打印预览(&P)",
-                              "打印(&P)", "-", "最近打开的文件(&R)", "-", "退出(&X)"}));
+                 (QStringList{"新建(&N)", "打开(&O)", "关闭(&C)", "-", "保存(&S)", "另存为(&A)...", "-",
+                              "导入投标报价(&I)...", "导出(&E)", "-", "打印预览(&P)", "打印(&P)", "-",
+                              "最近打开的文件(&R)", "-", "退出(&X)"}));
         QCOMPARE(captions(menus[1]->menu()->actions()),
                  (QStringList{"撤销(&U)", "重做(&R)", "-", "复制(&C)", "粘贴(&P)", "-", "全选(&A)"}));
         QCOMPARE(captions(menus[2]->menu()->actions()), (QStringList{"投标单位(&T)", "设置(&S)"}));
