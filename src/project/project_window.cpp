@@ -105,6 +105,10 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
 }
 
 ProjectWindow::~ProjectWindow() {
+    // The undo stack leaves the main window's group while this window is whole:
+    // the group tells the edit menu, which asks for the active window.
+    delete undoStack_;
+    undoStack_ = nullptr;
     // The sheet's view and model go before the sheet they observe.
     delete pages_;
     delete sheetModel_;

@@ -94,7 +94,8 @@ struct Fixture {
     }
     // 10,001 quotes × a million draws: far longer than any test waits.
     void typeEndlessRun() const {
-        typeQuotes(QStringLiteral("900000"), QStringLiteral("1000000"), QStringLiteral("10"));
+        // Few quotes and many draws: the progress strip moves soon even in a slow build.
+        typeQuotes(QStringLiteral("900000"), QStringLiteral("1000000"), QStringLiteral("1000"));
         type("TxtSpread", "5");
         child<QSpinBox>(page(), "SpinDraws")->setValue(1'000'000);
     }
