@@ -27,22 +27,27 @@ save() { "$CLI" build "$WORK/big.json" -o "$target"; }
 temporaries() { find "$WORK" -maxdepth 1 -name '.project.qtd.tmp*' | sort; }
 millis() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# Kills fall from a third into the run (the JSON is read first) to a little
-# after its usual end.
+# Each kill falls at a random moment of the write: from the temporary file's
+# appearance to a little after the usual end of the save.
+temporary_of() { compgen -G "$WORK/.project.qtd.tmp$1-*" > /dev/null; }
 cp "$WORK/old.qtd" "$target"
-t0=$(millis); save; t1=$(millis)
-from=$(( (t1 - t0) / 3 )); to=$(( (t1 - t0) * 21 / 20 ))
-echo "60,000-bid project of $(stat -c %s "$WORK/new.qtd") bytes saved in $((t1 - t0)) ms (with reading the JSON);" \
-     "kills at $from to $to ms, $RUNS runs"
+"$CLI" build "$WORK/big.json" -o "$target" &
+pid=$!
+until temporary_of "$pid" || ! kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
+t0=$(millis); wait "$pid"; t1=$(millis)
+window=$(( (t1 - t0) * 6 / 5 + 1 ))
+echo "60,000-bid project of $(stat -c %s "$WORK/new.qtd") bytes; its write took $((t1 - t0)) ms;" \
+     "kills at 0 to $window ms into the write, $RUNS runs"
 
 old_kept=0 new_complete=0 corrupt=0 finished=0 left_by_kills=0
 for ((run = 1; run <= RUNS; run++)); do
   cp "$WORK/old.qtd" "$target"
-  delay=$(( from + (RANDOM * 32768 + RANDOM) % (to - from + 1) ))
+  delay=$(( (RANDOM * 32768 + RANDOM) % window ))
   temporaries > "$WORK/before.txt"
   # The program itself in the background, not a subshell, so that the kill reaches it.
   "$CLI" build "$WORK/big.json" -o "$target" &
   pid=$!
+  until temporary_of "$pid" || ! kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
   if kill -9 "$pid" 2>/dev/null; then :; else finished=$((finished + 1)); fi
   wait "$pid" 2>/dev/null || true

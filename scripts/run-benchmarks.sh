@@ -71,3 +71,22 @@ echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -
 outcome=$("$CLI" evaluate "$WORK/big.qtd" | sed -n 's/^    "outcome": "\(.*\)",$/\1/p')
 echo "  run outcome:            $outcome"
 [ "$outcome" = completed ] || { echo "the benchmark run did not complete" >&2; exit 1; }
+
+echo
+echo "=== bidsim-cli strategy: 30 bids, 101 quotes x 10,000 draws (1,010,000 analyses)"
+awk 'BEGIN {
+  printf "{\n  \"texts\": {\"DateTimePicker1\": \"2007/4/20\", \"TxtBdj\": \"10000000\", \"TxtXjXf\": \"3\",\n"
+  printf "    \"CBoxCost\": \"0\", \"TxtCbXf\": \"8\", \"CBoxNorm\": \"0\", \"TxtUp\": \"0.5\", \"TxtDown\": \"1\"},\n"
+  printf "  \"rows\": [\n"
+  for (i = 1; i <= 30; i++) printf "    {\"cells\": [\"单位%02d\", \"%d\"]}%s\n", i, 8800000 + (i * 37 % 30) * 30000, (i < 30 ? "," : "")
+  printf "  ]\n}\n"
+}' > "$WORK/tender30.json"
+"$CLI" build "$WORK/tender30.json" -o "$WORK/tender30.qtd"
+for threads in 1 2; do
+  start=$(date +%s%N)
+  "$CLI" strategy "$WORK/tender30.qtd" --row 1 --from 9000000 --to 9700000 --step 7000 --k 0.95:1.00:0.01 \
+    --limit-reduction 2,3,4 --spread 5 --draws 10000 --seed 1 --threads "$threads" > "$WORK/strategy$threads.json"
+  end=$(date +%s%N)
+  echo "--threads $threads: $(( (end - start) / 1000000 )) ms"
+done
+cmp -s "$WORK/strategy1.json" "$WORK/strategy2.json" || { echo "1 and 2 threads gave different output" >&2; exit 1; }

@@ -3,9 +3,10 @@
 # and saves a screenshot of the evaluation sheet to docs/screenshot-sheet.png.
 # Builds nothing: pass the program's path, or build/src/app/bidsim is used.
 # With a third path it then shows the chart page (toolbar 中标曲线分析) and
-# saves a screenshot of it there too.
+# saves a screenshot of it there too; with a fourth, the quote strategy page
+# (toolbar 报价策略分析) after a run over drawn K values and rivals' prices.
 #
-#   scripts/xvfb-session.sh [path/to/bidsim] [screenshot.png] [chart-screenshot.png]
+#   scripts/xvfb-session.sh [path/to/bidsim] [screenshot.png] [chart-screenshot.png] [strategy-screenshot.png]
 #
 # Needs Xvfb, xdotool and ImageMagick (scripts/install-deps.sh installs them).
 # The session: New, check all firms of the sample registry, extract, type the
@@ -16,6 +17,7 @@ cd "$(dirname "$0")/.."
 program=${1:-build/src/app/bidsim}
 shot=${2:-docs/screenshot-sheet.png}
 chart_shot=${3:-}
+strategy_shot=${4:-}
 [ -x "$program" ] || { echo "no program at $program (build it first)" >&2; exit 1; }
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
@@ -95,4 +97,21 @@ if [ -n "$chart_shot" ]; then
   mkdir -p "$(dirname "$chart_shot")"
   import -window root "$chart_shot"
   echo "screenshot: $chart_shot"
+fi
+
+if [ -n "$strategy_shot" ]; then
+  # The toolbar's 报价策略分析: the quotes from the cost warning value to the
+  # upper limit price are filled in; draw K from 0.95 to 1.00 and the rivals'
+  # prices within ±3 %, 10,000 draws, and start.
+  click "${STRATEGY_BUTTON_X:-265}" 42
+  sleep 0.8
+  click "${K_LIST_X:-360}" "${K_LIST_Y:-172}"
+  type_text "0.95:1.00:0.01"
+  click "${SPREAD_X:-826}" "${SPREAD_Y:-234}"
+  type_text 3
+  click "${START_X:-57}" "${START_Y:-266}"
+  sleep "${STRATEGY_WAIT:-25}"
+  mkdir -p "$(dirname "$strategy_shot")"
+  import -window root "$strategy_shot"
+  echo "screenshot: $strategy_shot"
 fi

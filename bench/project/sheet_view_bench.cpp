@@ -44,7 +44,7 @@ class SilentHost : public project::ProjectHost {
 public:
     void showCurrentFirm(const QString&) override {}
     void showSheetPopup(const QPoint&) override {}
-    QString askSavePath() override { return {}; }
+    QString askSavePath(ProjectWindow*) override { return {}; }
     void runProgressStrip(int, int) override {}
     void projectWindowDestroyed(ProjectWindow*) override {}
     void reportError(const QString& text) override { errors << text; }

@@ -13,6 +13,9 @@ void setUpApplication(QApplication& app) {
     setProgramIdentity();
     // Tells the desktop which installed entry (and icon) the windows belong to.
     QGuiApplication::setDesktopFileName(desktopEntryName());
+    // The window system takes the application's display name from its name:
+    // the title, while no display name of its own is set (see the header).
+    QApplication::setApplicationName(applicationTitle());
     QApplication::setWindowIcon(applicationIcon());
     installChineseFonts();
     installQtTranslations(app);

@@ -1,6 +1,7 @@
 #include "app/bid_unit_dialog.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -8,6 +9,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <unordered_set>
+
+#include "project/bidder_registry_file.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"
@@ -41,17 +45,32 @@ void setUpEmptyRegistry(grid::Grid& registry) {
     registry.setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
 }
 
+void loadRegistry(grid::Grid& registry, const QString& path, QWidget* parent) {
+    if (!project::readBidderRegistryFile(registry, path, parent)) {
+        setUpEmptyRegistry(registry);
+        return;
+    }
+    // A file of another shape still gets its header row and firm column.
+    if (registry.colCount() < 2) registry.setColCount(2);
+    if (registry.rowCount() < 1) registry.setRowCount(1);
+}
+
+int addMissingFirms(grid::Grid& registry, const std::vector<std::string>& firms) {
+    std::unordered_set<std::string> held;
+    for (int row = 1; row < registry.rowCount(); ++row) held.insert(registry.text(kFirmColumn, row));
+    grid::UpdateBatch batch(registry);
+    int added = 0;
+    for (const std::string& firm : firms) {
+        if (firm.empty() || !held.insert(firm).second) continue;
+        registry.setText(kFirmColumn, registry.appendRow(), firm);
+        ++added;
+    }
+    return added;
+}
+
 BidUnitDialog::BidUnitDialog(QString registryPath, Mode mode, QWidget* parent)
     : QDialog(parent), path_(std::move(registryPath)), registry_(std::make_unique<grid::Grid>(2, 1, 1, 1)) {
-    const std::string path = project::nativePath(path_);
-    if (storage::fileExists(path)) {
-        storage::loadGridFromFile(*registry_, path);
-        // A file of another shape still gets its header row and firm column.
-        if (registry_->colCount() < 2) registry_->setColCount(2);
-        if (registry_->rowCount() < 1) registry_->setRowCount(1);
-    } else {
-        setUpEmptyRegistry(*registry_);
-    }
+    loadRegistry(*registry_, path_, parent);
     if (registry_->rowCount() > 1) registry_->setCurrentCell(kFirmColumn, 1);
 
     setWindowTitle(QStringLiteral("投标单位信息"));
@@ -69,6 +88,7 @@ BidUnitDialog::BidUnitDialog(QString registryPath, Mode mode, QWidget* parent)
     view_->setObjectName(QStringLiteral("GridUnit"));
     view_->setGridModel(model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);  // names change only through the buttons
+    view_->horizontalHeader()->setStretchLastSection(true);    // the firm column takes the room left
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(8, 8, 8, 8);
     pageLayout->addWidget(view_);

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "grid/grid.h"
 
@@ -29,8 +31,9 @@ public:
     };
 
     // Loads the registry file when it exists, else starts with the header row
-    // only. An unreadable file throws storage::StorageError, and no dialog is
-    // made, so the file is not overwritten.
+    // only. A damaged file is named with the offer to start empty, keeping it
+    // beside; refused, or unreadable, it throws storage::StorageError and no
+    // dialog is made, so the file is not overwritten.
     explicit BidUnitDialog(QString registryPath, Mode mode = Mode::Edit, QWidget* parent = nullptr);
     ~BidUnitDialog() override;
 
@@ -73,5 +76,15 @@ private:
 // The registry of a new BidUnit.but: header row "序号", "投标单位", widths 30
 // and 200, firm names aligned left, text format.
 void setUpEmptyRegistry(grid::Grid& registry);
+
+// Reads the registry file at `path` into `registry`, or sets up an empty
+// registry when there is no file (or the user starts afresh from a damaged
+// one, asked over `parent`). A file of another shape still gets its header
+// row and firm column. An unreadable file throws storage::StorageError.
+void loadRegistry(grid::Grid& registry, const QString& path, QWidget* parent);
+
+// Appends the firms the registry does not hold yet, each once, in the order
+// given; empty names are left out. Returns how many were added.
+int addMissingFirms(grid::Grid& registry, const std::vector<std::string>& firms);
 
 }  // namespace bidsim::app

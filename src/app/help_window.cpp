@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/help_texts.h"
 
@@ -45,7 +46,10 @@ HelpWindow* HelpWindow::showHelp(QWidget* parent) {
 
 HelpWindow* HelpWindow::instance() { return theHelpWindow(); }
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+// A window of its own that belongs to the main window: the window system keeps
+// it above the main window, and a modal dialog opened later comes above it.
+// Staying on top of everything would hide those dialogs.
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("帮助"));
     setFont(QFont(QStringLiteral("宋体"), 9));
@@ -66,6 +70,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
+    }
+    // Qt names the parent to the window system for dialogs only.
+    if (parent) {
+        create();
+        QWidget* owner = parent->window();
+        owner->winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -10,20 +11,27 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+
+#include <utility>
 
 #include "app/app_info.h"
 #include "app/command_icons.h"
+#include "app/edit_commands.h"
 #include "app/error_report.h"
+#include "app/exchange_commands.h"
 #include "app/frame_area.h"
 #include "app/program_files.h"
 #include "app/project_file_drop.h"
 #include "app/recent_files_menu.h"
 #include "app/window_list.h"
 #include "project/command_guard.h"
+#include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/project_window.h"
 #include "storage/settings_file.h"
+#include "storage/storage_error.h"
 
 namespace bidsim::app {
 
@@ -39,6 +47,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     new ProjectFileDrop(this, [this](const QString& path) { openProjectFile(path); });
 
     createCommands();
+    editCommands_ = new EditCommands([this] { return activeProjectWindow(); }, this);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this,
+            [this] { editCommands_->windowActivated(activeProjectWindow()); });
     createMenus();
     createToolBar();
     createSheetPopup();
@@ -61,9 +72,25 @@ MainWindow::~MainWindow() {
 void MainWindow::readSettings() {
     const QString path = programFilePath(QString::fromLatin1(kSettingsFileName));
     if (!QFileInfo::exists(path)) return;
-    command([&] {
+    try {
         const storage::DisplaySettings read = storage::readDisplaySettings(project::nativePath(path));
         settings_ = evaluation::SheetSettings{read.rowHeight, read.fontName, read.fontSize};
+    } catch (const std::exception& error) {
+        // Said once the window is in view, not under the splash; the defaults stay.
+        const auto* access = dynamic_cast<const storage::FileAccessError*>(&error);
+        const QString reason = QString::fromUtf8(access ? access->reason().c_str() : error.what());
+        startupNotice_ = QStringLiteral("无法读取设置文件\"%1\"（%2），将使用默认设置：行高 19，宋体，9 号字。")
+                             .arg(QDir::toNativeSeparators(path), reason);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (startupNotice_.isEmpty()) return;
+    QTimer::singleShot(0, this, [this] {
+        const QString notice = std::exchange(startupNotice_, QString());
+        if (!notice.isEmpty())
+            project::askUser(this, project::promptCaption(), notice, QMessageBox::Warning, QMessageBox::Ok);
     });
 }
 
@@ -116,6 +143,7 @@ void MainWindow::createCommands() {
     QAction* barPrint = makeAction("BarPrint", "打印", "打印", 4);
     QAction* barSum = makeAction("BarSum", "中标分析", "中标分析", 8);
     QAction* barChart = makeAction("BarChart", "中标曲线分析", "中标曲线分析", 10);
+    QAction* barStrategy = makeAction("BarStrategy", "报价策略分析", "报价策略分析", 10);
     QAction* barExit = makeAction("Barexit", "退出", "退出", 6);
     // The sheet's popup items.
     QAction* pmenSum = makeAction("PmenSum", "分析(&A)", "分析(A)", 8);
@@ -145,6 +173,7 @@ void MainWindow::createCommands() {
     connect(menWeb, &QAction::triggered, this, &MainWindow::openHomePage);
     connect(menAbout, &QAction::triggered, this, &MainWindow::showAbout);
     connect(barChart, &QAction::triggered, this, &MainWindow::showChart);
+    connect(barStrategy, &QAction::triggered, this, &MainWindow::showStrategy);
     connect(pmenDepose, &QAction::triggered, this, &MainWindow::invalidateBids);
     connect(dmenDeposeCancel, &QAction::triggered, this, &MainWindow::restoreBids);
     connect(pmenAdd, &QAction::triggered, this, &MainWindow::addBidder);
@@ -153,7 +182,10 @@ void MainWindow::createCommands() {
     connect(pmenDownSort, &QAction::triggered, this, &MainWindow::sortDescending);
 
     projectCommands_ = {menClose,      menSave,     menAsSave,  menPreview, menPrint, menHorizontal, menVertical,
-                        menCascade,    menMinimizeAll, barSave, barPreview, barPrint, barSum,        barChart};
+                        menCascade,    menMinimizeAll, barSave, barPreview, barPrint, barSum,        barChart,
+                        barStrategy};
+    exchange_ = new ExchangeCommands(*this);
+    projectCommands_ += exchange_->projectActions();
 }
 
 void MainWindow::createMenus() {
@@ -163,6 +195,9 @@ void MainWindow::createMenus() {
     file->addSeparator();
     file->addActions({item(this, "MenSave"), item(this, "MenAsSave")});
     file->addSeparator();
+    file->addAction(exchange_->importAction());
+    file->addMenu(exchange_->exportMenu());
+    file->addSeparator();
     file->addActions({item(this, "MenPreview"), item(this, "MenPrint")});
     file->addSeparator();
     recentFiles_ = new RecentFilesMenu(programFilePath(QString::fromLatin1(kSettingsFileName)),
@@ -170,6 +205,7 @@ void MainWindow::createMenus() {
     file->addMenu(recentFiles_);
     file->addSeparator();
     file->addAction(item(this, "MenExit"));
+    menuBar()->addMenu(editCommands_->createMenu(this));
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据维护(&D)"));
     data->addActions({item(this, "MenBidUnit"), item(this, "MenOption")});
     QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
@@ -190,7 +226,7 @@ void MainWindow::createToolBar() {
     bar->addSeparator();
     bar->addActions({item(this, "BarPreview"), item(this, "BarPrint")});
     bar->addSeparator();
-    bar->addActions({item(this, "BarSum"), item(this, "BarChart")});
+    bar->addActions({item(this, "BarSum"), item(this, "BarChart"), item(this, "BarStrategy")});
     bar->addSeparator();
     bar->addAction(item(this, "Barexit"));
 }
@@ -205,6 +241,8 @@ void MainWindow::createSheetPopup() {
     sheetPopup_->addActions({item(this, "PmenAdd"), item(this, "PmenDelete")});
     sheetPopup_->addSeparator();
     sheetPopup_->addActions({item(this, "PmenUPsort"), item(this, "PmenDownsort")});
+    sheetPopup_->addSeparator();
+    sheetPopup_->addActions({editCommands_->copyAction(), editCommands_->pasteAction()});
 }
 
 void MainWindow::createStatusBar() {
@@ -235,12 +273,11 @@ void MainWindow::createFileDialogs() {
     openDialog_->setOption(QFileDialog::DontUseNativeDialog);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::AnyFile);
-    openDialog_->setNameFilter(filter);
+    openDialog_->setNameFilters({filter, ExchangeCommands::tableFileFilter()});
     openDialog_->setDefaultSuffix(QStringLiteral("qtd"));
     saveDialog_ = new QFileDialog(this, QStringLiteral("保存"));
     saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
     saveDialog_->setOption(QFileDialog::DontUseNativeDialog);
-    saveDialog_->setOption(QFileDialog::DontConfirmOverwrite);
     saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog_->setFileMode(QFileDialog::AnyFile);
     saveDialog_->setNameFilter(filter);
@@ -253,7 +290,14 @@ void MainWindow::setProjectCommandsEnabled(bool on) {
     for (QAction* action : projectCommands_) action->setEnabled(on);
 }
 
-void MainWindow::showCurrentFirm(const QString& firm) { statusPanels_[1]->setText(firm); }
+void MainWindow::showCurrentFirm(const QString& firm) {
+    // A name longer than the panel is cut with "…" and shows whole as its tooltip.
+    QLabel* panel = statusPanels_[1];
+    const int room = panel->contentsRect().width() - 2 * panel->indent();
+    const QString shown = panel->fontMetrics().elidedText(firm, Qt::ElideRight, room);
+    panel->setText(shown);
+    panel->setToolTip(shown == firm ? QString() : firm);
+}
 
 void MainWindow::showSheetPopup(const QPoint& globalPos) { sheetPopup_->popup(globalPos); }
 

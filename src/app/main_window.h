@@ -20,6 +20,8 @@ class ProjectWindow;
 
 namespace bidsim::app {
 
+class EditCommands;
+class ExchangeCommands;
 class RecentFilesMenu;
 
 // The main window (TFrmMain): a multiple-document frame for project windows
@@ -45,14 +47,16 @@ public:
     QMdiArea* mdiArea() const { return mdiArea_; }
     const evaluation::SheetSettings& sheetSettings() const { return settings_; }
     QMenu* sheetPopupMenu() const { return sheetPopup_; }
+    EditCommands* editCommands() const { return editCommands_; }
     QFileDialog* openDialog() const { return openDialog_; }
     QFileDialog* saveDialog() const { return saveDialog_; }
+    ExchangeCommands* exchangeCommands() const { return exchange_; }
     RecentFilesMenu* recentFilesMenu() const { return recentFiles_; }
 
     // --- project host --------------------------------------------------------------------
     void showCurrentFirm(const QString& firm) override;
     void showSheetPopup(const QPoint& globalPos) override;
-    QString askSavePath() override;
+    QString askSavePath(project::ProjectWindow* window) override;
     void projectWindowDestroyed(project::ProjectWindow* window) override;
     void reportError(const QString& text) override;
 
@@ -81,6 +85,7 @@ public slots:
     void sortAscending();
     void sortDescending();
     void showChart();
+    void showStrategy();
     // Window arrangement.
     void tileHorizontally();
     void tileVertically();
@@ -89,6 +94,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createCommands();
@@ -99,7 +105,12 @@ private:
     void createFileDialogs();
     void readSettings();
     QAction* makeAction(const char* name, const char* caption, const char* hint, int image = -1);
+    // A project window joins the frame only once it is whole: one that fails
+    // to load never changes the window in view or the order of activation.
     project::ProjectWindow* createProjectWindow();
+    void showProjectWindow(project::ProjectWindow* window);
+    // The open project window other than `except` whose file is `path`, if any.
+    project::ProjectWindow* windowHoldingFile(const QString& path, const project::ProjectWindow* except) const;
     QMdiSubWindow* frameOf(project::ProjectWindow* window) const;
     QString runFileDialog(QFileDialog* dialog);
     void tile(Qt::Orientation orientation);
@@ -112,7 +123,9 @@ private:
     void routed(Operation operation);
 
     QMdiArea* mdiArea_ = nullptr;
+    EditCommands* editCommands_ = nullptr;
     QMenu* sheetPopup_ = nullptr;
+    ExchangeCommands* exchange_ = nullptr;  // import and export
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     RecentFilesMenu* recentFiles_ = nullptr;
@@ -121,6 +134,8 @@ private:
     QList<project::ProjectWindow*> windows_;  // in order of creation
     evaluation::SheetSettings settings_;
     int untitledCount_ = 0;  // never lowered: untitled numbers do not repeat in a run
+    QString lastSaveFolder_;   // where the save dialog opens; the program's folder until a save
+    QString startupNotice_;    // said once the window shows (an unreadable settings file)
     bool destroying_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 
 #include "app/command_icons.h"
+#include "app/edit_commands.h"
+#include "app/exchange_commands.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
 #include "app/recent_files_menu.h"
@@ -14,6 +16,7 @@
 #include "project/evaluation_report.h"
 #include "project/message_box.h"
 #include "project/project_window.h"
+#include "project/strategy_page.h"
 
 namespace bidsim::app {
 
@@ -21,13 +24,31 @@ using project::ProjectWindow;
 
 ProjectWindow* MainWindow::createProjectWindow() {
     auto* window = new ProjectWindow(*this, programFilePath(QString::fromLatin1(kBidderRegistryFileName)));
+    window->strategyPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
     windows_.append(window);
+    connect(window, &ProjectWindow::addBidderRequested, this, &MainWindow::addBidder);
+    return window;
+}
+
+void MainWindow::showProjectWindow(ProjectWindow* window) {
     QMdiSubWindow* frame = mdiArea_->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(applicationIcon());
-    connect(window, &ProjectWindow::addBidderRequested, this, &MainWindow::addBidder);
+    editCommands_->addWindow(window);
     frame->showMaximized();
-    return window;
+}
+
+ProjectWindow* MainWindow::windowHoldingFile(const QString& path, const ProjectWindow* except) const {
+    const QFileInfo wanted(path);
+    for (ProjectWindow* open : windows_) {
+        if (open == except || open->filePath().isEmpty()) continue;
+        const QFileInfo held(open->filePath());
+        // The same file under another name (a link, a relative path) is the same file.
+        const bool same = wanted.exists() && held.exists() ? wanted.canonicalFilePath() == held.canonicalFilePath()
+                                                            : wanted.absoluteFilePath() == held.absoluteFilePath();
+        if (same) return open;
+    }
+    return nullptr;
 }
 
 QMdiSubWindow* MainWindow::frameOf(ProjectWindow* window) const {
@@ -39,13 +60,34 @@ QString MainWindow::runFileDialog(QFileDialog* dialog) {
     return dialog->selectedFiles().value(0);
 }
 
-QString MainWindow::askSavePath() { return runFileDialog(saveDialog_); }
+QString MainWindow::askSavePath(ProjectWindow* window) {
+    // The dialog starts on the window's own name (an untitled one's caption) in
+    // the folder of the last save; Qt's dialog asks before replacing a file.
+    const QString ownName =
+        window->filePath().isEmpty() ? window->windowTitle() : QFileInfo(window->filePath()).fileName();
+    for (;;) {
+        saveDialog_->setDirectory(lastSaveFolder_.isEmpty() ? programFilesFolder() : lastSaveFolder_);
+        saveDialog_->selectFile(ownName);
+        const QString path = runFileDialog(saveDialog_);
+        if (path.isEmpty()) return path;
+        ProjectWindow* holder = windowHoldingFile(path, window);
+        if (!holder) {
+            lastSaveFolder_ = QFileInfo(path).absolutePath();
+            return path;
+        }
+        project::askUser(this, project::promptCaption(),
+                         QStringLiteral("文件\"%1\"已在另一个窗口中打开，不能保存到这个文件，请另选一个文件名。")
+                             .arg(holder->filePath()),
+                         QMessageBox::Information, QMessageBox::Ok);
+    }
+}
 
 void MainWindow::newProject() {
     command([this] {
         ProjectWindow* window = createProjectWindow();
         window->setUntitledCaption(QStringLiteral("未命名文件%1").arg(++untitledCount_));
         evaluation::setUpNewSheet(window->sheet(), settings_);
+        showProjectWindow(window);
         runProgressStrip(5000, 1);
         setProjectCommandsEnabled(true);
     });
@@ -61,6 +103,7 @@ void MainWindow::openProject() {
 }
 
 void MainWindow::openProjectFile(const QString& path) {
+    if (ExchangeCommands::isTableFile(path)) return exchange_->openTableFile(path);
     command([&] {
         for (ProjectWindow* open : windows_) {
             // Captions are compared exactly, letter case included.
@@ -75,10 +118,11 @@ void MainWindow::openProjectFile(const QString& path) {
         try {
             window->loadFrom(path);
         } catch (...) {
-            delete frameOf(window);  // a window that could not be loaded is not left behind
+            delete window;  // a window that could not be loaded is not left behind
             throw;
         }
         evaluation::prepareOpenedSheet(window->sheet(), settings_);
+        showProjectWindow(window);
         runProgressStrip(5000, 1);
         setProjectCommandsEnabled(true);
         trimWorkingSet();
@@ -90,12 +134,12 @@ void MainWindow::saveProject() {
     command([this] {
         ProjectWindow* window = activeProjectWindow();
         if (!window) return;
-        saveDialog_->setDirectory(programFilesFolder());
         saveDialog_->setWindowTitle(QStringLiteral("保存"));
         if (window->hasExistingFile()) {
             window->saveTo(window->filePath());
+            lastSaveFolder_ = QFileInfo(window->filePath()).absolutePath();
         } else {
-            const QString path = runFileDialog(saveDialog_);
+            const QString path = askSavePath(window);
             if (path.isEmpty()) return;
             window->saveTo(path);
             window->setFilePath(path);  // only once the file is written
@@ -110,10 +154,8 @@ void MainWindow::saveProjectAs() {
     command([this] {
         ProjectWindow* window = activeProjectWindow();
         if (!window) return;
-        const QString current = window->filePath();
-        saveDialog_->setDirectory(current.isEmpty() ? programFilesFolder() : QFileInfo(current).absolutePath());
         saveDialog_->setWindowTitle(QStringLiteral("另存为"));
-        const QString path = runFileDialog(saveDialog_);
+        const QString path = askSavePath(window);
         if (path.isEmpty()) return;
         window->saveTo(path);
         window->setFilePath(path);

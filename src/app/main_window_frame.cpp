@@ -54,6 +54,10 @@ void MainWindow::showChart() {
     if (ProjectWindow* window = activeProjectWindow()) window->showPage(ProjectWindow::ChartPage);
 }
 
+void MainWindow::showStrategy() {
+    if (ProjectWindow* window = activeProjectWindow()) window->showPage(ProjectWindow::StrategyPageIndex);
+}
+
 // --- window arrangement -------------------------------------------------------------------------
 
 void MainWindow::tile(Qt::Orientation orientation) {

@@ -20,6 +20,7 @@
 #include <climits>
 #include <cmath>
 
+#include "project/message_box.h"
 #include "project/native_path.h"
 #include "storage/settings_file.h"
 
@@ -167,6 +168,15 @@ void OptionDialog::chooseFont() {
 
 void OptionDialog::confirm() {
     spRowHight_->interpretText();  // an emptied field counts as 0
+    if (spRowHight_->value() < storage::kMinRowHeight) {
+        // Rows lower than their text would show nothing after the next start.
+        project::askUser(this, project::promptCaption(),
+                         QStringLiteral("表格默认行高不能小于 %1，否则表格中的文字无法看清。").arg(storage::kMinRowHeight),
+                         QMessageBox::Information, QMessageBox::Ok);
+        spRowHight_->setFocus();
+        spRowHight_->selectAll();
+        return;
+    }
     accept();
 }
 

@@ -19,7 +19,8 @@ QString programFilesFolder() {
     if (!overridden.isEmpty()) return QDir(overridden).absolutePath();
     const QString beside = QCoreApplication::applicationDirPath();
     if (!beside.isEmpty() && QFileInfo(beside).isWritable() && !isInstalledProgramFolder(beside)) return beside;
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Named for the program, not after the application's (Chinese) name.
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/bidsim";
     QDir().mkpath(appData);
     return appData;
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QFileInfo>
 
+#include <exception>
+
 #include "app/error_report.h"
 #include "project/command_guard.h"
 #include "project/message_box.h"
@@ -16,7 +18,14 @@ RecentFilesMenu::RecentFilesMenu(QString settingsPath, Opener open, QWidget* par
     setObjectName(QStringLiteral("MenRecentFiles"));
     // Read anew each time: another running program may have added to the list.
     connect(this, &QMenu::aboutToShow, this, &RecentFilesMenu::reload);
-    reload();
+    // At start-up the list is read without a message: the splash is still up,
+    // and an unreadable settings file is told once, by the main window, after
+    // it shows. Opening the menu reads it again and reports what fails then.
+    try {
+        showList(storage::readRecentFiles(project::nativePath(settingsPath_)));
+    } catch (const std::exception&) {
+        showList({});
+    }
 }
 
 void RecentFilesMenu::remember(const QString& path) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
 #include <string_view>
 
 namespace bidsim::cli {
@@ -27,6 +30,12 @@ constexpr OptionSpec kOptions[] = {
     {"-o", Command::Import}, {"--into", Command::Import}, {"--append", Command::Import},
     {"--sheet", Command::Import}, {"--firm-column", Command::Import}, {"--price-column", Command::Import},
     {"-o", Command::Export},
+    {"--row", Command::Strategy}, {"--firm", Command::Strategy}, {"--from", Command::Strategy},
+    {"--to", Command::Strategy}, {"--step", Command::Strategy}, {"--k", Command::Strategy},
+    {"--limit-reduction", Command::Strategy}, {"--warning-reduction", Command::Strategy},
+    {"--cost-rule", Command::Strategy}, {"--norm-rule", Command::Strategy}, {"--award", Command::Strategy},
+    {"--spread", Command::Strategy}, {"--draws", Command::Strategy}, {"--seed", Command::Strategy},
+    {"--threads", Command::Strategy}, {"--format", Command::Strategy},
 };
 
 // Options that take no value.
@@ -47,6 +56,7 @@ Command commandNamed(const std::string& word) {
     if (word == "build") return Command::Build;
     if (word == "import") return Command::Import;
     if (word == "export") return Command::Export;
+    if (word == "strategy") return Command::Strategy;
     if (word == "help") return Command::Help;
     throw UsageError("unknown command '" + word + "'");
 }
@@ -65,8 +75,55 @@ evaluation::AwardRule awardNamed(const std::string& value) {
     throw UsageError("--award takes highest or lowest, not '" + value + "'");
 }
 
+// A whole number from min to max, all of the text.
+std::uint64_t wholeNumber(std::string_view name, const std::string& value, std::uint64_t min, std::uint64_t max) {
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || number < min || number > max) {
+        throw UsageError(std::string(name) + " takes a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not '" + value + "'");
+    }
+    return number;
+}
+
+double percentNamed(const std::string& value) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || !(number >= 0 && number <= 100))
+        throw UsageError("--spread takes a per cent from 0 to 100, not '" + value + "'");
+    return number;
+}
+
+void applyStrategyOption(StrategyOptions& s, std::string_view name, const std::string& value) {
+    if (name == "--row") s.row = static_cast<int>(wholeNumber(name, value, 1, 1'000'000));
+    else if (name == "--firm") s.firm = value;
+    else if (name == "--from") s.from = value;
+    else if (name == "--to") s.to = value;
+    else if (name == "--step") s.step = value;
+    else if (name == "--k") s.kFactor = value;
+    else if (name == "--limit-reduction") s.limitReduction = value;
+    else if (name == "--warning-reduction") s.warningReduction = value;
+    else if (name == "--cost-rule") s.costRule = value;
+    else if (name == "--norm-rule") s.normRule = value;
+    else if (name == "--award") s.awardRule = awardNamed(value);
+    else if (name == "--spread") s.spread = percentNamed(value);
+    else if (name == "--draws") s.draws = wholeNumber(name, value, 1, 1'000'000);
+    else if (name == "--seed") s.seed = wholeNumber(name, value, 0, UINT64_MAX);
+    else if (name == "--threads") s.threads = static_cast<int>(wholeNumber(name, value, 1, 64));
+}
+
+void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::string>& seen) {
+    const auto given = [&](std::string_view name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
+    if (s.row.has_value() == s.firm.has_value()) throw UsageError("strategy needs either --row N or --firm NAME");
+    for (const char* needed : {"--from", "--to", "--step"}) {
+        if (!given(needed)) throw UsageError(std::string("strategy needs ") + needed);
+    }
+    if (!s.spread && (given("--draws") || given("--seed"))) throw UsageError("--draws and --seed go with --spread");
+}
+
 void applyOption(Request& request, std::string_view name, const std::string& value) {
-    if (name == "--format") request.format = formatNamed(value, request.command);
+    if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
+    else if (name == "--format") request.format = formatNamed(value, request.command);
     else if (name == "--k") request.kFactor = value;
     else if (name == "--award") request.awardRule = awardNamed(value);
     else if (name == "--save") request.savePath = value;
@@ -147,6 +204,7 @@ Request parseArguments(const std::vector<std::string>& args) {
         throw UsageError("export writes .xlsx or .csv files, not '" + request.outputPath + "'");
     if (request.intoPath && request.intoPath->empty()) throw UsageError("--into needs a file name");
     if (request.savePath && request.savePath->empty()) throw UsageError("--save needs a file name");
+    if (request.command == Command::Strategy) checkStrategyOptions(request.strategy, seen);
     return request;
 }
 

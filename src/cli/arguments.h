@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,8 +11,22 @@
 
 namespace bidsim::cli {
 
-enum class Command { Help, Show, Evaluate, Build, Import, Export };
+enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy };
 enum class OutputFormat { Json, Csv, Summary };
+
+// The options of strategy, as typed; the lists and amounts are read by the
+// strategy itself, which says what is wrong with them.
+struct StrategyOptions {
+    std::optional<int> row;               // --row N, the sheet row (1 = first bid)
+    std::optional<std::string> firm;      // --firm NAME
+    std::string from, to, step;           // in 元
+    std::optional<std::string> kFactor, limitReduction, warningReduction, costRule, normRule;
+    std::optional<evaluation::AwardRule> awardRule;  // the project's own when not given
+    std::optional<double> spread;         // per cent
+    std::optional<std::uint64_t> draws;
+    std::uint64_t seed = 0;
+    int threads = 0;                      // 0: one per processor
+};
 
 // One command line, checked: what to do and with which files and options.
 struct Request {
@@ -29,6 +44,7 @@ struct Request {
     std::string sheetName;
     std::string firmColumn;
     std::string priceColumn;
+    StrategyOptions strategy;
 };
 
 // A command line that does not fit the usage; its text says what is wrong.

@@ -6,7 +6,9 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exchange_commands.h"
+#include "cli/strategy_command.h"
 #include "cli/usage.h"
+#include "strategy/strategy_types.h"
 
 namespace bidsim::cli {
 
@@ -22,6 +24,7 @@ int runRequest(const Request& request, std::ostream& out) {
     case Command::Build: buildCommand(request); break;
     case Command::Import: importCommand(request, out); break;
     case Command::Export: exportCommand(request); break;
+    case Command::Strategy: strategyCommand(request, out); break;
     }
     out.flush();
     if (!out) throw FileError("cannot write the output");
@@ -43,6 +46,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const FileError& e) {
         err << kProgram << e.what() << "\n";
         return kExitFileError;
+    } catch (const strategy::StrategyError& e) {
+        // The project cannot answer what the command line asks (a row the
+        // user invalidated, a malformed list): a usage problem.
+        err << kProgram << e.what() << "\n";
+        return kExitUsage;
     } catch (const std::exception& e) {
         // Nothing else is expected here (memory exhausted on a huge file, say):
         // still reported, as a failure to handle the file.

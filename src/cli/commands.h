@@ -6,7 +6,7 @@
 
 namespace bidsim::cli {
 
-// The three commands. Each prints its result to `out` and throws FileError
+// The commands. Each prints its result to `out` and throws FileError
 // when a file cannot be read, written or parsed.
 void showCommand(const Request& request, std::ostream& out);
 void evaluateCommand(const Request& request, std::ostream& out);

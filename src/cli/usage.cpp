@@ -14,6 +14,10 @@ constexpr std::string_view kSummary =
     "       bidsim-cli import TABLE.csv|xlsx|xls [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
     "                         [--firm-column COL] [--price-column COL] -o OUT.qtd\n"
     "       bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv\n"
+    "       bidsim-cli strategy FILE.qtd (--row N | --firm NAME) --from A --to B --step S\n"
+    "                           [--k LIST] [--limit-reduction LIST] [--warning-reduction LIST]\n"
+    "                           [--cost-rule LIST] [--norm-rule LIST] [--award highest|lowest]\n"
+    "                           [--spread PCT [--draws N] [--seed S]] [--threads N] [--format json|csv]\n"
     "       bidsim-cli --help\n";
 
 constexpr std::string_view kDetails = R"(
@@ -49,6 +53,14 @@ Commands
   export PROJECT.qtd    Writes the evaluation sheet as an .xlsx workbook laid
                         out like the printed report, or as CSV (UTF-8 with a
                         byte-order mark, CRLF), by the ending of -o.
+  strategy FILE.qtd     For our bid row, tries every quote from A to B by S
+                        (in 元, at most 2 decimals, at most 10,001 quotes)
+                        against every scenario of the opening: each combination
+                        of the candidate lists once, or, with --spread, N random
+                        draws of one value of every list and of each rival's
+                        price within ±PCT % of its sheet price (whole 元). Each
+                        analysis is the analyse button's run on a copy of the
+                        project; the file is not changed.
 
 Options
   --format json|csv|summary
@@ -71,6 +83,24 @@ Options
   --sheet NAME          import: the worksheet of a workbook (default the first).
   --firm-column COL     import: the firm column by header text or letter (B).
   --price-column COL    import: the price column by header text or letter.
+  -o OUT.qtd            Output file of build.
+  --row N | --firm NAME strategy: our bid row (1 = first bid), or the row of
+                        the firm; a row the user invalidated is refused.
+  --from A --to B --step S
+                        strategy: the quotes to try.
+  --k, --limit-reduction, --warning-reduction LIST
+                        strategy: candidate texts of the K factor and the two
+                        reduction rates, "0.95,0.97,1" or A:B:STEP
+                        ("0.95:1.00:0.01"). Default: the project's own value.
+  --cost-rule, --norm-rule LIST
+                        strategy: candidate averaging rules 0 to 5, same forms.
+  --award highest|lowest
+                        strategy: the award rule (default: the project's own).
+  --spread PCT          strategy: draw the rivals' prices within ±PCT %.
+  --draws N             number of draws (default 10000); --seed S the seed
+                        (default 0): the same seed gives the same output.
+  --threads N           strategy: worker threads (default: one per processor);
+                        they never change the output.
   -h, --help            This text.
   Options take their value as the next argument or after "=" (--k=0.95);
   "--" ends the options.
@@ -119,6 +149,23 @@ JSON output (UTF-8, one object)
             "Label23": the award figure caption after the run. "TxtMIdconst":
             the valid-bid count. "chart": the result chart's points (sheet row,
             score, price text as typed), empty when the run did not rebuild it.
+
+strategy JSON output
+  { "row": 3, "firm": "...", "scenarios": 10000,
+    "quotes": [ { "quote": "9150000", "first": 812, "second": 644, "valid": 9020,
+                  "aboveLimit": 0, "belowWarning": 980, "noResult": 0,
+                  "meanScore": 96.53, "lowScore": 90.1, "highScore": 99.87 } ],
+    "best": { "quote": "9150000", "first": 812 },
+    "bestRanges": [ { "from": "9140000", "to": "9160000" } ] }
+  Counts are scenarios. "first" and "second": our row named first or second
+  winning candidate; "valid": every outcome in which our bid stayed valid,
+  first and second included; "aboveLimit", "belowWarning": judged invalid;
+  "noResult": the run ended at a check, a message that ends it, or an error.
+  Scores: over the scenarios in which the run wrote a score for us (null when
+  none). "best": the quote most often first (ties: the highest), null when no
+  quote is ever first; "bestRanges": the runs of quotes first at least 90 % as
+  often. The CSV form has a header line and one line per quote with the same
+  fields; empty score fields stand for null.
 
 CSV output
   A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,

@@ -4,7 +4,7 @@
 
 namespace bidsim::cli {
 
-// The three command forms, shown with a usage error.
+// The command forms, shown with a usage error.
 std::string_view usageSummary();
 
 // The whole help text of --help.

@@ -41,14 +41,24 @@ std::string figureName(RuleUse use) { return use == RuleUse::CostWarning ? "成�
 // The rule divides by the number of quotes left once `removed` of them are
 // taken away; that number must not be zero, and the list must hold the quotes
 // to take away.
+constexpr std::size_t kRemovedQuotes[kAveragingRuleCount] = {2, 3, 3, 4, 0, 2};
+
+bool keepsQuotes(std::size_t count, std::size_t removed) {
+    return count > removed || (count == removed - 1 && removed == 4);  // rule 3 with n = 3 divides by -1
+}
+
 void requireDivisor(RuleUse use, int rule, std::size_t count, std::size_t removed) {
-    if (count > removed || (count == removed - 1 && removed == 4)) return;  // rule 3 with n = 3 divides by -1
+    if (keepsQuotes(count, removed)) return;
     const std::string problem = count == removed ? "时除数为零：" : "时有效标不足：";
     throw EvaluationError("计算" + figureName(use) + problem + kAveragingRuleNames[rule] + "需要至少" +
                           std::to_string(removed + 1) + "家有效标，现有" + std::to_string(count) + "家");
 }
 
 }  // namespace
+
+bool averagingRuleHasFigure(int rule, std::size_t count) {
+    return rule >= 0 && rule < kAveragingRuleCount && keepsQuotes(count, kRemovedQuotes[rule]);
+}
 
 void exchangeSort(std::vector<double>& values) { std::sort(values.begin(), values.end()); }
 

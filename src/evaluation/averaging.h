@@ -39,6 +39,10 @@ struct SortedEnds {
 };
 SortedEnds sortedEndsOf(std::span<const double> values);
 
+// Whether averaging rule 0 to 5 gives a figure for `count` quotes: it must
+// keep a non-zero number of quotes once it has taken away the ones it removes.
+bool averagingRuleHasFigure(int rule, std::size_t count);
+
 // Applies averaging rule 0 to 5 to the quotes (in sheet row order) with the
 // rule factor: 1 - warning reduction / 100 for the cost warning value, the K
 // factor for the evaluation base price. Throws EvaluationError, before any

@@ -54,10 +54,10 @@ void deleteBidRows(grid::Grid& sheet) {
     if (targets.count > 0) sheet.deleteRows(targets.first, targets.count);
 }
 
-void sortBidRows(grid::Grid& sheet, SortOrder order,
-                 const std::function<std::string(const std::string&)>& toSortBytes) {
+std::vector<int> sortedBidRowOrder(const grid::Grid& sheet, SortOrder order,
+                                   const std::function<std::string(const std::string&)>& toSortBytes) {
     const int bidCount = sheet.rowCount() - 1;
-    if (bidCount < 2) return;
+    if (bidCount < 2) return {};
     // Rows with some content are ordered by their price bytes; rows with every
     // cell empty follow them in their own order.
     std::vector<PricedRow> priced;
@@ -84,6 +84,13 @@ void sortBidRows(grid::Grid& sheet, SortOrder order,
     rows.reserve(static_cast<std::size_t>(bidCount));
     for (const PricedRow& p : priced) rows.push_back(p.row);
     rows.insert(rows.end(), emptyRows.begin(), emptyRows.end());
+    return rows;
+}
+
+void sortBidRows(grid::Grid& sheet, SortOrder order,
+                 const std::function<std::string(const std::string&)>& toSortBytes) {
+    const std::vector<int> rows = sortedBidRowOrder(sheet, order, toSortBytes);
+    if (rows.empty()) return;
     grid::UpdateBatch batch(sheet);
     sheet.reorderRows(1, rows);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "grid/grid.h"
 
@@ -37,5 +38,10 @@ enum class SortOrder { Ascending, Descending };
 // in their own order; equal prices keep their order. Rows move whole.
 void sortBidRows(grid::Grid& sheet, SortOrder order,
                  const std::function<std::string(const std::string&)>& toSortBytes);
+
+// The order sortBidRows gives the bid rows, for Grid::reorderRows from row 1;
+// empty when there are fewer than two bid rows.
+std::vector<int> sortedBidRowOrder(const grid::Grid& sheet, SortOrder order,
+                                   const std::function<std::string(const std::string&)>& toSortBytes);
 
 }  // namespace bidsim::evaluation

@@ -15,17 +15,6 @@ namespace bidsim::evaluation {
 
 namespace {
 
-// Points a bid keeps: 100 less the deduction for each per cent of distance
-// from the base price, on the side where it lies. No lower bound.
-double scoreFor(double price, double basePrice, double belowDeduction, double aboveDeduction) {
-    if (price < basePrice) {
-        const double distance = (basePrice - price) / basePrice * 100;
-        return 100 - belowDeduction * distance;
-    }
-    const double distance = (price - basePrice) / basePrice * 100;
-    return 100 - aboveDeduction * distance;
-}
-
 // Gives every valid bid its score and returns the scores as they read back
 // from their texts.
 std::vector<double> giveScores(const ValidBids& bids, const Parameters& parameters, const std::string& scoreFormat,
@@ -73,6 +62,15 @@ void reportSharedSecondPlace(int secondCount, EvaluationOutcome& outcome) {
 }
 
 }  // namespace
+
+double scoreFor(double price, double basePrice, double belowDeduction, double aboveDeduction) {
+    if (price < basePrice) {
+        const double distance = (basePrice - price) / basePrice * 100;
+        return 100 - belowDeduction * distance;
+    }
+    const double distance = (price - basePrice) / basePrice * 100;
+    return 100 - aboveDeduction * distance;
+}
 
 ValidBids validBidsOf(const grid::Grid& sheet) {
     ValidBids bids;

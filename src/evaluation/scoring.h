@@ -20,6 +20,11 @@ struct ValidBids {
 // The rows of a sheet marked "1", with their prices.
 ValidBids validBidsOf(const grid::Grid& sheet);
 
+// Points a bid keeps: 100 less the deduction for each per cent of distance
+// from the base price, on the side where it lies. No lower bound. A price
+// equal to the base price is not scored: its score simply reads "100".
+double scoreFor(double price, double basePrice, double belowDeduction, double aboveDeduction);
+
 // The last stage of a run, once every bid row has its verdict and the
 // evaluation base price is known. Under the highest-score award rule it scores
 // the valid rows (in the score format outcome.results.lastScoreFormat); under

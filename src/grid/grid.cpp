@@ -179,6 +179,23 @@ void Grid::setCellStyle(int col, int row, const CellStyle& style) {
     cellsChanged(col, row, col, row);
 }
 
+void Grid::setCell(int col, int row, const Cell& cell) {
+    if (cell.style >= styles_.size() || cell.font > fonts_.size()) throw std::out_of_range("style or font outside the grid");
+    Cell& c = mutableCell(col, row);
+    if (c.text == cell.text && c.fontColor == cell.fontColor && c.style == cell.style && c.font == cell.font) return;
+    c = cell;
+    cellsChanged(col, row, col, row);
+}
+
+void Grid::setRowFormat(int row, const RowFormat& format) {
+    if (format.style >= styles_.size()) throw std::out_of_range("style outside the grid");
+    Row& r = rowAt(row);
+    if (r.height == format.height && r.style == format.style) return;
+    r.height = format.height < 0 ? -1 : format.height;
+    r.style = format.style;
+    layoutChanged();
+}
+
 Color Grid::effectiveFontColor(int col, int row) const {
     const Cell& c = cell(col, row);
     if (c.fontColor != kColorWindowText) return c.fontColor;

@@ -135,6 +135,17 @@ public:
     Color colFontColor(int col) const { return colAt(col).fontColor; }
     void setColFontColor(int col, Color color);
 
+    // --- whole cells and row formats, shared values by id --------------------
+    // What undo puts back exactly as it recorded it; the ids must be this grid's.
+    struct RowFormat {
+        int height = -1;  // -1: the default row height
+        StyleId style = 0;
+        bool operator==(const RowFormat&) const = default;
+    };
+    void setCell(int col, int row, const Cell& cell);
+    RowFormat rowFormat(int row) const { return RowFormat{rowAt(row).height, rowAt(row).style}; }
+    void setRowFormat(int row, const RowFormat& format);
+
     // --- shared values --------------------------------------------------------
     const CellStyle& styleById(StyleId id) const { return styles_.at(id); }
     const Font& fontById(FontId id) const { return id == 0 ? font_ : fonts_.at(id - 1); }

@@ -1,13 +1,15 @@
 #include "project/bidder_pick_list.h"
 
+#include <QHelpEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
 
 namespace bidsim::project {
 
 namespace {
 constexpr int kColumns = 3;
-constexpr int kEntryHeight = 18;
 }  // namespace
 
 BidderPickList::BidderPickList(QWidget* parent) : QListWidget(parent) {
@@ -46,6 +48,27 @@ QStringList BidderPickList::checkedFirms() const {
         if (item(i)->checkState() == Qt::Checked) firms << item(i)->text();
     }
     return firms;
+}
+
+bool BidderPickList::nameIsCut(const QListWidgetItem* item) const {
+    const int checkBox = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) +
+                         2 * style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
+    return fontMetrics().horizontalAdvance(item->text()) > visualItemRect(item).width() - checkBox;
+}
+
+bool BidderPickList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QListWidgetItem* entry = itemAt(help->pos());
+        if (entry && nameIsCut(entry)) {
+            QToolTip::showText(help->globalPos(), entry->text(), viewport(), visualItemRect(entry));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QListWidget::viewportEvent(event);
 }
 
 void BidderPickList::resizeEvent(QResizeEvent* event) {

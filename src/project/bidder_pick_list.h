@@ -12,14 +12,21 @@ class BidderPickList : public QListWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kEntryHeight = 18;
+
     explicit BidderPickList(QWidget* parent = nullptr);
 
     void setFirms(const QStringList& firms);  // every entry unchecked
     void setAllChecked(bool checked);
     QStringList checkedFirms() const;         // in list order
 
+    // Whether the entry's name is cut by its column; such a name shows whole
+    // in a tooltip.
+    bool nameIsCut(const QListWidgetItem* item) const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void updateGrid();

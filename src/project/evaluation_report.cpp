@@ -7,12 +7,15 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <exception>
 
 #include "evaluation/report_lines.h"
 #include "project/grid_qt_conversions.h"
+#include "project/native_path.h"
 #include "project/print_target.h"
+#include "storage/safe_file.h"
 
 namespace bidsim::project {
 
@@ -93,8 +96,7 @@ void EvaluationReport::print(QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer_.configurePrinter(printer);
     if (target->toPdf) {
-        applyPrintTarget(printer, *target);
-        printer_.print(printer);
+        saveAsPdf(target->pdfPath);
         return;
     }
     const int pages = printer_.pageCount(printer);
@@ -107,6 +109,19 @@ void EvaluationReport::print(QWidget* parent) {
     dialog.setMinMax(1, std::max(1, pages));
     if (dialog.exec() != QDialog::Accepted) return;
     printer_.print(printer);
+}
+
+void EvaluationReport::saveAsPdf(const QString& path) {
+    // The printer writes to a file of its own choosing only: a scratch folder,
+    // from which the finished file is put in place in one step.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) throw PrintError("无法创建临时文件夹：" + scratch.errorString().toStdString());
+    const QString draft = scratch.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer_.configurePrinter(printer);
+    applyPrintTarget(printer, PrintTarget{true, draft});
+    printer_.print(printer);
+    storage::writeFileAtomically(nativePath(path), storage::readWholeFile(nativePath(draft)));
 }
 
 }  // namespace bidsim::project

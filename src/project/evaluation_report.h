@@ -59,6 +59,11 @@ public:
     // Without an installed printer: says so and offers a PDF file instead.
     void print(QWidget* parent);
 
+    // The whole report as a PDF file, without a printer. Written through a
+    // temporary file, so a failure leaves an existing file as it was; throws
+    // PrintError or StorageError naming what failed.
+    void saveAsPdf(const QString& path);
+
     GridPrinter& gridPrinter() { return printer_; }
     const GridPrinter& gridPrinter() const { return printer_; }
 

@@ -64,7 +64,10 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
 bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= rows_ || index.column() >= cols_) return false;
     // The grid reports the change, which becomes dataChanged.
-    grid_.setText(gridCol(index.column()), gridRow(index.row()), value.toString().toStdString());
+    const int col = gridCol(index.column());
+    const int row = gridRow(index.row());
+    if (editHandler_) return editHandler_(col, row, value.toString());
+    grid_.setText(col, row, value.toString().toStdString());
     return true;
 }
 

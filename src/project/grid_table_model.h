@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QHash>
 
+#include <functional>
+
 #include "grid/grid.h"
 
 namespace bidsim::project {
@@ -22,6 +24,12 @@ public:
     explicit GridTableModel(grid::Grid& grid, QObject* parent = nullptr);
 
     grid::Grid& grid() const { return grid_; }
+
+    // When set, typed text goes to the handler instead of straight into the
+    // grid: its owner may check it, store it as one undo step, or refuse it
+    // (false: the cell keeps its text).
+    using EditHandler = std::function<bool(int col, int row, const QString& text)>;
+    void setEditHandler(EditHandler handler) { editHandler_ = std::move(handler); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -79,6 +87,7 @@ private:
     PendingShift pending_;
     int structureDepth_ = 0;
     mutable QHash<grid::FontId, QFont> fonts_;
+    EditHandler editHandler_;
 };
 
 }  // namespace bidsim::project

@@ -1,8 +1,12 @@
 #include "project/grid_view.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <map>
@@ -26,6 +30,9 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &GridView::columnResized);
     corner_ = findChild<QAbstractButton*>();
     if (corner_) corner_->installEventFilter(this);
+    // The header row and the sequence column are fixed cells of the sheet too.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
 }
 
 void GridView::setGridModel(GridTableModel* model) {
@@ -133,6 +140,9 @@ void GridView::resizeRows(const std::vector<RowSize>& sizes) {
 
 void GridView::columnResized(int section, int /*oldSize*/, int newSize) {
     if (applyingLayout_ || !model_ || newSize <= 0) return;
+    // A last column stretched over the room left keeps its stored width.
+    if (horizontalHeader()->stretchLastSection() && section == horizontalHeader()->logicalIndex(model_->columnCount() - 1))
+        return;
     grid::Grid& grid = model_->grid();
     const int col = model_->gridCol(section);
     if (col >= grid.colCount() || grid.colHidden(col) || grid.colWidth(col) == newSize) return;
@@ -203,6 +213,59 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     emit mouseButtonPressed(event->button(), event->globalPosition().toPoint());
 }
 
+void GridView::keyPressEvent(QKeyEvent* event) {
+    const bool popupKey = event->key() == Qt::Key_Menu ||
+                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (popupKey && state() != QAbstractItemView::EditingState) {
+        emit keyboardPopupRequested(currentCellCorner());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event) {
+    // The window system turns the menu key into this event; a mouse press has
+    // already been answered.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        emit keyboardPopupRequested(currentCellCorner());
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+bool GridView::textIsCut(const QModelIndex& index) const {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return false;
+    const QVariant cellFont = index.data(Qt::FontRole);
+    const QFontMetrics metrics(cellFont.isValid() ? cellFont.value<QFont>() : font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return metrics.horizontalAdvance(text) > visualRect(index).width() - margins;
+}
+
+QPoint GridView::currentCellCorner() const {
+    const QRect cell = visualRect(currentIndex());
+    if (!cell.isValid() || !viewport()->rect().intersects(cell)) return viewport()->mapToGlobal(QPoint(0, 0));
+    return viewport()->mapToGlobal(cell.bottomLeft());
+}
+
+bool GridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A text cut by its column shows whole in a tooltip.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && textIsCut(index)) {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(), visualRect(index));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
 void GridView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     if (!model_) return;
@@ -233,6 +296,11 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
         painter.setFont(font());
         style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
         return true;
+    }
+    const bool onHeader = watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport();
+    if (onHeader && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        emit mouseButtonPressed(press->button(), press->globalPosition().toPoint());
     }
     return QTableView::eventFilter(watched, event);
 }

@@ -27,11 +27,18 @@ public:
     void endEdit();
 
 signals:
-    // A mouse button went down over the cells, at this position on the screen.
+    // A mouse button went down over the cells, the header row or the sequence
+    // column, at this position on the screen.
     void mouseButtonPressed(Qt::MouseButton button, const QPoint& globalPos);
+    // The menu key or Shift+F10: a popup is wanted at the current cell, whose
+    // lower left corner is at this position on the screen.
+    void keyboardPopupRequested(const QPoint& globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -47,6 +54,8 @@ private:
     void syncFromGrid();
     void syncToGrid();
     void columnResized(int section, int oldSize, int newSize);
+    QPoint currentCellCorner() const;
+    bool textIsCut(const QModelIndex& index) const;
 
     GridTableModel* model_ = nullptr;
     QAbstractButton* corner_ = nullptr;

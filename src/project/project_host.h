@@ -16,8 +16,9 @@ public:
     virtual void showCurrentFirm(const QString& firm) = 0;
     // The sheet's popup menu (items of the main window) at a screen position.
     virtual void showSheetPopup(const QPoint& globalPos) = 0;
-    // Runs the main window's save dialog as it stands; empty when cancelled.
-    virtual QString askSavePath() = 0;
+    // Runs the main window's save dialog for `window`; empty when cancelled.
+    // A path that another open window holds is refused and asked again.
+    virtual QString askSavePath(ProjectWindow* window) = 0;
     virtual void runProgressStrip(int maximum, int step) = 0;
     // The window is going away; the last one switches the project commands off.
     virtual void projectWindowDestroyed(ProjectWindow* window) = 0;

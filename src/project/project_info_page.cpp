@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "project/bidder_pick_list.h"
@@ -17,11 +19,16 @@ namespace bidsim::project {
 
 namespace {
 
+constexpr int kFieldMinimumChars = 8;     // a short name stays readable
+constexpr int kPickListMinimumRows = 5;   // entries of the pick list always in view
+constexpr int kPickListMinimumWidth = 360;
+
 const char* const kProjectTypes[] = {"土建", "安装", "市政", "园林", "公路", "水利", "通信", "电力", "维修"};
 
 QLineEdit* textField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(kFieldMinimumChars, QChar(0x5DE5))));
     return field;
 }
 
@@ -37,10 +44,21 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 
 ProjectInfoPage::ProjectInfoPage(evaluation::Project& project, QWidget* parent) : QWidget(parent), project_(project) {
     setObjectName(QStringLiteral("TabSheet1"));
-    auto* layout = new QVBoxLayout(this);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(buildInfoGroup());
     layout->addWidget(buildBidderGroup(), 1);
+    // A small (tiled) window scrolls the page instead of squeezing its fields
+    // and the pick list to nothing.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("InfoPageArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
     showInfo();
     connectEdits();
     registration_ = project_.observe(*this);
@@ -89,6 +107,9 @@ QWidget* ProjectInfoPage::buildBidderGroup() {
     btnExtract_ = button("BtnDistill", "提取(&T)", group);
     pickList_ = new BidderPickList(group);
     pickList_->setObjectName(QStringLiteral("CkBoxUnit"));
+    pickList_->setMinimumSize(kPickListMinimumWidth, kPickListMinimumRows * BidderPickList::kEntryHeight +
+                                                         2 * pickList_->frameWidth() +
+                                                         pickList_->horizontalScrollBar()->sizeHint().height());
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnCheckAll_);

@@ -1,19 +1,24 @@
 #include "project/project_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <variant>
+#include <vector>
 
 #include "evaluation/bid_row_commands.h"
 #include "evaluation/evaluation_apply.h"
 #include "evaluation/sheet.h"
 #include "project/bidder_pick_list.h"
+#include "project/bidder_registry_file.h"
 #include "project/command_guard.h"
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
@@ -25,6 +30,8 @@
 #include "project/project_info_page.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
+#include "project/strategy_page.h"
+#include "project/strategy_source.h"
 #include "storage/grid_stream.h"
 #include "storage/project_file.h"
 #include "storage/text_encoding.h"
@@ -39,6 +46,8 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     setObjectName(QStringLiteral("FrmChild"));
     setAttribute(Qt::WA_DeleteOnClose, false);  // the frame around it owns the lifetime
     sheetModel_ = std::make_unique<GridTableModel>(document_.sheet(), this);
+    undoStack_ = new QUndoStack(this);
+    sheetModel_->setEditHandler([this](int col, int row, const QString& text) { return editCell(col, row, text); });
 
     pages_ = std::make_unique<QTabWidget>(this);
     pages_->setObjectName(QStringLiteral("Pagectl"));
@@ -54,6 +63,10 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     pages_->addTab(infoPage_, QStringLiteral("基本信息"));
     pages_->addTab(evaluationPage_, QStringLiteral("模似评标"));
     pages_->addTab(chartContainer_, QStringLiteral("评标曲线分析"));
+    strategyPage_ = new StrategyPage(pages_.get());
+    strategyPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
+    strategyPage_->setSource([this] { return strategySourceOf(document_); });
+    pages_->addTab(strategyPage_, QStringLiteral("报价策略分析"));
     pages_->setCurrentIndex(InfoPage);
 
     auto* layout = new QVBoxLayout(this);
@@ -73,13 +86,21 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     connect(buttons.add, &QPushButton::clicked, this, &ProjectWindow::addBidderRequested);
     connect(sheetModel_.get(), &GridTableModel::gridCurrentCellChanged, this, &ProjectWindow::reportCurrentFirm);
     connect(sheetView(), &GridView::mouseButtonPressed, this, &ProjectWindow::sheetMousePressed);
+    connect(sheetView(), &GridView::keyboardPopupRequested, this,
+            [this](const QPoint& globalPos) { host_.showSheetPopup(globalPos); });
 
     // The hidden registry grid keeps names exactly as stored.
     registryGrid_.setDefaultNumberFormat(grid::Grid::kTextNumberFormat);
     loadBidderRegistry(registryPath);
 }
 
-ProjectWindow::~ProjectWindow() { host_.projectWindowDestroyed(this); }
+ProjectWindow::~ProjectWindow() {
+    // The undo stack leaves the main window's group while this window is whole:
+    // the group tells the edit menu, which asks for the active window.
+    delete undoStack_;
+    undoStack_ = nullptr;
+    host_.projectWindowDestroyed(this);
+}
 
 template <typename Command>
 void ProjectWindow::command(Command&& run) {
@@ -87,10 +108,12 @@ void ProjectWindow::command(Command&& run) {
     runGuarded(std::forward<Command>(run), [this](const QString& text) { host_.reportError(text); });
 }
 
+void ProjectWindow::guarded(const std::function<void()>& run) { command(run); }
+
 void ProjectWindow::loadBidderRegistry(const QString& registryPath) {
-    if (!QFileInfo::exists(registryPath)) return;
     command([&] {
-        storage::loadGridFromFile(registryGrid_, nativePath(registryPath));
+        // The window is not shown yet: a question about the file goes above the window in view.
+        if (!readBidderRegistryFile(registryGrid_, registryPath, QApplication::activeWindow())) return;
         QStringList firms;
         for (int row = 1; row < registryGrid_.rowCount(); ++row) {
             firms << (registryGrid_.colCount() > 1 ? QString::fromStdString(registryGrid_.text(1, row)) : QString());
@@ -135,12 +158,16 @@ void ProjectWindow::loadFrom(const QString& path) {
     evaluation::Parameters parameters = document_.parameters();
     parameters.scoreDecimals = EvaluationPage::spinDecimalsText(parameters.scoreDecimals);
     document_.setParameters(parameters);
+    undoStack_->clear();  // steps are kept against the sheet as it was
 }
 
 void ProjectWindow::appendBidder(const QString& firm) {
     grid::Grid& sheet = document_.sheet();
-    const int row = sheet.appendRow();
-    sheet.setText(evaluation::kFirmColumn, row, firm.toStdString());
+    const int row = sheet.rowCount();
+    recordSheetEdit(QStringLiteral("增加投标单位"), row, row, [&] {
+        sheet.appendRow();
+        sheet.setText(evaluation::kFirmColumn, row, firm.toStdString());
+    });
 }
 
 bool ProjectWindow::requestClose() {
@@ -157,11 +184,12 @@ void ProjectWindow::clearAllFirms() { infoPage_->pickList()->setAllChecked(false
 void ProjectWindow::extractFirms() {
     command([this] {
         const QStringList firms = infoPage_->pickList()->checkedFirms();
-        {
-            grid::UpdateBatch batch(document_.sheet());
-            document_.sheet().setRowCount(1);
-            for (const QString& firm : firms) appendBidder(firm);
-        }
+        recordBidRowsEdit(QStringLiteral("提取投标单位"), [&] {
+            grid::Grid& sheet = document_.sheet();
+            grid::UpdateBatch batch(sheet);
+            sheet.setRowCount(1);
+            for (const QString& firm : firms) sheet.setText(evaluation::kFirmColumn, sheet.appendRow(), firm.toStdString());
+        });
         showPage(EvaluationPageIndex);
     });
 }
@@ -170,7 +198,21 @@ void ProjectWindow::extractFirms() {
 
 void ProjectWindow::analyse() {
     command([this] {
-        const evaluation::EvaluationOutcome outcome = evaluation::evaluateProject(document_);
+        grid::Grid& sheet = document_.sheet();
+        const evaluation::Results resultsBefore = document_.results();
+        const evaluation::Project::Chart chartBefore = document_.chart();
+        evaluation::EvaluationOutcome outcome;
+        grid::GridChange change = grid::GridChange::record(sheet, 1, sheet.rowCount() - 1,
+                                                           [&] { outcome = evaluation::evaluateProject(document_); });
+        if (!change.changesNothing() || document_.results() != resultsBefore || document_.chart() != chartBefore) {
+            // One step: the sheet, the results and the chart as before the run, and back.
+            pushSheetStep(QStringLiteral("分析"), std::move(change),
+                          [this, resultsBefore, chartBefore, resultsAfter = document_.results(),
+                           chartAfter = document_.chart()](bool undone) {
+                              document_.setResults(undone ? resultsBefore : resultsAfter);
+                              document_.setChart(undone ? chartBefore : chartAfter);
+                          });
+        }
         // The sheet and the result fields already show what the run reached.
         showRunOutcome(outcome);
         if (outcome.end == evaluation::RunEnd::Error) throw evaluation::EvaluationError(outcome.error);
@@ -207,19 +249,30 @@ void ProjectWindow::showRunOutcome(const evaluation::EvaluationOutcome& outcome)
     if (outcome.end == evaluation::RunEnd::Completed) host_.runProgressStrip(1000, 1);
 }
 
+void ProjectWindow::recordTargetRowsEdit(const QString& name, void (*edit)(grid::Grid&)) {
+    grid::Grid& sheet = document_.sheet();
+    const evaluation::TargetRows targets = evaluation::targetRows(sheet);
+    if (targets.count == 0) return;
+    recordSheetEdit(name, targets.first, targets.first + targets.count - 1, [&] { edit(sheet); });
+}
+
 void ProjectWindow::invalidateBids() {
-    command([this] { evaluation::invalidateBidRows(document_.sheet()); });
+    command([this] { recordTargetRowsEdit(QStringLiteral("设为废标"), evaluation::invalidateBidRows); });
 }
 
 void ProjectWindow::restoreBids() {
-    command([this] { evaluation::restoreBidRows(document_.sheet()); });
+    command([this] { recordTargetRowsEdit(QStringLiteral("取消废标"), evaluation::restoreBidRows); });
 }
 
 void ProjectWindow::deleteBids() {
     command([this] {
         const auto answer = askUser(this, promptCaption(), QStringLiteral("你真的要删除当前选择的\"投标单位\"吗?"),
                                     QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::Yes) evaluation::deleteBidRows(document_.sheet());
+        if (answer != QMessageBox::Yes) return;
+        grid::Grid& sheet = document_.sheet();
+        const evaluation::TargetRows targets = evaluation::targetRows(sheet);
+        if (targets.count == 0) return;
+        pushSheetStep(QStringLiteral("删除投标单位"), grid::GridChange::deleteRows(sheet, targets.first, targets.count));
     });
 }
 
@@ -229,13 +282,19 @@ std::string gbkBytes(const std::string& text) { return storage::utf8ToGbk(text);
 
 }  // namespace
 
-void ProjectWindow::sortAscending() {
-    command([this] { evaluation::sortBidRows(document_.sheet(), evaluation::SortOrder::Ascending, gbkBytes); });
+void ProjectWindow::sortBids(evaluation::SortOrder order, const QString& name) {
+    command([this, order, name] {
+        grid::Grid& sheet = document_.sheet();
+        std::vector<int> rows = evaluation::sortedBidRowOrder(sheet, order, gbkBytes);
+        if (rows.empty()) return;
+        grid::GridChange change = grid::GridChange::reorderRows(sheet, 1, std::move(rows));
+        if (!change.changesNothing()) pushSheetStep(name, std::move(change));
+    });
 }
 
-void ProjectWindow::sortDescending() {
-    command([this] { evaluation::sortBidRows(document_.sheet(), evaluation::SortOrder::Descending, gbkBytes); });
-}
+void ProjectWindow::sortAscending() { sortBids(evaluation::SortOrder::Ascending, QStringLiteral("升序排序")); }
+
+void ProjectWindow::sortDescending() { sortBids(evaluation::SortOrder::Descending, QStringLiteral("降序排序")); }
 
 // --- sheet events -----------------------------------------------------------------------------
 
@@ -273,7 +332,7 @@ void ProjectWindow::saveOnClose() {
     if (hasExistingFile()) {
         saveTo(filePath_);
     } else {
-        const QString path = host_.askSavePath();
+        const QString path = host_.askSavePath(this);
         if (path.isEmpty()) return;  // cancelled: close without saving
         saveTo(path);
         setFilePath(path);

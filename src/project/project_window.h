@@ -3,13 +3,17 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+#include "evaluation/bid_row_commands.h"
 #include "evaluation/evaluation_outcome.h"
 #include "evaluation/project.h"
 #include "grid/grid.h"
+#include "grid/grid_change.h"
 
 class QTabWidget;
+class QUndoStack;
 
 namespace bidsim::project {
 
@@ -20,18 +24,19 @@ class GridView;
 class ProjectHost;
 class ProjectInfoPage;
 class ResultChartPage;
+class StrategyPage;
 struct ReportInput;
 
 // The window of one open project (TFrmChild): the information page with the
 // bidder pick list, the evaluation page with parameters, results and sheet,
-// and the chart page, all views of the window's project document. Its caption
-// is the project's identity: an untitled name, or the full path of its
-// project file.
+// the chart page and the quote strategy page, all views of the window's
+// project document. Its caption is the project's identity: an untitled name,
+// or the full path of its project file.
 class ProjectWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum Page { InfoPage = 0, EvaluationPageIndex = 1, ChartPage = 2 };
+    enum Page { InfoPage = 0, EvaluationPageIndex = 1, ChartPage = 2, StrategyPageIndex = 3 };
 
     // Reads the bidder registry at `registryPath` into the pick list; a missing
     // file leaves it empty, an unreadable one is reported.
@@ -53,6 +58,7 @@ public:
     ProjectInfoPage* infoPage() const { return infoPage_; }
     QWidget* chartPageContainer() const { return chartContainer_; }
     ResultChartPage* chartPage() const { return chartPage_; }
+    StrategyPage* strategyPage() const { return strategyPage_; }
     void showPage(int index);
     int currentPage() const;
 
@@ -80,6 +86,22 @@ public:
     void sortAscending();
     void sortDescending();
 
+    // --- undo and the clipboard (project_window_edit.cpp) ------------------------------
+    // The window's own undo stack; the main window's undo group follows the active window.
+    QUndoStack* undoStack() const { return undoStack_; }
+    // Runs `edit` on the sheet as one undo step named `name` ("撤销 name"): it keeps
+    // what `edit` changes in rows `firstRow` to `lastRow` and in rows it appends
+    // or cuts off at the end. When `edit` fails, what it did is still one step.
+    void recordSheetEdit(const QString& name, int firstRow, int lastRow, const std::function<void()>& edit);
+    // The same over every bid row: for commands that replace or append bid rows
+    // (extraction, import).
+    void recordBidRowsEdit(const QString& name, const std::function<void()>& edit);
+    // The selected rows (with the header line) or cells as tab-separated text and an HTML table.
+    void copySelection();
+    // Pastes the clipboard's text at the current cell into the firm and price columns.
+    void paste();
+    void selectAll();
+
     // --- printed report ----------------------------------------------------------------
     // The fields as they stand and the sheet, for the report's header and footer lines.
     ReportInput reportInput() const;
@@ -102,8 +124,13 @@ private:
     void reportCurrentFirm();
     void sheetMousePressed(Qt::MouseButton button, const QPoint& globalPos);
     void saveOnClose();
+    bool editCell(int col, int row, const QString& text);
+    void recordTargetRowsEdit(const QString& name, void (*edit)(grid::Grid&));
+    void sortBids(evaluation::SortOrder order, const QString& name);
+    void pushSheetStep(const QString& name, grid::GridChange change, std::function<void(bool)> followUp = {});
     template <typename Command>
     void command(Command&& run);
+    void guarded(const std::function<void()>& run);
 
     ProjectHost& host_;
     // The document is declared before the model and the pages that show it,
@@ -116,8 +143,10 @@ private:
     EvaluationPage* evaluationPage_ = nullptr;
     QWidget* chartContainer_ = nullptr;
     ResultChartPage* chartPage_ = nullptr;
+    StrategyPage* strategyPage_ = nullptr;
     std::unique_ptr<EvaluationReport> report_;
     QString filePath_;
+    QUndoStack* undoStack_ = nullptr;
 };
 
 }  // namespace bidsim::project

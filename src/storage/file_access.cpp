@@ -12,14 +12,14 @@ void failFileAccess(const char* what, const std::string& path, int error) {
 }
 
 void failFileAccess(const char* what, const std::string& path, const char* reason) {
-    throw FileAccessError(path, std::string(what) + " \"" + path + "\". " + reason);
+    throw FileAccessError(path, std::string(what) + " \"" + path + "\". " + reason, reason);
 }
 
 void failTooLarge(const char* action, const std::string& path, std::uint64_t size) {
-    throw FileAccessError(path, std::string("无法") + action + "文件\"" + path + "\"：大小为 " + std::to_string(size) +
-                                    " 字节，超过了上限 " + std::to_string(kMaxFileBytes) + " 字节（" +
-                                    std::to_string(kMaxFileBytes >> 20) +
-                                    " MB，远大于任何真实的工程文件），不是本程序能处理的文件");
+    const std::string reason = "大小为 " + std::to_string(size) + " 字节，超过了上限 " + std::to_string(kMaxFileBytes) +
+                               " 字节（" + std::to_string(kMaxFileBytes >> 20) +
+                               " MB，远大于任何真实的工程文件），不是本程序能处理的文件";
+    throw FileAccessError(path, std::string("无法") + action + "文件\"" + path + "\"：" + reason, reason);
 }
 
 std::string folderOf(const std::string& path) {

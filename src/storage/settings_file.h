@@ -8,6 +8,9 @@ namespace bidsim::storage {
 
 // The settings file CONFIG.ini, code page 936, section System.
 inline constexpr std::size_t kMaxFontNameBytes = 255;
+// The lowest row height the settings dialog accepts: a line of the default
+// 9-point font is 12 pixels high.
+inline constexpr int kMinRowHeight = 12;
 
 // What the main window takes from the settings file.
 struct DisplaySettings {

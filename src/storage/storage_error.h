@@ -12,14 +12,18 @@ public:
 };
 
 // A file that cannot be opened, created, read or written. The text already
-// names the path, so whoever shows it adds no path of its own.
+// names the path, so whoever shows it adds no path of its own; the reason
+// alone serves messages that name the path in their own words.
 class FileAccessError : public StorageError {
 public:
-    FileAccessError(std::string path, const std::string& message) : StorageError(message), path_(std::move(path)) {}
+    FileAccessError(std::string path, const std::string& message, std::string reason)
+        : StorageError(message), path_(std::move(path)), reason_(std::move(reason)) {}
     const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
 
 private:
     std::string path_;
+    std::string reason_;
 };
 
 }  // namespace bidsim::storage

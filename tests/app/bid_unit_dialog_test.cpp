@@ -238,9 +238,56 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a grid stream");
         file.close();
-        QVERIFY_THROWS_EXCEPTION(bidsim::storage::StorageError, BidUnitDialog dialog(path_));
+        // The offer to start empty, refused: the error names the file, which stays as it was.
+        QString offer;
+        auto refused = answerNextModal<QMessageBox>([&](QMessageBox* box) {
+            offer = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        try {
+            BidUnitDialog dialog(path_);
+            QFAIL("a damaged registry refused to be replaced opens no dialog");
+        } catch (const bidsim::storage::StorageError& error) {
+            QVERIFY(QString::fromUtf8(error.what()).contains(QFileInfo(path_).absoluteFilePath()));
+            QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("读取记录失败. 文件无效")));
+        }
+        QVERIFY(refused->answered);
+        QVERIFY(offer.contains(QFileInfo(path_).absoluteFilePath()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("not a grid stream"));
+    }
+
+    void aDamagedFileCanBeKeptBesideAnEmptyRegistry() {
+        QFile file(path_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a grid stream");
+        file.close();
+        auto accepted = answerNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+        BidUnitDialog dialog(path_);
+        QVERIFY(accepted->answered);
+        QCOMPARE(dialog.registry().rowCount(), 1);
+        QVERIFY(runDialog(dialog, [&](BidUnitDialog* d) { pressAnswering(d, d->newButton(), QStringLiteral("新单位"), true); }));
+        QCOMPARE(firmsInFile(path_), QStringList{QStringLiteral("新单位")});
+        const QStringList kept = QDir(dir_->path()).entryList({QStringLiteral("BidUnit.but.damaged-*")});
+        QCOMPARE(kept.size(), 1);
+        QFile keptFile(dir_->filePath(kept[0]));
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), QByteArray("not a grid stream"));
+    }
+
+    void theFirmColumnTakesTheRoomLeftAndKeepsItsStoredWidth() {
+        BidUnitDialog dialog(path_);
+        int shown = 0;
+        int room = -1;
+        QVERIFY(runDialog(dialog, [&](BidUnitDialog* d) {
+            auto* view = d->findChild<bidsim::project::GridView*>(QStringLiteral("GridUnit"));
+            for (int section = 0; section < view->model()->columnCount(); ++section) shown += view->columnWidth(section);
+            room = view->viewport()->width();
+        }));
+        QCOMPARE(shown, room);
+        bidsim::grid::Grid saved;
+        bidsim::storage::loadGridFromFile(saved, path_.toStdString());
+        QCOMPARE(saved.colWidth(1), 200);
     }
 
     void failedSaveReachesTheCallerAfterClosing() {

@@ -33,7 +33,8 @@ private slots:
     void helpShowsTheFixedTextsOnTwoPages() {
         HelpWindow* help = HelpWindow::showHelp(nullptr);
         QCOMPARE(help->windowTitle(), QStringLiteral("帮助"));
-        QVERIFY(help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Staying above every window would hide the modal dialogs opened after it.
+        QVERIFY(!help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!help->isModal());
         QCOMPARE(help->pages()->count(), 2);
         QCOMPARE(help->pages()->tabText(0), QStringLiteral("帮助信息"));

@@ -170,7 +170,7 @@ private slots:
             QCOMPARE(printer.header().size(), size_t(12));
             QCOMPARE(printer.footer().size(), size_t(2));
         }
-        QCOMPARE(window.findChildren<QProgressBar*>().size(), 0);
+        QCOMPARE(window.findChildren<QProgressBar*>(QStringLiteral("ProgressStrip")).size(), 0);
         QCOMPARE(printer.header()[0].text, QStringLiteral("工程名称：滨江花园一期"));
         QCOMPARE(printer.header()[4].text, QStringLiteral("成本警戒值=去掉最高、最低报价后的算术平均值下浮5%"));
         QCOMPARE(printer.header()[9].text, QStringLiteral("商务标最高限价：95"));

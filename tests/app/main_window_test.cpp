@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +19,7 @@
 
 #include "../gui_support/modal_answers.h"
 #include "app/frame_area.h"
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "evaluation/sheet.h"
 #include "project/bidder_pick_list.h"
@@ -27,15 +29,16 @@
 #include "storage/grid_stream.h"
 
 using namespace bidsim;
+using app::HelpWindow;
 using app::MainWindow;
 using project::ProjectWindow;
 using testing::ModalAnswers;
 
 namespace {
 
-const QStringList kFourteen{"MenClose",      "MenSave",     "MenAsSave",  "MenPreview",    "MenPrint",
-                            "MenHorizontal", "MenVertical", "MenCascade", "MenMinimizeAll", "BarSave",
-                            "BarPreview",    "BarPrint",    "BarSum",     "BarChart"};
+const QStringList kProjectCommands{"MenClose",      "MenSave",     "MenAsSave",  "MenPreview",    "MenPrint",
+                                   "MenHorizontal", "MenVertical", "MenCascade", "MenMinimizeAll", "BarSave",
+                                   "BarPreview",    "BarPrint",    "BarSum",     "BarChart",       "BarStrategy"};
 
 QAction* action(const MainWindow& window, const QString& name) {
     QAction* found = window.findChild<QAction*>(name);
@@ -56,7 +59,7 @@ QStringList captions(const QList<QAction*>& actions) {
 }
 
 bool projectCommandsAre(const MainWindow& window, bool on) {
-    for (const QString& name : kFourteen)
+    for (const QString& name : kProjectCommands)
         if (action(window, name)->isEnabled() != on) return false;
     return true;
 }
@@ -65,6 +68,16 @@ void writeRegistry(const QString& folder, const QStringList& firms) {
     grid::Grid registry(3, 1 + static_cast<int>(firms.size()), 1, 1);
     for (int i = 0; i < firms.size(); ++i) registry.setText(1, i + 1, firms[i].toStdString());
     storage::saveGridToFile(registry, QFile::encodeName(folder + QStringLiteral("/BidUnit.but")).toStdString());
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -114,19 +127,23 @@ private slots:
     void menusToolbarAndPopupHoldTheirItemsInOrder() {
         MainWindow window;
         const QList<QAction*> menus = window.menuBar()->actions();
-        QCOMPARE(captions(menus), (QStringList{"文件(&F)", "数据维护(&D)", "窗口(&W)", "帮助(&H)"}));
+        QCOMPARE(captions(menus), (QStringList{"文件(&F)", "编辑(&E)", "数据维护(&D)", "窗口(&W)", "帮助(&H)"}));
         QCOMPARE(captions(menus[0]->menu()->actions()),
-                 (QStringList{"新建(&N)", "打开(&O)", "关闭(&C)", "-", "保存(&S)", "另存为(&A)...", "-", "打印预览(&P)",
-                              "打印(&P)", "-", "最近打开的文件(&R)", "-", "退出(&X)"}));
-        QCOMPARE(captions(menus[1]->menu()->actions()), (QStringList{"投标单位(&T)", "设置(&S)"}));
-        QCOMPARE(captions(menus[2]->menu()->actions()),
+                 (QStringList{"新建(&N)", "打开(&O)", "关闭(&C)", "-", "保存(&S)", "另存为(&A)...", "-",
+                              "导入投标报价(&I)...", "导出(&E)", "-", "打印预览(&P)", "打印(&P)", "-",
+                              "最近打开的文件(&R)", "-", "退出(&X)"}));
+        QCOMPARE(captions(menus[1]->menu()->actions()),
+                 (QStringList{"撤销(&U)", "重做(&R)", "-", "复制(&C)", "粘贴(&P)", "-", "全选(&A)"}));
+        QCOMPARE(captions(menus[2]->menu()->actions()), (QStringList{"投标单位(&T)", "设置(&S)"}));
+        QCOMPARE(captions(menus[3]->menu()->actions()),
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
-        QCOMPARE(captions(menus[3]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
+        QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
         QCOMPARE(captions(window.findChild<QToolBar*>()->actions()),
-                 (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "-", "退出"}));
+                 (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "报价策略分析", "-",
+                              "退出"}));
         QCOMPARE(captions(window.sheetPopupMenu()->actions()),
                  (QStringList{"分析(&A)", "-", "设为废标(&F)", "取消废标(&C)", "-", "增加投标单位(&N)", "删除投标单位(&D)", "-",
-                              "升序", "降序"}));
+                              "升序", "降序", "-", "复制(&C)", "粘贴(&P)"}));
         QCOMPARE(action(window, "MenNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(action(window, "MenOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(action(window, "MenSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -161,7 +178,7 @@ private slots:
         QVERIFY(projectCommandsAre(window, true));
         QCOMPARE(window.projectWindows()[0]->sheet().rowCount(), 1);
         QCOMPARE(window.projectWindows()[0]->sheet().text(2, 0), "报价(元)");
-        QCOMPARE(window.findChildren<QProgressBar*>().size(), 0);  // the strip leaves nothing behind
+        QCOMPARE(window.findChildren<QProgressBar*>(QStringLiteral("ProgressStrip")).size(), 0);  // the strip leaves nothing behind
     }
 
     void popupItemsActOnTheActiveProjectWindow() {
@@ -211,6 +228,9 @@ private slots:
 
         trigger(window, "BarChart");
         QCOMPARE(first->currentPage(), int(ProjectWindow::ChartPage));
+        QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
+        trigger(window, "BarStrategy");
+        QCOMPARE(first->currentPage(), int(ProjectWindow::StrategyPageIndex));
         QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
 
         // A right click over the sheet opens the main window's popup there.
@@ -407,6 +427,116 @@ private slots:
         QVERIFY(window.projectWindows().isEmpty());
         QVERIFY(window.mdiArea()->subWindowList().isEmpty());
         QVERIFY(projectCommandsAre(window, false));
+    }
+
+    void aFailedOpenKeepsTheWindowInViewAsItWas() {
+        MainWindow window;
+        window.show();
+        const QString damaged = dataDir_->filePath(QStringLiteral("damaged.qtd"));
+        writeBytes(damaged, "not a project file at all");
+        trigger(window, "MenNew");
+        QMdiSubWindow* first = window.mdiArea()->activeSubWindow();
+        trigger(window, "MenNew");
+        QMdiSubWindow* second = window.mdiArea()->activeSubWindow();
+        first->showMinimized();
+        window.mdiArea()->setActiveSubWindow(second);
+        for (const bool maximised : {true, false}) {
+            if (maximised) second->showMaximized();
+            else second->showNormal();
+            const Qt::WindowStates firstState = first->windowState();
+            ModalAnswers answers;
+            answers.chooseFile(damaged).click(QMessageBox::Ok);
+            trigger(window, "MenOpen");
+            QVERIFY(answers.allAnswered());
+            flushDeletes();
+            QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
+            QCOMPARE(window.mdiArea()->activeSubWindow(), second);
+            QCOMPARE(second->isMaximized(), maximised);
+            QCOMPARE(first->windowState(), firstState);
+        }
+    }
+
+    void theSaveDialogStartsOnTheWindowsNameInTheFolderOfTheLastSave() {
+        MainWindow window;
+        QString shownName;
+        QString shownFolder;
+        const auto look = [&](QWidget* modal, ModalAnswers& self) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            shownName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            shownFolder = dialog->directory().absolutePath();
+            self.seen.push_back({QStringLiteral("file dialog"), dialog->windowTitle(), QString(), QMessageBox::NoIcon});
+            dialog->reject();
+        };
+        trigger(window, "MenNew");
+        ModalAnswers answers;
+        answers.then(look);
+        trigger(window, "MenSave");
+        QCOMPARE(shownName, QStringLiteral("未命名文件1"));
+        QCOMPARE(shownFolder, QDir(dataDir_->path()).absolutePath());
+
+        QVERIFY(QDir(dataDir_->path()).mkdir(QStringLiteral("projects")));
+        const QString saved = dataDir_->filePath(QStringLiteral("projects/一.qtd"));
+        answers.chooseFile(saved);
+        trigger(window, "MenSave");
+        QCOMPARE(window.activeProjectWindow()->windowTitle(), saved);
+        trigger(window, "MenNew");
+        answers.then(look).then(look);
+        trigger(window, "MenSave");
+        QCOMPARE(shownName, QStringLiteral("未命名文件2"));
+        QCOMPARE(shownFolder, QFileInfo(saved).absolutePath());
+        window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().first());
+        trigger(window, "MenAsSave");
+        QCOMPARE(shownName, QStringLiteral("一.qtd"));
+        QVERIFY(answers.allAnswered());
+    }
+
+    void anUnreadableSettingsFileIsSaidOnceTheWindowShows() {
+        // A folder where the settings file should be: it exists and cannot be read.
+        const QString path = dataDir_->filePath(QStringLiteral("CONFIG.ini"));
+        QVERIFY(QDir(dataDir_->path()).mkdir(QStringLiteral("CONFIG.ini")));
+        ModalAnswers answers;
+        answers.click(QMessageBox::Ok);
+        MainWindow window;
+        QTest::qWait(50);
+        QVERIFY(answers.seen.empty());  // nothing under the splash
+        QCOMPARE(window.sheetSettings().rowHeight, 19);
+        window.show();
+        QTRY_VERIFY(answers.allAnswered());
+        QCOMPARE(answers.seen[0].title, QStringLiteral("提示"));
+        QVERIFY(answers.seen[0].text.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(answers.seen[0].text.startsWith(QStringLiteral("无法读取设置文件")));
+        QVERIFY(answers.seen[0].text.contains(QStringLiteral("默认设置")));
+        QCOMPARE(answers.seen[0].text.count(path), 1);
+        QDir(dataDir_->path()).rmdir(QStringLiteral("CONFIG.ini"));
+    }
+
+    void theStatusPanelCutsLongFirmNames() {
+        MainWindow window;
+        window.show();
+        auto* firmPanel = window.findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        const QString longName = QString(60, QChar(0x5EFA));  // 60 × 建
+        window.showCurrentFirm(longName);
+        QVERIFY(firmPanel->text().endsWith(QChar(0x2026)));
+        QVERIFY(firmPanel->fontMetrics().horizontalAdvance(firmPanel->text()) <= firmPanel->contentsRect().width());
+        QCOMPARE(firmPanel->toolTip(), longName);
+        window.showCurrentFirm(QStringLiteral("甲建设公司"));
+        QCOMPARE(firmPanel->text(), QStringLiteral("甲建设公司"));
+        QCOMPARE(firmPanel->toolTip(), QString());
+    }
+
+    void theHelpWindowBelongsToTheMainWindowWithoutStayingAboveDialogs() {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showHelp();
+        HelpWindow* help = HelpWindow::instance();
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY(!help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // The window system keeps a window above the one it belongs to.
+        QCOMPARE(help->windowHandle()->transientParent(), window.windowHandle());
+        help->close();
     }
 
     void aFailedFirstSaveKeepsTheUntitledName() {

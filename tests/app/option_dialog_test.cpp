@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -142,17 +143,46 @@ private slots:
         QCOMPARE(reopened.sizeField()->text(), QStringLiteral("16"));
     }
 
-    void emptiedRowHeightIsStoredAsZero() {
+    void aRowHeightUnderTheSmallestReadableIsRefusedAndKeepsTheFocus() {
+        // Typed as a user does; an emptied field counts as 0. Rows this low would
+        // hide every bid after the next start.
+        for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("-4"), QStringLiteral("11")}) {
+            OptionDialog dialog(ini_);
+            QString message;
+            bool focusKept = false;
+            bool stillOpen = false;
+            auto answer = answerNextModal<OptionDialog>([&](OptionDialog* d) {
+                d->rowHeightField()->setFocus();
+                QTest::keyClick(d->rowHeightField(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(d->rowHeightField(), Qt::Key_Backspace);
+                QTest::keyClicks(d->rowHeightField(), typed);
+                auto box = answerNextModal<QMessageBox>(
+                    [&](QMessageBox* b) {
+                        message = b->text();
+                        b->button(QMessageBox::Ok)->click();
+                    },
+                    d);
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                QTRY_VERIFY(box->answered);
+                stillOpen = d->isVisible();
+                focusKept = d->focusWidget() == d->rowHeightField() ||
+                            d->rowHeightField()->isAncestorOf(d->focusWidget());
+                d->reject();
+            });
+            QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+            QVERIFY(answer->answered);
+            QCOMPARE(message, QStringLiteral("表格默认行高不能小于 12，否则表格中的文字无法看清。"));
+            QVERIFY2(stillOpen, qPrintable(typed));
+            QVERIFY2(focusKept, qPrintable(typed));
+            QVERIFY(!QFile::exists(ini_));
+        }
         OptionDialog dialog(ini_);
         auto answer = answerNextModal<OptionDialog>([](OptionDialog* d) {
-            d->rowHeightField()->setFocus();
-            QTest::keyClick(d->rowHeightField(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(d->rowHeightField(), Qt::Key_Backspace);
+            d->rowHeightField()->setValue(12);
             QTest::mouseClick(d->okButton(), Qt::LeftButton);
         });
-        dialog.exec();
-        QVERIFY(answer->answered);
-        QVERIFY(fileLines(ini_).contains(QStringLiteral("RowHigh=0")));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(fileLines(ini_).contains(QStringLiteral("RowHigh=12")));
     }
 
     void failedWriteReachesTheCallerAfterClosing() {

@@ -66,6 +66,7 @@ private slots:
     void captionsStandAsGiven() {
         // A display name would be appended to every window's caption by the platform.
         setUpApplication(*qApp);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("汀朔模拟评标系统"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("否(&N)"));
     }

@@ -31,6 +31,39 @@ TEST(Arguments, BuildNeedsItsOutputAndDoubleDashEndsOptions) {
     EXPECT_EQ(r.outputPath, "out.qtd");
 }
 
+TEST(Arguments, StrategyTakesItsRangeListsAndDraws) {
+    const Request r = parseArguments({"strategy", "in.qtd", "--firm", "乙公司", "--from", "-5", "--to=10.5", "--step",
+                                      "0.5", "--k", "0.95:1:0.01", "--limit-reduction", "3,5", "--warning-reduction",
+                                      "5", "--cost-rule", "0", "--norm-rule", "0:5:1", "--award", "lowest",
+                                      "--spread", "2.5", "--draws", "500", "--seed", "18446744073709551615",
+                                      "--threads", "2", "--format", "csv"});
+    EXPECT_EQ(r.command, Command::Strategy);
+    EXPECT_EQ(r.input, "in.qtd");
+    const StrategyOptions& s = r.strategy;
+    EXPECT_EQ(s.firm, "乙公司");
+    EXPECT_FALSE(s.row.has_value());
+    EXPECT_EQ(s.from, "-5");
+    EXPECT_EQ(s.to, "10.5");
+    EXPECT_EQ(s.step, "0.5");
+    EXPECT_EQ(s.kFactor, "0.95:1:0.01");
+    EXPECT_EQ(s.limitReduction, "3,5");
+    EXPECT_EQ(s.warningReduction, "5");
+    EXPECT_EQ(s.costRule, "0");
+    EXPECT_EQ(s.normRule, "0:5:1");
+    EXPECT_EQ(s.awardRule, AwardRule::LowestPrice);
+    EXPECT_EQ(s.spread, 2.5);
+    EXPECT_EQ(s.draws, 500u);
+    EXPECT_EQ(s.seed, 18446744073709551615ULL);
+    EXPECT_EQ(s.threads, 2);
+    EXPECT_EQ(r.format, OutputFormat::Csv);
+
+    const Request plain = parseArguments({"strategy", "in.qtd", "--row", "3", "--from", "1", "--to", "2", "--step", "1"});
+    EXPECT_EQ(plain.strategy.row, 3);
+    EXPECT_FALSE(plain.strategy.awardRule.has_value());  // the project's own
+    EXPECT_FALSE(plain.strategy.spread.has_value());
+    EXPECT_EQ(plain.strategy.threads, 0);
+}
+
 TEST(Arguments, HelpWinsAnywhere) {
     EXPECT_EQ(parseArguments({"--help"}).command, Command::Help);
     EXPECT_EQ(parseArguments({"show", "x.qtd", "-h"}).command, Command::Help);
@@ -54,6 +87,16 @@ TEST(Arguments, BadCommandLinesAreUsageErrors) {
         {"build", "p.json"},
         {"build", "p.json", "-o", "x.qtd", "--format", "csv"},
         {"help", "show"},
+        {"strategy", "a.qtd", "--from", "1", "--to", "2", "--step", "1"},
+        {"strategy", "a.qtd", "--row", "1", "--firm", "x", "--from", "1", "--to", "2", "--step", "1"},
+        {"strategy", "a.qtd", "--row", "1", "--to", "2", "--step", "1"},
+        {"strategy", "a.qtd", "--row", "0", "--from", "1", "--to", "2", "--step", "1"},
+        {"strategy", "a.qtd", "--row", "x", "--from", "1", "--to", "2", "--step", "1"},
+        {"strategy", "a.qtd", "--row", "1", "--from", "1", "--to", "2", "--step", "1", "--draws", "10"},
+        {"strategy", "a.qtd", "--row", "1", "--from", "1", "--to", "2", "--step", "1", "--spread", "101"},
+        {"strategy", "a.qtd", "--row", "1", "--from", "1", "--to", "2", "--step", "1", "--threads", "0"},
+        {"strategy", "a.qtd", "--row", "1", "--from", "1", "--to", "2", "--step", "1", "--save", "x.qtd"},
+        {"evaluate", "a.qtd", "--spread", "5"},
     };
     for (const auto& args : cases) {
         std::string line;

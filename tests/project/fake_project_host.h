@@ -15,7 +15,7 @@ class FakeProjectHost : public project::ProjectHost {
 public:
     void showCurrentFirm(const QString& firm) override { firms << firm; }
     void showSheetPopup(const QPoint& globalPos) override { popups << globalPos; }
-    QString askSavePath() override {
+    QString askSavePath(project::ProjectWindow* /*window*/) override {
         ++saveDialogs;
         return savePathAnswer;
     }

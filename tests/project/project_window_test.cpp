@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "../gui_support/modal_answers.h"
@@ -179,7 +181,10 @@ private slots:
         file.write("\x09\x08\x02\x00garbage", 11);
         file.close();
         FakeProjectHost host;
+        ModalAnswers answers;
+        answers.click(QMessageBox::No);  // the offer to start an empty registry
         ProjectWindow window(host, path);
+        QVERIFY(answers.allAnswered());
         QCOMPARE(host.errors.size(), 1);
         QCOMPARE(child<project::BidderPickList>(window, "CkBoxUnit")->count(), 0);
     }
@@ -456,6 +461,121 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, inside);
         QCOMPARE(f.host.popups.size(), 2);
         QCOMPARE(f.window->sheet().selection(), (grid::CellRange{1, 2, 4, 4}));
+    }
+
+    void thePopupOpensOnTheFixedCellsAndFromTheKeyboardAtTheCurrentCell() {
+        Fixture f;
+        f.extractAll();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        GridView* view = f.window->sheetView();
+        QWidget* headerRow = view->horizontalHeader()->viewport();
+        QWidget* sequenceColumn = view->verticalHeader()->viewport();
+        QTest::mouseClick(headerRow, Qt::RightButton, {}, QPoint(view->columnViewportPosition(1) + 5, 5));
+        QCOMPARE(f.host.popups.size(), 1);
+        QTest::mouseClick(sequenceColumn, Qt::RightButton, {}, QPoint(5, view->rowViewportPosition(2) + 5));
+        QCOMPARE(f.host.popups.size(), 2);
+        QTest::mouseClick(headerRow, Qt::LeftButton, {}, QPoint(view->columnViewportPosition(1) + 5, 5));
+        QCOMPARE(f.host.popups.size(), 2);
+
+        // From the keyboard the popup stands at the current cell's lower left corner.
+        f.window->sheet().setCurrentCell(kPriceColumn, 3);
+        const QModelIndex current = view->gridModel()->indexForCell(kPriceColumn, 3);
+        const QPoint corner = view->viewport()->mapToGlobal(view->visualRect(current).bottomLeft());
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Menu);
+        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        // What the window system sends for the menu key.
+        QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QApplication::sendEvent(view, &fromKeyboard);
+        QCOMPARE(f.host.popups.size(), 5);
+        for (int i = 2; i < 5; ++i) QCOMPARE(f.host.popups[i], corner);
+        QTest::keyClick(view, Qt::Key_F10);  // without Shift it is no popup key
+        QCOMPARE(f.host.popups.size(), 5);
+        QCOMPARE(f.window->sheet().currentRow(), 3);
+    }
+
+    void longFirmNamesShowWholeInATooltip() {
+        const QString longName = QStringLiteral("甲乙丙丁戊己庚辛壬癸建设工程集团有限责任公司第一分公司");
+        Fixture f({longName, QStringLiteral("甲")});
+        f.window->resize(700, 500);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        auto* pickList = f.window->findChild<project::BidderPickList*>(QStringLiteral("CkBoxUnit"));
+        QVERIFY(pickList->nameIsCut(pickList->item(0)));
+        QVERIFY(!pickList->nameIsCut(pickList->item(1)));
+        const auto tooltipAt = [](QWidget* viewport, const QPoint& pos) {
+            QToolTip::hideText();
+            for (int wait = 0; wait < 200 && QToolTip::isVisible(); ++wait) QTest::qWait(10);
+            QHelpEvent help(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+            QApplication::sendEvent(viewport, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tooltipAt(pickList->viewport(), pickList->visualItemRect(pickList->item(0)).center()), longName);
+        QCOMPARE(tooltipAt(pickList->viewport(), pickList->visualItemRect(pickList->item(1)).center()), QString());
+
+        f.extractAll();
+        GridView* view = f.window->sheetView();
+        const auto firmCell = [&](int row) {
+            return view->visualRect(view->gridModel()->indexForCell(kFirmColumn, row)).center();
+        };
+        QCOMPARE(tooltipAt(view->viewport(), firmCell(1)), longName);
+        QCOMPARE(tooltipAt(view->viewport(), firmCell(2)), QString());
+    }
+
+    void aDamagedRegistryIsNamedWithTheOfferToStartEmpty() {
+        for (const bool startEmpty : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("BidUnit.but"));
+            QFile damaged(path);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("no registry in here");
+            damaged.close();
+            FakeProjectHost host;
+            ModalAnswers answers;
+            answers.click(startEmpty ? QMessageBox::Yes : QMessageBox::No);
+            ProjectWindow window(host, path);
+            QVERIFY(answers.allAnswered());
+            QVERIFY(answers.seen[0].text.contains(QFileInfo(path).absoluteFilePath()));
+            QVERIFY(answers.seen[0].text.contains(QStringLiteral("读取记录失败. 文件无效")));
+            QCOMPARE(window.findChild<project::BidderPickList*>(QStringLiteral("CkBoxUnit"))->count(), 0);
+            const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("BidUnit.but.damaged-*")});
+            if (startEmpty) {
+                QCOMPARE(host.errors.size(), 0);
+                QVERIFY(!QFile::exists(path));
+                QCOMPARE(kept.size(), 1);
+                QVERIFY(QRegularExpression(QStringLiteral("^BidUnit\\.but\\.damaged-\\d{8}-\\d{6}$")).match(kept[0]).hasMatch());
+                QFile keptFile(dir.filePath(kept[0]));
+                QVERIFY(keptFile.open(QIODevice::ReadOnly));
+                QCOMPARE(keptFile.readAll(), QByteArray("no registry in here"));
+            } else {
+                // Refused: said once more as the error, the file untouched.
+                QCOMPARE(host.errors.size(), 1);
+                QVERIFY(host.errors[0].contains(QFileInfo(path).absoluteFilePath()));
+                QVERIFY(QFile::exists(path));
+                QCOMPARE(kept.size(), 0);
+            }
+        }
+    }
+
+    void theInformationPageScrollsInsteadOfSqueezing() {
+        // One of three windows tiled in a 1280×800 frame, either way.
+        for (const QSize size : {QSize(1280, 240), QSize(420, 700)}) {
+            Fixture f;
+            f.window->resize(size);
+            f.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            auto* area = f.window->findChild<QScrollArea*>(QStringLiteral("InfoPageArea"));
+            QVERIFY(area);
+            auto* pickList = child<project::BidderPickList>(*f.window, "CkBoxUnit");
+            QVERIFY(pickList->height() >= 5 * project::BidderPickList::kEntryHeight);
+            for (const char* name : {"TxtGcName", "TxtBuildUnit", "TxtArea"}) {
+                auto* field = child<QLineEdit>(*f.window, name);
+                QVERIFY2(field->width() >= field->fontMetrics().horizontalAdvance(QStringLiteral("工程工程工程工程")), name);
+                QVERIFY2(field->height() >= field->sizeHint().height(), name);
+            }
+            if (size.height() < 300) QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        }
     }
 
     void theSaveQuestionHasThreeAnswers() {

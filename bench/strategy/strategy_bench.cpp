@@ -1,0 +1,52 @@
+// Speed of the quote strategy: analyses per second (one analysis is one quote
+// in one scenario) on 1 and 2 threads, for 10, 30 and 300 bids. The case the
+// program promises: 30 bids, 101 quotes × 10,000 draws in under 2 s on 2 threads.
+#include <benchmark/benchmark.h>
+
+#include "evaluation/sheet.h"
+#include "strategy/decimal_steps.h"
+#include "strategy/project_bids.h"
+#include "strategy/strategy_plan.h"
+#include "strategy/strategy_run.h"
+#include "support/sample_tender.h"
+
+using namespace bidsim;
+using namespace bidsim::strategy;
+
+namespace {
+
+void BM_QuoteStrategy(benchmark::State& state) {
+    const int bids = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    grid::Grid sheet;
+    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+    bench::fillSampleBids(sheet, bids);
+    const ProjectBids project = projectBidsOf(sheet, bench::sampleParameters(), evaluation::Results{});
+
+    StrategyRequest request;
+    request.row = 1;
+    request.quotesFen = quoteSteps(fenOf("800000"), fenOf("1000000"), fenOf("2000"));  // 101 quotes
+    request.candidates.kFactor = candidateTexts("0.95:1.00:0.01");
+    request.candidates.limitReduction = candidateTexts("3,4,5");
+    request.candidates.warningReduction = candidateTexts("8:12:1");
+    // 300 bids take ten times as long per analysis: fewer draws keep the run short.
+    request.spread = Spread{5, bids >= 300 ? 1'000u : 10'000u, 1};
+    const StrategyPlan plan = planStrategy(project, request);
+
+    std::uint64_t first = 0;
+    for (auto _ : state) {
+        const auto result = runStrategy(project, plan, threads);
+        if (!result) state.SkipWithError("cancelled");
+        for (const QuoteSummary& q : result->quotes) first += q.count(Outcome::First);
+    }
+    if (first == 0) state.SkipWithError("no quote ever won: the sample does not exercise the award");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plan.analysisCount()));
+    state.counters["analyses"] = static_cast<double>(plan.analysisCount());
+}
+BENCHMARK(BM_QuoteStrategy)
+    ->ArgNames({"bids", "threads"})
+    ->ArgsProduct({{10, 30, 300}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "exchange/import_apply.h"
+#include "exchange/import_plan.h"
+#include "exchange/table.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace bidsim::project {
+
+// The import dialog of a bid table (.xlsx, .xls or .csv): the first rows of
+// the table, its header row and the columns of the firm name and the price as
+// guessed, for the user to check and change; the sheet of a workbook; replace
+// or append (when the import goes into a project that has bid rows); and
+// whether new firms go into the bidder registry. It only chooses: the caller
+// plans and applies the import, so a refusal changes nothing.
+class ImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kPreviewRows = 100;
+
+    // Reads the table of `path` (the first sheet of a workbook) and guesses its
+    // columns. Throws exchange::ExchangeError when the file cannot be read.
+    ImportDialog(const QString& path, bool offerAppend, QWidget* parent = nullptr);
+
+    // Where failures to read another sheet go (the owner's general error report).
+    using ErrorSink = std::function<void(const QString&)>;
+    void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+
+    const QString& path() const { return path_; }
+    const exchange::Table& table() const { return table_; }
+    exchange::ImportColumns columns() const;
+    exchange::ImportMode mode() const;
+    bool addsFirmsToRegistry() const;
+
+    QComboBox* sheetBox() const { return sheetBox_; }
+    QSpinBox* headerRowBox() const { return headerRowBox_; }
+    QComboBox* firmColumnBox() const { return firmBox_; }
+    QComboBox* priceColumnBox() const { return priceBox_; }
+    QTableWidget* preview() const { return preview_; }
+    QLabel* summary() const { return summary_; }
+    QRadioButton* replaceButton() const { return replaceButton_; }
+    QRadioButton* appendButton() const { return appendButton_; }
+    QCheckBox* registryBox() const { return registryBox_; }
+    QDialogButtonBox* buttons() const { return buttons_; }
+
+private:
+    void readSheet(const QString& sheet);
+    void sheetChosen(int index);
+    void showTable();
+    void fillColumnBoxes();
+    void selectColumn(QComboBox* box, std::size_t column);
+    void showChoice();
+
+    QString path_;
+    exchange::Table table_;
+    QStringList sheets_;
+    int shownSheet_ = 0;
+    ErrorSink errorSink_;
+    QComboBox* sheetBox_ = nullptr;
+    QSpinBox* headerRowBox_ = nullptr;
+    QComboBox* firmBox_ = nullptr;
+    QComboBox* priceBox_ = nullptr;
+    QTableWidget* preview_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QRadioButton* replaceButton_ = nullptr;
+    QRadioButton* appendButton_ = nullptr;
+    QCheckBox* registryBox_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+};
+
+// What an import skipped, counted by reason: "标题行 2 行，表头 1 行，空行 1 行";
+// empty when nothing was skipped.
+QString skippedLinesText(const std::vector<exchange::SkippedLine>& skipped);
+
+}  // namespace bidsim::project

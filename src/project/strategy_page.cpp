@@ -1,0 +1,442 @@
+#include "project/strategy_page.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <sstream>
+
+#include "evaluation/numbers.h"
+#include "project/command_guard.h"
+#include "project/message_box.h"
+#include "project/native_path.h"
+#include "project/strategy_chart.h"
+#include "project/strategy_worker.h"
+#include "storage/safe_file.h"
+#include "storage/strategy_settings.h"
+#include "strategy/decimal_steps.h"
+#include "strategy/result_csv.h"
+#include "strategy/strategy_plan.h"
+#include "strategy/strategy_types.h"
+
+namespace bidsim::project {
+
+namespace {
+
+using strategy::Outcome;
+
+constexpr int kDefaultSteps = 200;
+constexpr int kProgressInterval = 100;  // ms
+constexpr int kProgressMaximum = 1000;
+
+QLineEdit* lineField(const char* name, int width, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    if (width > 0) field->setFixedWidth(width);
+    return field;
+}
+
+QLabel* countLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setMinimumWidth(90);
+    return label;
+}
+
+std::string toStd(const QString& text) { return text.trimmed().toStdString(); }
+
+QString percentText(std::uint64_t count, std::uint64_t of) {
+    return QString::number(of ? 100.0 * static_cast<double>(count) / static_cast<double>(of) : 0.0, 'f', 1);
+}
+
+QString scoreText(const strategy::QuoteSummary& q, double value) {
+    return q.scored ? QString::number(value, 'f', 2) : QStringLiteral("—");
+}
+
+std::optional<double> readableFigure(const QString& text) {
+    if (evaluation::isBlankText(text.toStdString())) return std::nullopt;
+    return evaluation::readNumber(text.toStdString());
+}
+
+}  // namespace
+
+StrategyPage::StrategyPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheetStrategy"));
+    worker_ = new StrategyWorker(this);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(kProgressInterval);
+
+    chart_ = new StrategyChart(this);
+    table_ = new QTableWidget(0, 7, this);
+    table_->setObjectName(QStringLiteral("StrategyTable"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("报价(元)"), QStringLiteral("第一中标 %"),
+                                       QStringLiteral("前两名 %"), QStringLiteral("无效 %"), QStringLiteral("平均得分"),
+                                       QStringLiteral("最低"), QStringLiteral("最高")});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->setVisible(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    // In a narrow window the page scrolls instead of widening every page of the window.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("StrategyArea"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(area);
+    auto* results = new QSplitter(Qt::Vertical, content);
+    chart_->setParent(results);
+    table_->setParent(results);
+    results->addWidget(chart_);
+    results->addWidget(table_);
+    results->setStretchFactor(0, 3);
+    results->setStretchFactor(1, 2);
+
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(buildInputGroup(content));
+    layout->addWidget(results, 1);
+    area->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+
+    connect(startButton_, &QPushButton::clicked, this, &StrategyPage::start);
+    connect(cancelButton_, &QPushButton::clicked, this, &StrategyPage::cancel);
+    connect(exportButton_, &QPushButton::clicked, this, &StrategyPage::exportCsv);
+    connect(ownBid_, qOverload<int>(&QComboBox::activated), this, [this] { rowChosen_ = true; });
+    connect(progressTimer_, &QTimer::timeout, this, &StrategyPage::showProgress);
+    connect(worker_, &StrategyWorker::finished, this, [this](const strategy::StrategyResult& result) {
+        showRunning(false);
+        showResult(result);
+        emit runEnded();
+    });
+    connect(worker_, &StrategyWorker::cancelled, this, [this] {
+        showRunning(false);
+        status_->setText(QStringLiteral("已取消"));
+        emit runEnded();
+    });
+    connect(worker_, &StrategyWorker::failed, this, [this](const QString& text) {
+        showRunning(false);
+        status_->clear();
+        reportError(text);
+        emit runEnded();
+    });
+    showRunning(false);
+}
+
+StrategyPage::~StrategyPage() = default;
+
+QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
+    auto* group = new QGroupBox(QStringLiteral("分析条件"), parent);
+    auto* grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(6);
+
+    ownBid_ = new QComboBox(group);
+    ownBid_->setObjectName(QStringLiteral("CBoxOwnBid"));
+    ownBid_->setMinimumWidth(200);
+    quoteFrom_ = lineField("TxtQuoteFrom", 100, group);
+    quoteTo_ = lineField("TxtQuoteTo", 100, group);
+    quoteStep_ = lineField("TxtQuoteStep", 80, group);
+    auto* quotes = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(QStringLiteral("报价从"), group), quoteFrom_,
+                                                      new QLabel(QStringLiteral("到"), group), quoteTo_,
+                                                      new QLabel(QStringLiteral("步长"), group), quoteStep_,
+                                                      new QLabel(QStringLiteral("元"), group)}) {
+        quotes->addWidget(w);
+    }
+    quotes->addStretch(1);
+    grid->addWidget(new QLabel(QStringLiteral("我方投标单位："), group), 0, 0);
+    grid->addWidget(ownBid_, 0, 1, 1, 2);
+    grid->addLayout(quotes, 0, 3, 1, 3);
+
+    struct ListRow {
+        const char* caption;
+        const char* field;
+        const char* count;
+        QLineEdit** edit;
+        QLabel** label;
+        bool rules;
+    };
+    const ListRow lists[] = {
+        {"K值候选：", "TxtKList", "LblKCount", &kList_, &kCount_, false},
+        {"最高限价下浮率候选(%)：", "TxtLimitList", "LblLimitCount", &limitList_, &limitCount_, false},
+        {"成本警戒值下浮率候选(%)：", "TxtWarningList", "LblWarningCount", &warningList_, &warningCount_, false},
+        {"成本警戒值计算方法候选：", "TxtCostList", "LblCostCount", &costList_, &costCount_, true},
+        {"评标基准价计算方法候选：", "TxtNormList", "LblNormCount", &normList_, &normCount_, true},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const ListRow& l = lists[i];
+        *l.edit = lineField(l.field, 0, group);
+        (*l.edit)->setPlaceholderText(l.rules ? QStringLiteral("0到5，如 0,4 或 0:5:1")
+                                              : QStringLiteral("逗号或空格分隔，如 0.95:1.00:0.01"));
+        *l.label = countLabel(l.count, group);
+        const int row = 1 + i / 2;
+        const int col = (i % 2) * 3;
+        grid->addWidget(new QLabel(QString::fromUtf8(l.caption), group), row, col);
+        grid->addWidget(*l.edit, row, col + 1);
+        grid->addWidget(*l.label, row, col + 2);
+        QLineEdit* edit = *l.edit;
+        QLabel* label = *l.label;
+        const bool rules = l.rules;
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, label, rules] { updateListCount(edit, label, rules); });
+        updateListCount(edit, label, rules);
+    }
+
+    spread_ = lineField("TxtSpread", 60, group);
+    spread_->setPlaceholderText(QStringLiteral("不浮动"));
+    draws_ = new QSpinBox(group);
+    draws_->setObjectName(QStringLiteral("SpinDraws"));
+    draws_->setRange(1, static_cast<int>(strategy::kMaxScenarios));
+    draws_->setValue(static_cast<int>(strategy::kDefaultDraws));
+    draws_->setSingleStep(1000);
+    auto* spread = new QHBoxLayout;
+    spread->addWidget(spread_);
+    spread->addWidget(new QLabel(QStringLiteral("%   抽样次数："), group));
+    spread->addWidget(draws_);
+    spread->addStretch(1);
+    grid->addWidget(new QLabel(QStringLiteral("对手报价浮动±："), group), 3, 3);
+    grid->addLayout(spread, 3, 4, 1, 2);
+
+    startButton_ = new QPushButton(QStringLiteral("开始分析"), group);
+    startButton_->setObjectName(QStringLiteral("BtnStrategyStart"));
+    cancelButton_ = new QPushButton(QStringLiteral("取消"), group);
+    cancelButton_->setObjectName(QStringLiteral("BtnStrategyCancel"));
+    exportButton_ = new QPushButton(QStringLiteral("导出 CSV"), group);
+    exportButton_->setObjectName(QStringLiteral("BtnStrategyExport"));
+    progress_ = new QProgressBar(group);
+    progress_->setObjectName(QStringLiteral("StrategyProgress"));
+    progress_->setRange(0, kProgressMaximum);
+    progress_->setTextVisible(false);
+    status_ = new QLabel(group);
+    status_->setObjectName(QStringLiteral("LblStrategyStatus"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(startButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(exportButton_);
+    buttons->addWidget(progress_, 1);
+    buttons->addWidget(status_, 1);
+    grid->addLayout(buttons, 4, 0, 1, 6);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    return group;
+}
+
+void StrategyPage::updateListCount(QLineEdit* field, QLabel* count, bool rules) {
+    const std::string text = toStd(field->text());
+    if (text.empty()) {
+        count->setText(QStringLiteral("(本项目的值)"));
+        return;
+    }
+    try {
+        const std::size_t n = rules ? strategy::ruleCandidates(text).size() : strategy::candidateTexts(text).size();
+        count->setText(QStringLiteral("(%1 个)").arg(n));
+    } catch (const strategy::StrategyError&) {
+        count->setText(QStringLiteral("(格式有误)"));
+    }
+}
+
+void StrategyPage::setSettingsPath(const QString& path) {
+    settingsPath_ = path;
+    runGuarded(
+        [this] {
+            const storage::StrategyInputTexts inputs = storage::readStrategyInputs(nativePath(settingsPath_));
+            kList_->setText(QString::fromStdString(inputs.kFactors));
+            limitList_->setText(QString::fromStdString(inputs.limitReductions));
+            warningList_->setText(QString::fromStdString(inputs.warningReductions));
+            costList_->setText(QString::fromStdString(inputs.costRules));
+            normList_->setText(QString::fromStdString(inputs.normRules));
+            spread_->setText(QString::fromStdString(inputs.spread));
+            bool ok = false;
+            const int draws = QString::fromStdString(inputs.draws).toInt(&ok);
+            if (ok) draws_->setValue(draws);
+        },
+        [this](const QString& text) { reportError(text); });
+}
+
+void StrategyPage::rememberInputs() {
+    if (settingsPath_.isEmpty()) return;
+    runGuarded(
+        [this] {
+            storage::writeStrategyInputs(
+                nativePath(settingsPath_),
+                {toStd(kList_->text()), toStd(limitList_->text()), toStd(warningList_->text()), toStd(costList_->text()),
+                 toStd(normList_->text()), toStd(spread_->text()), std::to_string(draws_->value())});
+        },
+        [this](const QString& text) { reportError(text); });
+}
+
+void StrategyPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!running()) refreshFromProject();
+}
+
+void StrategyPage::refreshFromProject() {
+    if (!source_) return;
+    const StrategySource source = source_();
+    upperLimit_ = source.upperLimit;
+    warningValue_ = source.warningValue;
+
+    const int chosen = rowChosen_ ? ownBid_->currentData().toInt() : source.currentRow;
+    ownBid_->clear();
+    for (std::size_t i = 0; i < source.bids.rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        ownBid_->addItem(QStringLiteral("%1. %2").arg(row).arg(QString::fromStdString(source.bids.rows[i].firm)), row);
+    }
+    const int index = ownBid_->findData(chosen);
+    ownBid_->setCurrentIndex(index >= 0 ? index : 0);
+
+    // The last run's range, from the cost warning value to the upper limit price in 200 steps.
+    const auto low = readableFigure(warningValue_);
+    const auto high = readableFigure(upperLimit_);
+    if (quoteFrom_->text().trimmed().isEmpty() && quoteTo_->text().trimmed().isEmpty() && low && high && *low < *high) {
+        const long long from = std::llround(*low * 100);
+        const long long to = std::llround(*high * 100);
+        const long long step = std::max(1LL, (to - from + kDefaultSteps - 1) / kDefaultSteps);
+        quoteFrom_->setText(QString::fromStdString(strategy::yuanText(from)));
+        quoteTo_->setText(QString::fromStdString(strategy::yuanText(to)));
+        quoteStep_->setText(QString::fromStdString(strategy::yuanText(step)));
+    }
+}
+
+bool StrategyPage::running() const { return worker_->running(); }
+
+void StrategyPage::askToCorrect(const QString& text) {
+    askUser(this, promptCaption(), text, QMessageBox::Question, QMessageBox::Ok);
+}
+
+void StrategyPage::reportError(const QString& text) {
+    if (errorSink_) errorSink_(text);
+    else askUser(this, QStringLiteral("错误"), text, QMessageBox::Critical, QMessageBox::Ok);
+}
+
+void StrategyPage::start() {
+    if (running() || !source_) return;
+    StrategySource source = source_();
+    strategy::StrategyRequest request;
+    strategy::StrategyPlan plan;
+    try {
+        if (ownBid_->currentIndex() < 0) throw strategy::StrategyError("请先在评标页中录入投标单位");
+        request.row = ownBid_->currentData().toInt();
+        request.quotesFen = strategy::quoteSteps(strategy::fenOf(toStd(quoteFrom_->text())),
+                                                 strategy::fenOf(toStd(quoteTo_->text())),
+                                                 strategy::fenOf(toStd(quoteStep_->text())));
+        strategy::CandidateLists& c = request.candidates;
+        if (!toStd(kList_->text()).empty()) c.kFactor = strategy::candidateTexts(toStd(kList_->text()));
+        if (!toStd(limitList_->text()).empty()) c.limitReduction = strategy::candidateTexts(toStd(limitList_->text()));
+        if (!toStd(warningList_->text()).empty())
+            c.warningReduction = strategy::candidateTexts(toStd(warningList_->text()));
+        if (!toStd(costList_->text()).empty()) c.costRule = strategy::ruleCandidates(toStd(costList_->text()));
+        if (!toStd(normList_->text()).empty()) c.normRule = strategy::ruleCandidates(toStd(normList_->text()));
+        if (!spread_->text().trimmed().isEmpty()) {
+            bool ok = false;
+            const double percent = spread_->text().trimmed().toDouble(&ok);
+            if (!ok) throw strategy::StrategyError("对手报价浮动范围必须是0到100之间的数");
+            request.spread = strategy::Spread{percent, static_cast<std::uint64_t>(draws_->value()), 0};
+        }
+        plan = strategy::planStrategy(source.bids, request);
+    } catch (const strategy::StrategyError& e) {
+        askToCorrect(QString::fromUtf8(e.what()));
+        return;
+    }
+    rememberInputs();
+    result_.reset();
+    exportButton_->setEnabled(false);
+    status_->setText(QStringLiteral("共 %1 种情形 × %2 个报价").arg(plan.scenarioCount).arg(plan.quotes.size()));
+    worker_->start(std::move(source.bids), std::move(plan));
+    showRunning(true);
+}
+
+void StrategyPage::cancel() { worker_->cancel(); }
+
+void StrategyPage::showRunning(bool running) {
+    startButton_->setEnabled(!running);
+    cancelButton_->setEnabled(running);
+    exportButton_->setEnabled(!running && result_.has_value());
+    progress_->setValue(running ? 0 : progress_->value());
+    if (running) progressTimer_->start();
+    else progressTimer_->stop();
+}
+
+void StrategyPage::showProgress() {
+    const std::uint64_t total = worker_->total();
+    if (total == 0) return;
+    progress_->setValue(static_cast<int>(worker_->done() * kProgressMaximum / total));
+}
+
+void StrategyPage::showResult(const strategy::StrategyResult& result) {
+    result_ = result;
+    progress_->setValue(kProgressMaximum);
+    exportButton_->setEnabled(true);
+
+    StrategyCurve curve;
+    curve.upperLimit = readableFigure(upperLimit_);
+    curve.warningValue = readableFigure(warningValue_);
+    table_->setRowCount(static_cast<int>(result.quotes.size()));
+    for (std::size_t i = 0; i < result.quotes.size(); ++i) {
+        const strategy::QuoteSummary& q = result.quotes[i];
+        const std::uint64_t first = q.count(Outcome::First);
+        const std::uint64_t firstOrSecond = first + q.count(Outcome::Second);
+        const std::uint64_t invalid = q.count(Outcome::AboveLimit) + q.count(Outcome::BelowWarning);
+        curve.quotes.push_back(q.quote.value);
+        curve.firstPercent.push_back(100.0 * static_cast<double>(first) / static_cast<double>(result.scenarios));
+        curve.firstOrSecondPercent.push_back(100.0 * static_cast<double>(firstOrSecond) /
+                                             static_cast<double>(result.scenarios));
+        const QString cells[] = {QString::fromStdString(q.quote.text), percentText(first, result.scenarios),
+                                 percentText(firstOrSecond, result.scenarios), percentText(invalid, result.scenarios),
+                                 scoreText(q, q.meanScore().value_or(0)), scoreText(q, q.lowScore),
+                                 scoreText(q, q.highScore)};
+        for (int col = 0; col < 7; ++col) {
+            auto* item = new QTableWidgetItem(cells[col]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(static_cast<int>(i), col, item);
+        }
+    }
+    if (result.best) {
+        const strategy::QuoteSummary& best = result.quotes[*result.best];
+        curve.bestQuote = best.quote.value;
+        table_->selectRow(static_cast<int>(*result.best));
+        table_->scrollToItem(table_->item(static_cast<int>(*result.best), 0), QAbstractItemView::PositionAtCenter);
+        status_->setText(QStringLiteral("最优报价 %1 元：第一中标 %2%")
+                             .arg(QString::fromStdString(best.quote.text))
+                             .arg(percentText(best.count(Outcome::First), result.scenarios)));
+    } else {
+        status_->setText(QStringLiteral("没有一个报价能成为第一中标候选人"));
+    }
+    chart_->setCurve(std::move(curve));
+}
+
+void StrategyPage::exportCsv() {
+    if (!result_) return;
+    QFileDialog dialog(this, QStringLiteral("导出 CSV"));
+    dialog.setObjectName(QStringLiteral("StrategyExportDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("CSV 文件 (*.csv)"));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().front();
+    runGuarded(
+        [&] {
+            std::ostringstream csv;
+            strategy::writeResultCsv(csv, *result_);
+            storage::writeFileAtomically(nativePath(path), csv.str());
+        },
+        [this](const QString& text) { reportError(text); });
+}
+
+}  // namespace bidsim::project

@@ -1,0 +1,14 @@
+#include "project/strategy_source.h"
+
+namespace bidsim::project {
+
+StrategySource strategySourceOf(const evaluation::Project& project) {
+    StrategySource source;
+    source.bids = strategy::projectBidsOf(project);
+    source.upperLimit = QString::fromStdString(project.results().upperLimit);
+    source.warningValue = QString::fromStdString(project.results().warningValue);
+    source.currentRow = project.sheet().currentRow();
+    return source;
+}
+
+}  // namespace bidsim::project

@@ -1,0 +1,78 @@
+#include "strategy/scenarios.h"
+
+#include <cmath>
+
+namespace bidsim::strategy {
+
+namespace {
+
+// SplitMix64: a counter-based generator, so draw s needs no earlier draw.
+class DrawRandom {
+public:
+    DrawRandom(std::uint64_t seed, std::uint64_t index) : state_(mix(seed) ^ mix(index + 0x632BE59BD9B4E019ULL)) {}
+
+    std::uint64_t next() { return mix(state_ += 0x9E3779B97F4A7C15ULL); }
+
+    // Uniform in [0, size).
+    std::size_t below(std::size_t size) {
+        return static_cast<std::size_t>((static_cast<unsigned __int128>(next()) * size) >> 64);
+    }
+
+    // Uniform in [-1, 1).
+    double symmetric() { return static_cast<double>(next() >> 11) * 0x1.0p-52 - 1.0; }
+
+private:
+    static std::uint64_t mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t state_;
+};
+
+void combinationAt(const CandidateLists& c, std::uint64_t index, Scenario& out) {
+    const auto digit = [&index](std::size_t size) {
+        const std::size_t value = static_cast<std::size_t>(index % size);
+        index /= size;
+        return value;
+    };
+    out.normRule = digit(c.normRule.size());
+    out.costRule = digit(c.costRule.size());
+    out.warningReduction = digit(c.warningReduction.size());
+    out.limitReduction = digit(c.limitReduction.size());
+    out.kFactor = digit(c.kFactor.size());
+}
+
+}  // namespace
+
+void scenarioAt(const StrategyPlan& plan, const ProjectBids& bids, std::uint64_t index, Scenario& out) {
+    const std::size_t count = bids.rows.size();
+    out.prices.resize(count);
+    out.drawn.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i) out.prices[i] = bids.rows[i].price;
+    if (!plan.spread) {
+        combinationAt(plan.candidates, index, out);
+        return;
+    }
+    DrawRandom random(plan.spread->seed, index);
+    const CandidateLists& c = plan.candidates;
+    out.kFactor = random.below(c.kFactor.size());
+    out.limitReduction = random.below(c.limitReduction.size());
+    out.warningReduction = random.below(c.warningReduction.size());
+    out.costRule = random.below(c.costRule.size());
+    out.normRule = random.below(c.normRule.size());
+    const double spread = plan.spread->percent / 100;
+    for (std::size_t i = 0; i < count; ++i) {
+        const BidRow& bid = bids.rows[i];
+        // Bids the user invalidated are never judged; a missing price stays
+        // missing, so the run still stops there.
+        if (static_cast<int>(i) + 1 == plan.row || bid.userInvalid || bid.blankPrice) continue;
+        const double drawnPrice = std::round(bid.price * (1 + spread * random.symmetric())) + 0.0;
+        // A price beyond the range of numbers keeps its sheet value.
+        if (!std::isfinite(drawnPrice)) continue;
+        out.prices[i] = drawnPrice;
+        out.drawn[i] = 1;
+    }
+}
+
+}  // namespace bidsim::strategy

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "evaluation/evaluation_types.h"
+#include "strategy/project_bids.h"
+
+namespace bidsim::strategy {
+
+// Candidate values of the parameters drawn at the opening, as texts a user
+// types (rules as their numbers 0 to 5). An empty list stands for the
+// project's own value.
+struct CandidateLists {
+    std::vector<std::string> kFactor;
+    std::vector<std::string> limitReduction;
+    std::vector<std::string> warningReduction;
+    std::vector<int> costRule;
+    std::vector<int> normRule;
+};
+
+inline constexpr std::uint64_t kDefaultDraws = 10'000;
+inline constexpr std::uint64_t kMaxScenarios = 1'000'000;
+
+// Rivals' prices drawn uniformly within ±percent of their sheet prices.
+struct Spread {
+    double percent = 0.0;
+    std::uint64_t draws = kDefaultDraws;
+    std::uint64_t seed = 0;
+};
+
+// What the user asks.
+struct StrategyRequest {
+    int row = 0;                       // our bid row, 1 = first bid
+    std::vector<long long> quotesFen;  // the quotes to try, in fen
+    CandidateLists candidates;
+    std::optional<evaluation::AwardRule> awardRule;  // the project's own when empty
+    std::optional<Spread> spread;
+};
+
+// One quote to try: the text our price cell receives and its value as read.
+struct Quote {
+    long long fen = 0;
+    std::string text;
+    double value = 0.0;
+    bool keepsGeneralForm = true;  // written as the award figure, it reads back unchanged
+};
+
+// A checked request with every default filled in.
+struct StrategyPlan {
+    int row = 0;
+    std::string firm;
+    std::vector<Quote> quotes;
+    CandidateLists candidates;  // none empty
+    evaluation::AwardRule awardRule = evaluation::AwardRule::HighestScore;
+    std::optional<Spread> spread;
+    std::uint64_t scenarioCount = 0;
+
+    std::uint64_t analysisCount() const { return scenarioCount * quotes.size(); }
+};
+
+// Checks the request against the project; throws StrategyError naming what is wrong.
+StrategyPlan planStrategy(const ProjectBids& bids, const StrategyRequest& request);
+
+}  // namespace bidsim::strategy

@@ -1,0 +1,119 @@
+// The import dialog: the guessed header row and columns of a bid table, the
+// user's changes to them, the sheets of a workbook, and what it says it would import.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "exchange/exchange_error.h"
+#include "project/import_dialog.h"
+
+using namespace bidsim;
+using exchange::kNoColumn;
+using project::ImportDialog;
+
+namespace {
+
+QString fixture(const char* name) {
+    return QString::fromLocal8Bit(qgetenv("BIDSIM_TEST_DATA_DIR")) + QStringLiteral("/exchange/") + QString::fromUtf8(name);
+}
+
+QStringList items(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+}
+
+void chooseColumn(QComboBox* box, std::size_t column) {
+    box->setCurrentIndex(box->findData(QVariant::fromValue(column)));
+}
+
+}  // namespace
+
+class ImportDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheFirstRowsWithTheGuessedHeaderAndColumns() {
+        ImportDialog dialog(fixture("opening_record.xlsx"), true);
+        QCOMPARE(items(dialog.sheetBox()), (QStringList{"开标记录", "汇总"}));
+        QCOMPARE(dialog.headerRowBox()->value(), 3);  // the file's row 3, under the title and date rows
+        QCOMPARE(dialog.columns(), (exchange::ImportColumns{2, 1, 2}));
+        QCOMPARE(dialog.firmColumnBox()->currentText(), QStringLiteral("B：投标人名称"));
+        QCOMPARE(dialog.priceColumnBox()->currentText(), QStringLiteral("C：投标报价（元）"));
+        QCOMPARE(dialog.preview()->rowCount(), 8);
+        QCOMPARE(dialog.preview()->columnCount(), 5);
+        QCOMPARE(dialog.preview()->item(3, 1)->text(), QStringLiteral("甲建筑工程有限公司"));
+        QCOMPARE(dialog.preview()->item(3, 2)->text(), QStringLiteral("1,234,567.50"));  // as the cell shows it
+        QCOMPARE(dialog.preview()->verticalHeaderItem(3)->text(), QStringLiteral("4"));
+        QCOMPARE(dialog.preview()->horizontalHeaderItem(2)->text(), QStringLiteral("C"));
+        QCOMPARE(dialog.summary()->text(),
+                 QStringLiteral("将导入 3 个投标单位。跳过：标题行 2 行，表头 1 行，空行 1 行，合计行 1 行。"));
+        QCOMPARE(dialog.mode(), exchange::ImportMode::Replace);
+        QVERIFY(!dialog.addsFirmsToRegistry());
+    }
+
+    void anotherSheetIsReadAndGuessedAgain() {
+        ImportDialog dialog(fixture("opening_record.xlsx"), true);
+        dialog.sheetBox()->setCurrentIndex(1);
+        QCOMPARE(dialog.columns(), (exchange::ImportColumns{0, 0, 1}));
+        QCOMPARE(dialog.preview()->item(1, 0)->text(), QStringLiteral("丁公司"));
+        QCOMPARE(dialog.summary()->text(), QStringLiteral("将导入 1 个投标单位。跳过：表头 1 行。"));
+    }
+
+    void theUsersColumnsAreTheChoiceAndARefusalShowsBeforehand() {
+        ImportDialog dialog(fixture("opening_record_utf8_bom.csv"), true);
+        QVERIFY(dialog.sheetBox()->isHidden());
+        chooseColumn(dialog.priceColumnBox(), 4);  // 备注: a text where a price should be
+        QCOMPARE(dialog.columns(), (exchange::ImportColumns{2, 1, 4}));
+        QCOMPARE(dialog.summary()->text(), QStringLiteral("文件“opening_record_utf8_bom.csv”第 5 行的报价“报价以文本保存”不是数字，"
+                                                          "没有导入任何内容。"));
+        chooseColumn(dialog.priceColumnBox(), 3);  // 工期: numbers, accepted as the user says
+        QVERIFY(dialog.summary()->text().startsWith(QStringLiteral("将导入 3 个投标单位。")));
+        chooseColumn(dialog.firmColumnBox(), kNoColumn);
+        QCOMPARE(dialog.columns().firmColumn, kNoColumn);
+        QVERIFY(dialog.summary()->text().contains(QStringLiteral("投标单位名称")));
+    }
+
+    void withoutAHeaderRowTheColumnsAreNamedByLettersOnly() {
+        ImportDialog dialog(fixture("opening_record_gbk.csv"), false);
+        QCOMPARE(dialog.firmColumnBox()->currentText(), QStringLiteral("B：投标人名称"));  // read from GBK
+        dialog.headerRowBox()->setValue(0);
+        QCOMPARE(dialog.headerRowBox()->text(), QStringLiteral("无表头"));
+        QCOMPARE(dialog.columns(), (exchange::ImportColumns{std::nullopt, 1, 2}));
+        QCOMPARE(items(dialog.firmColumnBox()).mid(0, 3), (QStringList{"（未选择）", "A", "B"}));
+        // Without a header row the lines above the first price are the title.
+        QCOMPARE(dialog.summary()->text(), QStringLiteral("将导入 3 个投标单位。跳过：标题行 3 行，空行 1 行，合计行 1 行。"));
+    }
+
+    void replaceOrAppendIsOfferedOnlyWhenAsked() {
+        ImportDialog appendable(fixture("opening_record.xls"), true);
+        appendable.appendButton()->setChecked(true);
+        QCOMPARE(appendable.mode(), exchange::ImportMode::Append);
+        appendable.registryBox()->setChecked(true);
+        QVERIFY(appendable.addsFirmsToRegistry());
+        ImportDialog fresh(fixture("opening_record.xls"), false);
+        QVERIFY(fresh.appendButton()->isHidden());
+        QCOMPARE(fresh.mode(), exchange::ImportMode::Replace);
+    }
+
+    void anUnreadableFileMakesNoDialog() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("损坏.xlsx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 not really a workbook");
+        file.close();
+        QVERIFY_THROWS_EXCEPTION(exchange::ExchangeError, ImportDialog(path, true));
+        // A missing file is the storage layer's failure, which names the path as well.
+        QVERIFY_THROWS_EXCEPTION(std::exception, ImportDialog(folder.filePath(QStringLiteral("无.csv")), true));
+    }
+};
+
+QTEST_MAIN(ImportDialogTest)
+#include "import_dialog_test.moc"

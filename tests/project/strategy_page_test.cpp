@@ -1,0 +1,296 @@
+// The quote strategy page of a project window, driven as a user drives it:
+// its defaults from the last run, the candidate lists with their counts, a
+// run off the user-interface thread with its chart and table, cancelling,
+// the export, and the inputs remembered in the settings file. The project is
+// never changed.
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sstream>
+
+#include "../gui_support/modal_answers.h"
+#include "evaluation/sheet.h"
+#include "evaluation/sheet_marks.h"
+#include "fake_project_host.h"
+#include "project/project_window.h"
+#include "project/strategy_chart.h"
+#include "project/strategy_page.h"
+#include "project/strategy_source.h"
+#include "storage/project_file.h"
+#include "storage/safe_file.h"
+#include "storage/strategy_settings.h"
+#include "strategy/decimal_steps.h"
+#include "strategy/result_csv.h"
+#include "strategy/strategy_run.h"
+
+using namespace bidsim;
+using project::ProjectWindow;
+using project::StrategyPage;
+using testing::FakeProjectHost;
+using testing::ModalAnswers;
+
+namespace {
+
+template <typename T>
+T* child(const QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no child %s", name);
+    return found;
+}
+
+// A project window with eight bids around 950,000 元 after one analysis.
+struct Fixture {
+    QTemporaryDir dir;
+    FakeProjectHost host;
+    std::unique_ptr<ProjectWindow> window;
+
+    Fixture() {
+        window = std::make_unique<ProjectWindow>(host, dir.filePath(QStringLiteral("BidUnit.but")));
+        window->setUntitledCaption(QStringLiteral("未命名文件1"));
+        grid::Grid& sheet = window->sheet();
+        evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+        const char* prices[] = {"951000", "903500", "968000", "925000", "940000", "979000", "912000", "958500"};
+        for (int i = 0; i < 8; ++i) {
+            const int row = sheet.appendRow();
+            sheet.setText(evaluation::kFirmColumn, row, "单位" + std::to_string(row));
+            sheet.setText(evaluation::kPriceColumn, row, prices[i]);
+        }
+        evaluation::ProjectFields fields = window->project().fields();
+        evaluation::Parameters& p = fields.parameters;
+        p.referencePrice = "1000000";
+        p.limitReduction = "2";
+        p.costRule = 0;
+        p.warningReduction = "6";
+        p.normRule = 0;
+        p.belowDeduction = "0.5";
+        p.aboveDeduction = "1";
+        window->project().setFields(fields);
+        window->analyse();
+        sheet.setCurrentCell(evaluation::kPriceColumn, 3);
+        window->resize(1100, 760);
+        page().refreshFromProject();
+    }
+
+    StrategyPage& page() const { return *window->strategyPage(); }
+    void type(const char* field, const QString& text) const {
+        auto* edit = child<QLineEdit>(page(), field);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void typeQuotes(const QString& from, const QString& to, const QString& step) const {
+        type("TxtQuoteFrom", from);
+        type("TxtQuoteTo", to);
+        type("TxtQuoteStep", step);
+    }
+    // 10,001 quotes × a million draws: far longer than any test waits.
+    void typeEndlessRun() const {
+        // Few quotes and many draws: the progress strip moves soon even in a slow build.
+        typeQuotes(QStringLiteral("900000"), QStringLiteral("1000000"), QStringLiteral("1000"));
+        type("TxtSpread", "5");
+        child<QSpinBox>(page(), "SpinDraws")->setValue(1'000'000);
+    }
+    void showPage() const {
+        window->show();
+        window->showPage(ProjectWindow::StrategyPageIndex);
+    }
+    std::string projectBytes() const { return storage::saveProjectToBytes(window->project()); }
+    bool runAndWait(int timeout = 20000) const {
+        QSignalSpy ended(&page(), &StrategyPage::runEnded);
+        child<QPushButton>(page(), "BtnStrategyStart")->click();
+        return ended.wait(timeout);
+    }
+};
+
+}  // namespace
+
+class StrategyPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void isTheFourthPageAndTakesItsDefaultsFromTheLastRun() {
+        Fixture f;
+        auto* tabs = f.window->findChild<QTabWidget*>(QStringLiteral("Pagectl"));
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->tabText(ProjectWindow::StrategyPageIndex), QStringLiteral("报价策略分析"));
+        QCOMPARE(tabs->tabText(ProjectWindow::ChartPage), QStringLiteral("评标曲线分析"));
+
+        const evaluation::Results results = f.window->project().fields().results;
+        QVERIFY(!results.upperLimit.empty());
+        f.showPage();
+        auto* ownBid = child<QComboBox>(f.page(), "CBoxOwnBid");
+        QCOMPARE(ownBid->count(), 8);
+        QCOMPARE(ownBid->currentText(), QStringLiteral("3. 单位3"));  // the sheet's current row
+        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteFrom")->text().toStdString(), results.warningValue);
+        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteTo")->text().toStdString(), results.upperLimit);
+        // 200 steps from the one to the other, in whole fen, rounded up so no more than 201 quotes come.
+        const long long from = strategy::fenOf(results.warningValue);
+        const long long to = strategy::fenOf(results.upperLimit);
+        const long long step = strategy::fenOf(child<QLineEdit>(f.page(), "TxtQuoteStep")->text().toStdString());
+        QVERIFY(step * 200 >= to - from);
+        QVERIFY(step * 199 < to - from);
+        QCOMPARE(child<QSpinBox>(f.page(), "SpinDraws")->value(), 10000);
+    }
+
+    void listsShowHowManyValuesTheyHold() {
+        Fixture f;
+        const auto count = [&] { return child<QLabel>(f.page(), "LblKCount")->text(); };
+        QCOMPARE(count(), QStringLiteral("(本项目的值)"));
+        f.type("TxtKList", "0.95:1.00:0.01");
+        QCOMPARE(count(), QStringLiteral("(6 个)"));
+        f.type("TxtKList", "0.95, 0.97 1");
+        QCOMPARE(count(), QStringLiteral("(3 个)"));
+        f.type("TxtKList", "0.95:1");
+        QCOMPARE(count(), QStringLiteral("(格式有误)"));
+        f.type("TxtNormList", "0:5:1");
+        QCOMPARE(child<QLabel>(f.page(), "LblNormCount")->text(), QStringLiteral("(6 个)"));
+        f.type("TxtCostList", "6");
+        QCOMPARE(child<QLabel>(f.page(), "LblCostCount")->text(), QStringLiteral("(格式有误)"));
+    }
+
+    void aRunFillsChartAndTableWithTheStrategysFiguresAndLeavesTheProjectAlone() {
+        Fixture f;
+        f.showPage();
+        f.typeQuotes("900000", "980000", "2000");
+        f.type("TxtKList", "0.95:1.00:0.01");
+        f.type("TxtNormList", "0,4,5");
+        f.type("TxtSpread", "3");
+        child<QSpinBox>(f.page(), "SpinDraws")->setValue(500);
+        const std::string before = f.projectBytes();
+        QVERIFY(f.runAndWait());
+        QCOMPARE(f.projectBytes(), before);
+        QVERIFY(f.host.errors.isEmpty());
+
+        const auto& result = f.page().result();
+        QVERIFY(result.has_value());
+        QCOMPARE(result->row, 3);
+        QCOMPARE(result->scenarios, 500u);
+        QCOMPARE(result->quotes.size(), std::size_t(41));
+        // The same inputs through the strategy directly give the same figures.
+        const auto source = project::strategySourceOf(f.window->project());
+        strategy::StrategyRequest request;
+        request.row = 3;
+        request.quotesFen = strategy::quoteSteps(90'000'000, 98'000'000, 200'000);
+        request.candidates.kFactor = strategy::candidateTexts("0.95:1.00:0.01");
+        request.candidates.normRule = {0, 4, 5};
+        request.spread = strategy::Spread{3, 500, 0};
+        const auto direct = strategy::runStrategy(source.bids, strategy::planStrategy(source.bids, request), 1);
+        QVERIFY(direct.has_value());
+        for (std::size_t i = 0; i < direct->quotes.size(); ++i)
+            QVERIFY(direct->quotes[i].counts == result->quotes[i].counts);
+
+        auto* table = child<QTableWidget>(f.page(), "StrategyTable");
+        QCOMPARE(table->rowCount(), 41);
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("第一中标 %"));
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("900000"));
+        const strategy::QuoteSummary& q = result->quotes[10];
+        QCOMPARE(table->item(10, 1)->text(),
+                 QString::number(100.0 * q.count(strategy::Outcome::First) / 500, 'f', 1));
+        const auto& curve = f.page().chart()->curve();
+        QCOMPARE(curve.quotes.size(), std::size_t(41));
+        QVERIFY(curve.upperLimit.has_value());
+        QVERIFY(curve.warningValue.has_value());
+        QCOMPARE(curve.bestQuote.has_value(), result->best.has_value());
+        QVERIFY(child<QPushButton>(f.page(), "BtnStrategyExport")->isEnabled());
+        QCOMPARE(child<QProgressBar>(f.page(), "StrategyProgress")->value(),
+                 child<QProgressBar>(f.page(), "StrategyProgress")->maximum());
+    }
+
+    void cancellingStopsTheRunKeepsTheUiAliveAndTheProjectUntouched() {
+        Fixture f;
+        f.showPage();
+        f.typeEndlessRun();
+        const std::string before = f.projectBytes();
+        QSignalSpy ended(&f.page(), &StrategyPage::runEnded);
+        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        QVERIFY(f.page().running());
+        QVERIFY(!child<QPushButton>(f.page(), "BtnStrategyStart")->isEnabled());
+        // The event loop runs while the strategy works: the progress strip moves.
+        auto* progress = child<QProgressBar>(f.page(), "StrategyProgress");
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
+        child<QPushButton>(f.page(), "BtnStrategyCancel")->click();
+        QVERIFY(ended.wait(20000));
+        QVERIFY(!f.page().running());
+        QVERIFY(!f.page().result().has_value());
+        QVERIFY(!child<QPushButton>(f.page(), "BtnStrategyExport")->isEnabled());
+        QCOMPARE(child<QLabel>(f.page(), "LblStrategyStatus")->text(), QStringLiteral("已取消"));
+        QCOMPARE(f.projectBytes(), before);
+        QVERIFY(f.host.errors.isEmpty());
+    }
+
+    void closingTheWindowDuringARunEndsIt() {
+        Fixture f;
+        f.typeEndlessRun();
+        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        QVERIFY(f.page().running());
+        f.window.reset();  // waits for the workers to stop, without a result to deliver
+    }
+
+    void aRowTheUserInvalidatedIsRefusedWithAPrompt() {
+        Fixture f;
+        evaluation::markUserInvalid(f.window->sheet(), 3);
+        f.showPage();
+        ModalAnswers answers;
+        answers.click(QMessageBox::Ok);
+        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        QCOMPARE(answers.seen.size(), std::size_t(1));
+        QCOMPARE(answers.seen[0].title, QStringLiteral("提示"));
+        QCOMPARE(answers.seen[0].icon, QMessageBox::Question);
+        QVERIFY(answers.seen[0].text.contains(QStringLiteral("单位3")));
+        QVERIFY(!f.page().running());
+    }
+
+    void exportWritesTheResultAsCsv() {
+        Fixture f;
+        f.showPage();
+        f.typeQuotes("930000", "960000", "5000");
+        f.type("TxtKList", "0.97 1");
+        QVERIFY(f.runAndWait());
+        const QString path = f.dir.filePath(QStringLiteral("strategy.csv"));
+        ModalAnswers answers;
+        answers.chooseFile(path);
+        child<QPushButton>(f.page(), "BtnStrategyExport")->click();
+        std::ostringstream expected;
+        strategy::writeResultCsv(expected, *f.page().result());
+        QCOMPARE(storage::readWholeFile(QFile::encodeName(path).toStdString()), expected.str());
+    }
+
+    void theLastInputsAreRememberedInTheSettingsFile() {
+        Fixture f;
+        const QString ini = f.dir.filePath(QStringLiteral("CONFIG.ini"));
+        const std::string system = "[System]\r\nRowHigh=25\r\nFontSize=12\r\n";
+        storage::writeFileAtomically(QFile::encodeName(ini).toStdString(), system);
+        f.page().setSettingsPath(ini);
+        f.typeQuotes("930000", "960000", "10000");
+        f.type("TxtKList", "0.95:1.00:0.01");
+        child<QLineEdit>(f.page(), "TxtLimitList")->setText(QStringLiteral("2，3"));  // keyClicks types Latin-1 only
+        f.type("TxtNormList", "0 4");
+        f.type("TxtSpread", "2.5");
+        child<QSpinBox>(f.page(), "SpinDraws")->setValue(300);
+        QVERIFY(f.runAndWait());
+        const std::string bytes = storage::readWholeFile(QFile::encodeName(ini).toStdString());
+        QCOMPARE(bytes.substr(0, system.size()), system);
+
+        Fixture again;
+        again.page().setSettingsPath(ini);
+        QCOMPARE(child<QLineEdit>(again.page(), "TxtKList")->text(), QStringLiteral("0.95:1.00:0.01"));
+        QCOMPARE(child<QLineEdit>(again.page(), "TxtLimitList")->text(), QStringLiteral("2，3"));
+        QCOMPARE(child<QLineEdit>(again.page(), "TxtWarningList")->text(), QString());
+        QCOMPARE(child<QLineEdit>(again.page(), "TxtNormList")->text(), QStringLiteral("0 4"));
+        QCOMPARE(child<QLineEdit>(again.page(), "TxtSpread")->text(), QStringLiteral("2.5"));
+        QCOMPARE(child<QSpinBox>(again.page(), "SpinDraws")->value(), 300);
+        QCOMPARE(child<QLabel>(again.page(), "LblKCount")->text(), QStringLiteral("(6 个)"));
+    }
+};
+
+QTEST_MAIN(StrategyPageTest)
+#include "strategy_page_test.moc"
