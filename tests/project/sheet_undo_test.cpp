@@ -43,11 +43,14 @@ QByteArray clipboardFixture(const char* name) {
     return file.readAll();
 }
 
-// Everything a step may change: every cell with its format, and the results shown.
+// Everything a step may change: every cell with its format, the results as
+// the project holds and the page shows them, and the chart.
 using CellState = std::tuple<std::string, grid::Color, grid::StyleId, grid::FontId>;
 struct WindowState {
     std::vector<std::vector<CellState>> cells;
     std::vector<std::string> results;
+    QStringList shownResults;
+    evaluation::Project::Chart chart;
     bool operator==(const WindowState&) const = default;
 };
 
@@ -100,6 +103,9 @@ struct Fixture {
         }
         const evaluation::Results r = window->project().results();
         s.results = {r.upperLimit, r.warningValue, r.basePrice, r.awardFigure, r.awardCaption, r.validCount};
+        for (const char* field : {"TxtHightCost", "TxtMidCost", "TxtStandCost", "Txtmark"})
+            s.shownResults << child<QLineEdit>(field)->text();
+        s.chart = window->project().chart();
         return s;
     }
     void enterParameters() {
@@ -141,6 +147,7 @@ private slots:
         step("修改备注", [&] { QVERIFY(f.type(kRemarkColumn, 2, QStringLiteral("联合体"))); });
         step("分析", [&] { f.click("BtnSum"); });
         QCOMPARE(f.text(kValidityColumn, 3), QStringLiteral("Yes"));
+        QVERIFY(f.window->project().chart().has_value());
         step("设为废标", [&] {
             f.sheet().setSelection(grid::CellRange{1, 2, 3, 3});
             f.click("BtnDepose");
