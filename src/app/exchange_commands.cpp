@@ -159,7 +159,9 @@ void ExchangeCommands::openTableFile(const QString& path) {
 
 void ExchangeCommands::importInto(ProjectWindow& window, const ImportDialog& dialog, const exchange::ImportPlan& plan) {
     endSheetEdit(window);
-    exchange::applyImport(window.sheet(), plan.bids, dialog.mode(), dialog.path().toStdString());
+    window.recordBidRowsEdit(QStringLiteral("导入投标报价"), [&] {
+        exchange::applyImport(window.sheet(), plan.bids, dialog.mode(), dialog.path().toStdString());
+    });
     window.showPage(ProjectWindow::EvaluationPageIndex);
 
     QString message = QStringLiteral("已从“%1”导入 %2 个投标单位（%3）。")

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -188,6 +189,14 @@ private slots:
         QCOMPARE(answers.seen.at(2).text, QStringLiteral("已从“opening_record.xlsx”导入 3 个投标单位（替换了原有的投标行）。\n"
                                                          "跳过 5 行：标题行 2 行，表头 1 行，空行 1 行，合计行 1 行。"));
         QCOMPARE(registryFirms(*dataDir_), (QStringList{"甲建筑工程有限公司", "戊公司"}));  // not asked to
+
+        // The import is one step: undo brings the old rows back, redo the imported ones.
+        QUndoStack* undo = window->undoStack();
+        QCOMPARE(undo->undoText(), QStringLiteral("导入投标报价"));
+        undo->undo();
+        QCOMPARE(bids(*window), QStringList{"旧公司 5"});
+        undo->redo();
+        QCOMPARE(bids(*window), kFixtureBids);
     }
 
     void importAppendsBelowTheBidRowsAndFillsTheRegistryWhenAsked() {
@@ -200,6 +209,8 @@ private slots:
         QVERIFY(answers.seen.at(2).text.contains(QStringLiteral("（追加在原有投标行之后）")));
         QVERIFY(answers.seen.at(2).text.endsWith(QStringLiteral("\n投标单位库新增 2 个单位。")));
         QCOMPARE(registryFirms(*dataDir_), (QStringList{"甲建筑工程有限公司", "戊公司", "乙建设集团", "丙市政工程公司"}));
+        window->undoStack()->undo();
+        QCOMPARE(bids(*window), QStringList{"旧公司 5"});
     }
 
     void aPriceThatIsNoNumberRefusesTheImportAndChangesNothing() {
@@ -214,6 +225,7 @@ private slots:
         QCOMPARE(answers.seen.at(2).text, QStringLiteral("文件“%1”第 3 行的报价“约12万元”不是数字，没有导入任何内容。").arg(table));
         QCOMPARE(bids(*window), (QStringList{"旧公司 5", "另一公司 6"}));
         QCOMPARE(registryFirms(*dataDir_), (QStringList{"甲建筑工程有限公司", "戊公司"}));
+        QVERIFY(!window->undoStack()->canUndo());  // a refused import leaves no step
     }
 
     void cancellingEitherDialogImportsNothing() {

@@ -491,6 +491,42 @@ private slots:
         QVERIFY(answers.allAnswered());
     }
 
+    void theSaveDialogAsksBeforeReplacingAndRefusesAnotherWindowsFile() {
+        MainWindow window;
+        window.show();
+        const QString held = dataDir_->filePath(QStringLiteral("已打开.qtd"));
+        const QString other = dataDir_->filePath(QStringLiteral("别的.qtd"));
+        writeBytes(other, QByteArrayLiteral("not a project"));
+        trigger(window, "MenNew");
+        ModalAnswers answers;
+        answers.chooseFile(held);
+        trigger(window, "MenSave");
+        const QByteArray heldBytes = bytesOf(held);
+        QVERIFY(!heldBytes.isEmpty());
+
+        trigger(window, "MenNew");
+        ProjectWindow* second = window.activeProjectWindow();
+        // An existing file: the dialog asks, and "no" keeps the file and the dialog.
+        QString question;
+        answers.chooseFile(other).then([&](QWidget* modal, ModalAnswers& self) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return self.unexpected(modal);
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        // The file held by the first window is refused with a message, and the
+        // dialog comes back until the user gives up.
+        answers.chooseFile(held).click(QMessageBox::Yes).click(QMessageBox::Ok).cancelFile();
+        trigger(window, "MenSave");
+        QVERIFY(answers.allAnswered());
+        QVERIFY(question.contains(QFileInfo(other).fileName()));
+        QCOMPARE(answers.seen.at(4).text,
+                 QStringLiteral("文件\"%1\"已在另一个窗口中打开，不能保存到这个文件，请另选一个文件名。").arg(held));
+        QVERIFY(second->filePath().isEmpty());
+        QCOMPARE(bytesOf(other), QByteArrayLiteral("not a project"));
+        QCOMPARE(bytesOf(held), heldBytes);
+    }
+
     void anUnreadableSettingsFileIsSaidOnceTheWindowShows() {
         // A folder where the settings file should be: it exists and cannot be read.
         const QString path = dataDir_->filePath(QStringLiteral("CONFIG.ini"));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -76,7 +77,7 @@ public:
     bool allAnswered() const { return queue_.empty(); }
     std::vector<SeenModal> seen;
 
-private:
+    // Records a modal the test did not expect here and closes it.
     void unexpected(QWidget* modal) {
         const auto* box = qobject_cast<QMessageBox*>(modal);
         seen.push_back({QStringLiteral("unexpected"), modal->windowTitle(), box ? box->text() : QString(),
@@ -84,6 +85,7 @@ private:
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     }
 
+private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) {
@@ -100,15 +102,24 @@ private:
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
             return;
         }
+        if (answering_) return;
         idleTicks_ = 0;
         Answer answer = std::move(queue_.front());
         queue_.pop_front();
-        answer(modal, *this);
+        // Answered from an event of its own: an answer that opens a further modal
+        // (the question before replacing a file) returns only when that one is
+        // closed, and a timer is never fired again from inside its own slot.
+        answering_ = true;
+        QTimer::singleShot(0, this, [this, answer = std::move(answer), target = QPointer<QWidget>(modal)] {
+            answering_ = false;
+            if (target) answer(target, *this);
+        });
     }
 
     QTimer timer_;
     std::deque<Answer> queue_;
     int idleTicks_ = 0;
+    bool answering_ = false;
 };
 
 }  // namespace bidsim::testing
