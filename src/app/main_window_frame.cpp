@@ -25,8 +25,13 @@ using project::ProjectWindow;
 
 ProjectWindow* MainWindow::activeProjectWindow() const {
     // The current window stays known while a dialog of the program is in front.
-    QMdiSubWindow* frame = mdiArea_->currentSubWindow();
-    return frame ? qobject_cast<ProjectWindow*>(frame->widget()) : nullptr;
+    // Found among the live project windows, not through the frame: while a frame
+    // is being destroyed the area may still name it current.
+    const QWidget* frame = mdiArea_->currentSubWindow();
+    if (!frame) return nullptr;
+    for (ProjectWindow* window : windows_)
+        if (window->parentWidget() == frame) return window;
+    return nullptr;
 }
 
 QList<ProjectWindow*> MainWindow::projectWindows() const { return windows_; }

@@ -95,11 +95,11 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
 }
 
 ProjectWindow::~ProjectWindow() {
-    // The undo stack leaves the main window's group while this window is whole:
-    // the group tells the edit menu, which asks for the active window.
+    // The host forgets this window first: leaving the main window's undo group
+    // makes the edit menu ask for the active window.
+    host_.projectWindowDestroyed(this);
     delete undoStack_;
     undoStack_ = nullptr;
-    host_.projectWindowDestroyed(this);
 }
 
 template <typename Command>
