@@ -11,10 +11,12 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 #include <variant>
 #include <vector>
 
 #include "evaluation/bid_row_commands.h"
+#include "evaluation/chart_points.h"
 #include "evaluation/evaluation_apply.h"
 #include "evaluation/sheet.h"
 #include "project/bidder_pick_list.h"
@@ -200,17 +202,23 @@ void ProjectWindow::analyse() {
     command([this] {
         grid::Grid& sheet = document_.sheet();
         const evaluation::Results resultsBefore = document_.results();
-        const evaluation::Project::Chart chartBefore = document_.chart();
+        const bool chartedBefore = document_.chart().has_value();
         evaluation::EvaluationOutcome outcome;
         grid::GridChange change = grid::GridChange::record(sheet, 1, sheet.rowCount() - 1,
                                                            [&] { outcome = evaluation::evaluateProject(document_); });
-        if (!change.changesNothing() || document_.results() != resultsBefore || document_.chart() != chartBefore) {
-            // One step: the sheet, the results and the chart as before the run, and back.
+        const bool completed = outcome.end == evaluation::RunEnd::Completed;
+        if (!change.changesNothing() || document_.results() != resultsBefore) {
+            // One step: the sheet and the results as before the run, and back. The
+            // step keeps no chart (on a large sheet it would weigh as much as the
+            // step): after a completed run's step the chart is drawn again from the
+            // sheet, which redo gives back exactly as the run left it.
             pushSheetStep(QStringLiteral("分析"), std::move(change),
-                          [this, resultsBefore, chartBefore, resultsAfter = document_.results(),
-                           chartAfter = document_.chart()](bool undone) {
+                          [this, resultsBefore, resultsAfter = document_.results(), completed,
+                           chartedBefore](bool undone) {
                               document_.setResults(undone ? resultsBefore : resultsAfter);
-                              document_.setChart(undone ? chartBefore : chartAfter);
+                              if (!completed) return;
+                              if (undone && !chartedBefore) document_.setChart(std::nullopt);
+                              else document_.setChart(evaluation::chartPointsOf(document_.sheet()));
                           });
         }
         // The sheet and the result fields already show what the run reached.

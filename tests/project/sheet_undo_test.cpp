@@ -54,6 +54,13 @@ struct WindowState {
     bool operator==(const WindowState&) const = default;
 };
 
+// Undoing a run draws the chart again from the sheet as it was before the run,
+// not the chart of an earlier run: only whether there is one is compared.
+WindowState withChartShownOrNot(WindowState s) {
+    if (s.chart) s.chart->clear();
+    return s;
+}
+
 struct Fixture {
     QTemporaryDir dir;
     FakeProjectHost host;
@@ -176,7 +183,8 @@ private slots:
         // Back to the beginning, one step at a time, and forth again.
         for (int i = int(states.size()) - 2; i >= 0; --i) {
             f.stack().undo();
-            QVERIFY2(f.state() == states[size_t(i)], qPrintable(QStringLiteral("undo of %1").arg(names[i])));
+            QVERIFY2(withChartShownOrNot(f.state()) == withChartShownOrNot(states[size_t(i)]),
+                     qPrintable(QStringLiteral("undo of %1").arg(names[i])));
         }
         QVERIFY(!f.stack().canUndo());
         for (size_t i = 1; i < states.size(); ++i) {
