@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "cli/cli_error.h"
 #include "cli/csv_writer.h"
@@ -63,7 +64,12 @@ void evaluateCommand(const Request& request, std::ostream& out) {
     parameters.awardRule = request.awardRule;
     project.setParameters(parameters);
     // A failure ends the run in the general error report; what was decided before it stays.
-    const evaluation::EvaluationOutcome run = evaluation::evaluateProject(project);
+    evaluation::EvaluationOutcome run =
+        evaluation::computeEvaluation(project.sheet(), project.parameters(), project.results());
+    const bool completed = run.end == evaluation::RunEnd::Completed;
+    // The chart moves into the project; a printed run that shows it takes it from there.
+    evaluation::applyEvaluation(project, std::move(run));
+    if (completed && request.format != OutputFormat::Csv && project.chart()) run.chart = *project.chart();
     if (request.savePath) saveProject(*request.savePath, project);
     if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.results(), project.sheet(), run);
     else printProject(out, request.format, project, &run);

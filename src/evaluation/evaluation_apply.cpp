@@ -1,6 +1,7 @@
 #include "evaluation/evaluation_apply.h"
 
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "evaluation/sheet.h"
@@ -51,6 +52,13 @@ void applyEvaluation(Project& project, const EvaluationOutcome& outcome) {
     applyToSheet(project.sheet(), outcome);
     project.setResults(outcome.results);
     if (outcome.end == RunEnd::Completed) project.setChart(outcome.chart);
+}
+
+void applyEvaluation(Project& project, EvaluationOutcome&& outcome) {
+    applyToSheet(project.sheet(), outcome);
+    project.setResults(outcome.results);
+    if (outcome.end == RunEnd::Completed) project.setChart(std::move(outcome.chart));
+    outcome.chart.clear();
 }
 
 EvaluationOutcome evaluateProject(Project& project) {

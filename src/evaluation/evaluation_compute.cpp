@@ -82,6 +82,7 @@ std::vector<double> quotesOf(std::span<const int> rows, const std::vector<double
 // price; returns the valid rows.
 std::vector<int> upperLimitPass(const std::vector<double>& prices, double upperLimit, EvaluationOutcome& outcome) {
     std::vector<int> validRows;
+    validRows.reserve(outcome.rows.size());
     for (std::size_t row = 1; row < outcome.rows.size(); ++row) {
         RowVerdict& verdict = outcome.rows[row].verdict;
         if (verdict == RowVerdict::Untouched) continue;  // invalidated by the user
@@ -100,6 +101,8 @@ std::vector<int> upperLimitPass(const std::vector<double>& prices, double upperL
 ValidBids warningPass(const std::vector<int>& validRows, const std::vector<double>& prices, double warningValue,
                       EvaluationOutcome& outcome) {
     ValidBids stillValid;
+    stillValid.rows.reserve(validRows.size());
+    stillValid.prices.reserve(validRows.size());
     for (int row : validRows) {
         const double price = prices[static_cast<std::size_t>(row)];
         if (price < warningValue) {
@@ -119,16 +122,15 @@ double basePriceOf(const Parameters& parameters, std::span<const double> quotes)
     return applyAveragingRule(parameters.normRule, RuleUse::BasePrice, quotes, readNumber(parameters.kFactor, 1.0));
 }
 
-// The charted bids: every valid bid and candidate in row order, with its
-// score read as a number and its price text exactly as typed.
-std::vector<ChartPoint> chartOf(const grid::Grid& sheet, const EvaluationOutcome& outcome) {
+// The charted bids: every bid still valid when scoring began (the valid bids
+// and the candidates) in row order, with its score as it read back (0 when
+// none was given) and its price text exactly as typed.
+std::vector<ChartPoint> chartOf(const grid::Grid& sheet, const std::vector<int>& rows,
+                                const std::vector<double>& scores) {
     std::vector<ChartPoint> points;
-    for (std::size_t row = 1; row < outcome.rows.size(); ++row) {
-        const RowOutcome& r = outcome.rows[row];
-        if (r.verdict != RowVerdict::Valid && r.verdict != RowVerdict::First && r.verdict != RowVerdict::Second)
-            continue;
-        points.push_back({static_cast<int>(row), readNumber(r.score), sheet.text(kPriceColumn, static_cast<int>(row))});
-    }
+    points.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        points.push_back({rows[i], scores.empty() ? 0.0 : scores[i], sheet.text(kPriceColumn, rows[i])});
     return points;
 }
 
@@ -171,9 +173,10 @@ RunEnd runSteps(const grid::Grid& sheet, const Parameters& parameters, Evaluatio
     const double basePrice = requireFinite(basePriceOf(parameters, stillValid.prices), "评标基准价");
     results.basePrice = formatMoney(basePrice);
 
-    if (scoreAndAward(stillValid, parameters, basePrice, outcome) == AwardEnd::RunEnds) return RunEnd::Ended;
+    std::vector<double> scores;
+    if (scoreAndAward(stillValid, parameters, basePrice, outcome, scores) == AwardEnd::RunEnds) return RunEnd::Ended;
 
-    outcome.chart = chartOf(sheet, outcome);
+    outcome.chart = chartOf(sheet, stillValid.rows, scores);
     return RunEnd::Completed;
 }
 

@@ -139,19 +139,22 @@ std::string nonFiniteText(double value) {
 // Writes a rounded decimal with exactly `decimals` fraction digits, or fewer
 // when trailing zeros are dropped.
 std::string fixedText(const Decimal& d, bool negative, int decimals, bool trimTrailingZeros) {
+    // Written in place: a run formats one score per bid.
     std::string out;
+    out.reserve(static_cast<std::size_t>(std::max(d.pointPosition, 1)) + static_cast<std::size_t>(decimals) + 2);
     if (negative && d.count > 0) out.push_back('-');
     if (d.pointPosition <= 0) {
         out.push_back('0');
     } else {
         for (int i = 0; i < d.pointPosition; ++i) out.push_back(digitAt(d, i));
     }
-    std::string fraction;
-    for (int i = 0; i < decimals; ++i) fraction.push_back(digitAt(d, static_cast<long long>(d.pointPosition) + i));
+    const std::size_t point = out.size();
+    out.push_back('.');
+    for (int i = 0; i < decimals; ++i) out.push_back(digitAt(d, static_cast<long long>(d.pointPosition) + i));
     if (trimTrailingZeros) {
-        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+        while (out.size() > point + 1 && out.back() == '0') out.pop_back();
     }
-    if (!fraction.empty()) out += '.' + fraction;
+    if (out.size() == point + 1) out.pop_back();  // no fraction digits: no point
     return out;
 }
 

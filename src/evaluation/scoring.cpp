@@ -80,12 +80,13 @@ ValidBids validBidsOf(const grid::Grid& sheet) {
 }
 
 AwardEnd scoreAndAward(const ValidBids& bids, const Parameters& parameters, double basePrice,
-                       EvaluationOutcome& outcome) {
+                       EvaluationOutcome& outcome, std::vector<double>& scores) {
     Results& results = outcome.results;
     const bool highestScore = parameters.awardRule == AwardRule::HighestScore;
+    scores.clear();
+    if (highestScore) scores = giveScores(bids, parameters, results.lastScoreFormat, basePrice, outcome);
     // The award list: the scores as they read back from their texts, or the prices.
-    const std::vector<double> values =
-        highestScore ? giveScores(bids, parameters, results.lastScoreFormat, basePrice, outcome) : bids.prices;
+    const std::vector<double>& values = highestScore ? scores : bids.prices;
     if (values.empty()) return AwardEnd::RunGoesOn;
     const SortedEnds ends = sortedEndsOf(values);
     results.awardCaption = highestScore ? kHighestScoreCaption : kLowestPriceCaption;
@@ -105,6 +106,12 @@ AwardEnd scoreAndAward(const ValidBids& bids, const Parameters& parameters, doub
     if (values.size() > 1) second = highestScore ? ends.secondHighest : ends.secondLowest;
     reportSharedSecondPlace(nameCandidates(bids.rows, values, first, second, outcome), outcome);
     return AwardEnd::RunGoesOn;
+}
+
+AwardEnd scoreAndAward(const ValidBids& bids, const Parameters& parameters, double basePrice,
+                       EvaluationOutcome& outcome) {
+    std::vector<double> scores;
+    return scoreAndAward(bids, parameters, basePrice, outcome, scores);
 }
 
 }  // namespace bidsim::evaluation

@@ -31,7 +31,10 @@ double scoreFor(double price, double basePrice, double belowDeduction, double ab
 // either rule it sets the award figure and its caption and names the first and
 // second winning candidates. `outcome.rows` must reach every bid row. Throws
 // EvaluationError, before any score is given, when the base price is 0 under
-// the highest-score rule.
+// the highest-score rule. `scores` receives the given scores as they read back
+// from their texts, one per valid bid (none under the lowest-price rule).
+AwardEnd scoreAndAward(const ValidBids& bids, const Parameters& parameters, double basePrice,
+                       EvaluationOutcome& outcome, std::vector<double>& scores);
 AwardEnd scoreAndAward(const ValidBids& bids, const Parameters& parameters, double basePrice,
                        EvaluationOutcome& outcome);
 

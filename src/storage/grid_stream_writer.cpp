@@ -60,6 +60,11 @@ CellFormatRecord formatOf(const grid::CellStyle& s, std::uint16_t fontIndex, gri
     return f;
 }
 
+// Room reserved beyond the cell records for the records before and after
+// them and for what a caller appends (the project texts), so that these
+// rarely make the buffer move.
+constexpr std::size_t kRoomBesideCells = 64 * 1024;
+
 class StreamWriter {
 public:
     StreamWriter(const grid::Grid& grid, bool includeFixed, int pixelsPerInch)
@@ -72,12 +77,19 @@ public:
         for (const grid::Picture& p : grid_.pictures()) addPicture(p);
         fontIndex(grid_.font());  // font 0: the grid's own font
 
-        std::string rowRecords, cellRecords;
-        cellRecords.reserve(cellRecordsBound());
-        for (int r = r0_; r < grid_.rowCount(); ++r) writeRow(r, rowRecords, cellRecords);
+        // The cell records go straight into `out`. What stands before them
+        // depends on the formats the cells use, so it is put in front of them
+        // afterwards, within the same buffer: a large sheet is never held twice.
+        const std::size_t start = out.size();
+        out.reserve(start + cellRecordsBound() + kRoomBesideCells);
+        std::string rowRecords;
+        for (int r = r0_; r < grid_.rowCount(); ++r) writeRow(r, rowRecords, out);
         const std::string merged = mergedRanges();
         const std::string columns = columnRecords();
-        assemble(out, rowRecords, cellRecords, columns, merged);
+        out.insert(start, recordsBeforeCells(rowRecords, columns));
+        appendRecord(out, kMergedRanges, merged);
+        appendRecord(out, kEof, {});
+        appendRecord(out, kEnd, {});
     }
 
 private:
@@ -250,12 +262,13 @@ private:
         return out;
     }
 
-    void assemble(std::string& out, const std::string& rowRecords, const std::string& cellRecords,
-                  const std::string& columns, const std::string& merged) const {
-        std::size_t size = out.size() + 256 + rowRecords.size() + cellRecords.size() + columns.size() + merged.size();
+    // Everything of the stream up to the first cell record.
+    std::string recordsBeforeCells(const std::string& rowRecords, const std::string& columns) const {
+        std::size_t size = 256 + rowRecords.size() + columns.size();
         for (const auto& r : fonts_.records()) size += kHeaderSize + r.size();
         for (const auto& r : formats_.records()) size += kHeaderSize + r.size();
         for (const auto& r : pictures_.records()) size += kHeaderSize + r.size();
+        std::string out;
         out.reserve(size);
 
         appendRecord(out, kBof, encodeBof(kGlobalsSection));
@@ -273,10 +286,7 @@ private:
         appendRecord(out, kDimensions, encodeDimensions(dims));
         out += columns;
         out += rowRecords;
-        out += cellRecords;
-        appendRecord(out, kMergedRanges, merged);
-        appendRecord(out, kEof, {});
-        appendRecord(out, kEnd, {});
+        return out;
     }
 
     const grid::Grid& grid_;
