@@ -1,6 +1,7 @@
 #include "grid/grid.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,11 @@ const Grid::Column& Grid::colAt(int col) const { return cols_[checkedCol(col)]; 
 
 Grid::Column& Grid::colAt(int col) { return cols_[checkedCol(col)]; }
 
+std::size_t Grid::cellIndex(int col, int row) const {
+    rowAt(row);  // checks the row
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + checkedCol(col);
+}
+
 std::size_t Grid::checkedCol(int col) const {
     if (col < 0 || col >= colCount_) throw std::out_of_range("column " + std::to_string(col) + " outside the grid");
     return static_cast<std::size_t>(col);
@@ -54,11 +60,12 @@ void Grid::setRowCount(int count) {
     const int old = rowCount();
     if (count == old) return;
     if (count > old) {
+        cells_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_));
         rows_.resize(static_cast<std::size_t>(count));
-        for (int r = old; r < count; ++r) rows_[static_cast<std::size_t>(r)].cells.resize(static_cast<std::size_t>(colCount_));
         rowsInserted(old, count - old);
     } else {
         rows_.resize(static_cast<std::size_t>(count));
+        cells_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_));
         clampCurrent();
         rowsRemoved(count, old - count);
     }
@@ -67,9 +74,16 @@ void Grid::setRowCount(int count) {
 void Grid::setColCount(int count) {
     checkCount(count, "column count");
     if (count == colCount_) return;
+    const std::size_t oldStride = static_cast<std::size_t>(colCount_);
+    const std::size_t stride = static_cast<std::size_t>(count);
+    const std::size_t kept = std::min(oldStride, stride);
+    std::vector<Cell> cells(rows_.size() * stride);
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        for (std::size_t c = 0; c < kept; ++c) cells[r * stride + c] = std::move(cells_[r * oldStride + c]);
+    }
+    cells_ = std::move(cells);
     colCount_ = count;
     cols_.resize(static_cast<std::size_t>(count));
-    for (Row& row : rows_) row.cells.resize(static_cast<std::size_t>(count));
     clampCurrent();
     layoutChanged();
 }
@@ -251,9 +265,8 @@ void Grid::insertRows(int at, int count) {
     checkCount(count, "row count");
     if (at < 0 || at > rowCount()) throw std::out_of_range("insert position outside the grid");
     if (count == 0) return;
-    Row blank;
-    blank.cells.resize(static_cast<std::size_t>(colCount_));
-    rows_.insert(rows_.begin() + at, static_cast<std::size_t>(count), blank);
+    cells_.insert(rowCells(at), static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_), Cell{});
+    rows_.insert(rows_.begin() + at, static_cast<std::size_t>(count), Row{});
     rowsInserted(at, count);
 }
 
@@ -265,6 +278,7 @@ int Grid::appendRow() {
 void Grid::deleteRows(int first, int count) {
     if (first < 0 || first >= rowCount() || count <= 0) return;
     count = std::min(count, rowCount() - first);
+    cells_.erase(rowCells(first), rowCells(first + count));
     rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
     clampCurrent();
     rowsRemoved(first, count);
@@ -282,15 +296,28 @@ void Grid::reorderRows(int first, const std::vector<int>& order) {
     }
     std::vector<Row> moved;
     moved.reserve(static_cast<std::size_t>(n));
-    for (int source : order) moved.push_back(std::move(rows_[static_cast<std::size_t>(source)]));
+    std::vector<Cell> movedCells;
+    movedCells.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(colCount_));
+    for (int source : order) {
+        moved.push_back(rows_[static_cast<std::size_t>(source)]);
+        std::move(rowCells(source), rowCells(source + 1), std::back_inserter(movedCells));
+    }
     std::move(moved.begin(), moved.end(), rows_.begin() + first);
+    std::move(movedCells.begin(), movedCells.end(), rowCells(first));
     layoutChanged();
 }
 
 std::vector<RowContent> Grid::rowContents(int first, int count) const {
     checkCount(count, "row count");
     if (first < 0 || first + count > rowCount()) throw std::out_of_range("rows outside the grid");
-    return {rows_.begin() + first, rows_.begin() + first + count};
+    std::vector<RowContent> contents(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        RowContent& content = contents[static_cast<std::size_t>(i)];
+        content.cells.assign(rowCells(first + i), rowCells(first + i + 1));
+        content.height = rows_[static_cast<std::size_t>(first + i)].height;
+        content.style = rows_[static_cast<std::size_t>(first + i)].style;
+    }
+    return contents;
 }
 
 void Grid::setRowContents(int first, std::vector<RowContent> rows) {
@@ -298,8 +325,10 @@ void Grid::setRowContents(int first, std::vector<RowContent> rows) {
     if (first < 0 || first + n > rowCount()) throw std::out_of_range("rows outside the grid");
     if (n == 0) return;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = first + static_cast<int>(i);
         rows[i].cells.resize(static_cast<std::size_t>(colCount_));
-        rows_[static_cast<std::size_t>(first) + i] = std::move(rows[i]);
+        std::move(rows[i].cells.begin(), rows[i].cells.end(), rowCells(row));
+        rows_[static_cast<std::size_t>(row)] = Row{rows[i].height, rows[i].style};
     }
     layoutChanged();  // heights may have changed as well as cells
 }
@@ -307,18 +336,24 @@ void Grid::setRowContents(int first, std::vector<RowContent> rows) {
 void Grid::insertRowContents(int at, std::vector<RowContent> rows) {
     if (at < 0 || at > rowCount()) throw std::out_of_range("insert position outside the grid");
     if (rows.empty()) return;
-    for (RowContent& row : rows) row.cells.resize(static_cast<std::size_t>(colCount_));
     const int count = static_cast<int>(rows.size());
-    rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    std::vector<Cell> cells;
+    cells.reserve(rows.size() * static_cast<std::size_t>(colCount_));
+    std::vector<Row> formats;
+    formats.reserve(rows.size());
+    for (RowContent& row : rows) {
+        row.cells.resize(static_cast<std::size_t>(colCount_));
+        std::move(row.cells.begin(), row.cells.end(), std::back_inserter(cells));
+        formats.push_back(Row{row.height, row.style});
+    }
+    cells_.insert(rowCells(at), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    rows_.insert(rows_.begin() + at, formats.begin(), formats.end());
     rowsInserted(at, count);
 }
 
 void Grid::reset() {
-    for (Row& row : rows_) {
-        for (Cell& c : row.cells) c = Cell{};
-        row.height = -1;
-        row.style = 0;
-    }
+    for (Cell& c : cells_) c = Cell{};
+    for (Row& row : rows_) row = Row{};
     for (Column& col : cols_) col = Column{};
     styles_.clear();
     styles_.intern(CellStyle{});

@@ -111,7 +111,7 @@ public:
     void setAutoRowHeight(bool on) { autoRowHeight_ = on; }
 
     // --- cells ---------------------------------------------------------------
-    const Cell& cell(int col, int row) const { return rowAt(row).cells.at(checkedCol(col)); }
+    const Cell& cell(int col, int row) const { return cells_[cellIndex(col, row)]; }
     const std::string& text(int col, int row) const { return cell(col, row).text; }
     void setText(int col, int row, std::string text);
     Color cellFontColor(int col, int row) const { return cell(col, row).fontColor; }
@@ -193,7 +193,11 @@ public:
     [[nodiscard]] ObserverRegistration observe(GridObserver& observer) { return observers_.add(observer); }
 
 private:
-    using Row = RowContent;
+    // A row's own format; its cells live in cells_.
+    struct Row {
+        int height = -1;  // -1: the default row height
+        StyleId style = 0;
+    };
     struct Column {
         int width = -1;  // -1: the default column width
         bool hidden = false;
@@ -207,7 +211,13 @@ private:
     const Column& colAt(int col) const;
     Column& colAt(int col);
     std::size_t checkedCol(int col) const;
-    Cell& mutableCell(int col, int row) { return rowAt(row).cells.at(checkedCol(col)); }
+    std::size_t cellIndex(int col, int row) const;
+    Cell& mutableCell(int col, int row) { return cells_[cellIndex(col, row)]; }
+    // The cells of rows from `row` on.
+    std::vector<Cell>::iterator rowCells(int row) { return cells_.begin() + static_cast<std::ptrdiff_t>(row) * colCount_; }
+    std::vector<Cell>::const_iterator rowCells(int row) const {
+        return cells_.begin() + static_cast<std::ptrdiff_t>(row) * colCount_;
+    }
     FontId internFont(const Font& font);
     void clampCurrent();
 
@@ -218,6 +228,9 @@ private:
     void currentChanged();
 
     std::vector<Row> rows_;
+    // Every cell in one block, row after row, colCount_ cells a row: a large
+    // sheet costs one allocation, not one per row.
+    std::vector<Cell> cells_;
     std::vector<Column> cols_;
     int colCount_ = 0;
     int fixedRows_ = 0;
