@@ -58,7 +58,8 @@ void applyEvaluation(Project& project, EvaluationOutcome&& outcome) {
     applyToSheet(project.sheet(), outcome);
     project.setResults(outcome.results);
     if (outcome.end == RunEnd::Completed) project.setChart(std::move(outcome.chart));
-    outcome.chart.clear();
+    outcome.chart = {};
+    outcome.rows = {};
 }
 
 EvaluationOutcome evaluateProject(Project& project) {

@@ -14,8 +14,9 @@ void applyToSheet(grid::Grid& sheet, const EvaluationOutcome& outcome);
 // Applies an outcome to the project: the sheet as above, then the results
 // and, after a completed run, the chart.
 void applyEvaluation(Project& project, const EvaluationOutcome& outcome);
-// The same, the chart moved into the project rather than copied: the
-// outcome's chart is empty afterwards, the rest of it stays.
+// The same for an outcome that is no longer needed whole: its chart moves
+// into the project rather than being copied and its row verdicts, now in the
+// sheet, are freed. Its end, results, messages, focus and error stay.
 void applyEvaluation(Project& project, EvaluationOutcome&& outcome);
 
 // The analysis command: computes over the project's bids and parameters and

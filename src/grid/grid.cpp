@@ -13,6 +13,11 @@ void checkCount(int count, const char* what) {
     if (count < 0) throw std::out_of_range(std::string("negative ") + what);
 }
 
+std::uint16_t cellFormatId(std::uint32_t id, const char* what) {
+    if (id > Cell::kMaxFormatId) throw std::length_error(std::string("too many distinct cell ") + what);
+    return static_cast<std::uint16_t>(id);
+}
+
 }  // namespace
 
 Grid::Grid(int colCount, int rowCount, int fixedCols, int fixedRows) {
@@ -77,7 +82,7 @@ void Grid::setColCount(int count) {
     const std::size_t oldStride = static_cast<std::size_t>(colCount_);
     const std::size_t stride = static_cast<std::size_t>(count);
     const std::size_t kept = std::min(oldStride, stride);
-    std::vector<Cell> cells(rows_.size() * stride);
+    CellBlock cells(rows_.size() * stride);
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         for (std::size_t c = 0; c < kept; ++c) cells[r * stride + c] = std::move(cells_[r * oldStride + c]);
     }
@@ -170,7 +175,7 @@ void Grid::setCellFontColor(int col, int row, Color color) {
 }
 
 void Grid::setCellFont(int col, int row, const Font& font) {
-    const FontId id = internFont(font);
+    const std::uint16_t id = cellFormatId(internFont(font), "fonts");
     Cell& c = mutableCell(col, row);
     if (c.font == id) return;
     c.font = id;
@@ -186,7 +191,7 @@ void Grid::setCellFontStyle(int col, int row, std::uint8_t styleBits) {
 }
 
 void Grid::setCellStyle(int col, int row, const CellStyle& style) {
-    const StyleId id = styles_.intern(style);
+    const std::uint16_t id = cellFormatId(styles_.intern(style), "styles");
     Cell& c = mutableCell(col, row);
     if (c.style == id) return;
     c.style = id;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/block_allocator.h"
 #include "grid/cell_style.h"
 #include "grid/color.h"
 #include "grid/font.h"
@@ -35,11 +36,14 @@ using FontId = std::uint32_t;   // 0 is "the grid's own font"
 
 // One cell: its text exactly as typed (UTF-8), its font colour and shared
 // style and font. kColorWindowText means "no colour of its own".
+// A cell refers to at most kMaxFormatId styles and fonts (as many as a
+// file can store), so that a large sheet's cells take 40 bytes each.
 struct Cell {
+    static constexpr std::uint32_t kMaxFormatId = 0xFFFF;
     std::string text;
     Color fontColor = kColorWindowText;
-    StyleId style = 0;
-    FontId font = 0;
+    std::uint16_t style = 0;  // a StyleId
+    std::uint16_t font = 0;   // a FontId
 
     bool isPlain() const { return text.empty() && fontColor == kColorWindowText && style == 0 && font == 0; }
 };
@@ -214,8 +218,9 @@ private:
     std::size_t cellIndex(int col, int row) const;
     Cell& mutableCell(int col, int row) { return cells_[cellIndex(col, row)]; }
     // The cells of rows from `row` on.
-    std::vector<Cell>::iterator rowCells(int row) { return cells_.begin() + static_cast<std::ptrdiff_t>(row) * colCount_; }
-    std::vector<Cell>::const_iterator rowCells(int row) const {
+    using CellBlock = std::vector<Cell, BlockAllocator<Cell>>;
+    CellBlock::iterator rowCells(int row) { return cells_.begin() + static_cast<std::ptrdiff_t>(row) * colCount_; }
+    CellBlock::const_iterator rowCells(int row) const {
         return cells_.begin() + static_cast<std::ptrdiff_t>(row) * colCount_;
     }
     FontId internFont(const Font& font);
@@ -230,7 +235,7 @@ private:
     std::vector<Row> rows_;
     // Every cell in one block, row after row, colCount_ cells a row: a large
     // sheet costs one allocation, not one per row.
-    std::vector<Cell> cells_;
+    CellBlock cells_;
     std::vector<Column> cols_;
     int colCount_ = 0;
     int fixedRows_ = 0;

@@ -31,8 +31,9 @@ Cell PackedCells::at(std::size_t index) const {
     Cell cell;
     cell.text.assign(texts_, begin, ends_[index] - begin);
     cell.fontColor = format.color;
-    cell.style = format.style;
-    cell.font = format.font;
+    // The ids came from cells, so they fit a cell again.
+    cell.style = static_cast<std::uint16_t>(format.style);
+    cell.font = static_cast<std::uint16_t>(format.font);
     return cell;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace bidsim::grid {
+
+// Asks the system to back a large block with huge pages, so that filling it
+// costs a few page faults instead of one per 4 KiB page (a 60,000-row sheet
+// fills about 20 MB at once). Only a hint: where the system has no huge pages
+// nothing changes.
+void adviseHugePages(void* block, std::size_t bytes) noexcept;
+
+// Allocates as std::allocator does and gives large blocks the hint above.
+template <class T>
+struct BlockAllocator {
+    using value_type = T;
+
+    BlockAllocator() = default;
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        T* block = std::allocator<T>().allocate(count);
+        adviseHugePages(block, count * sizeof(T));
+        return block;
+    }
+    void deallocate(T* block, std::size_t count) noexcept { std::allocator<T>().deallocate(block, count); }
+
+    template <class U>
+    bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
+
+}  // namespace bidsim::grid
