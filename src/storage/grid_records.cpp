@@ -1,6 +1,7 @@
 #include "storage/grid_records.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "storage/byte_io.h"
 #include "storage/text_encoding.h"
@@ -98,12 +99,15 @@ std::string encodeRow(const RowRecord& r) {
 
 void appendTextCell(std::string& out, std::uint16_t row, std::uint16_t col, std::uint16_t format,
                     std::string_view utf8, std::size_t units) {
-    putU16(out, kTextCell);
-    putU16(out, static_cast<std::uint16_t>(kTextCellHeaderSize + 2 * units));
-    putU16(out, row);
-    putU16(out, col);
-    putU16(out, format);
-    putU16(out, static_cast<std::uint16_t>(units));
+    // The record header and the cell header in one append.
+    const std::uint16_t fields[] = {kTextCell, static_cast<std::uint16_t>(kTextCellHeaderSize + 2 * units), row, col,
+                                    format, static_cast<std::uint16_t>(units)};
+    char header[sizeof fields];
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        header[2 * i] = static_cast<char>(fields[i] & 0xFF);
+        header[2 * i + 1] = static_cast<char>(fields[i] >> 8);
+    }
+    out.append(header, sizeof header);
     appendUtf16Le(out, utf8);
 }
 

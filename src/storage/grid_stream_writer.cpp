@@ -1,5 +1,6 @@
 #include <unordered_map>
 
+#include "grid/block_allocator.h"
 #include "storage/grid_records.h"
 #include "storage/grid_stream.h"
 #include "storage/text_encoding.h"
@@ -82,6 +83,7 @@ public:
         // afterwards, within the same buffer: a large sheet is never held twice.
         const std::size_t start = out.size();
         out.reserve(start + cellRecordsBound() + kRoomBesideCells);
+        grid::adviseHugePages(out.data(), out.capacity());
         std::string rowRecords;
         for (int r = r0_; r < grid_.rowCount(); ++r) writeRow(r, rowRecords, out);
         const std::string merged = mergedRanges();

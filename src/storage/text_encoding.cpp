@@ -228,10 +228,21 @@ std::size_t utf16Length(std::string_view utf8) {
 }
 
 void appendUtf16Le(std::string& out, std::string_view utf8) {
-    forEachUtf16Unit(utf8, [&](char16_t u) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
-    });
+    // Room for the most units the text can have (one per byte), written in
+    // place and cut to what was written: a saved sheet writes every cell here.
+    const std::size_t start = out.size();
+    out.resize(start + 2 * utf8.size());
+    char* next = out.data() + start;
+    try {
+        forEachUtf16Unit(utf8, [&](char16_t u) {
+            *next++ = static_cast<char>(u & 0xFF);
+            *next++ = static_cast<char>(u >> 8);
+        });
+    } catch (...) {
+        out.resize(start);
+        throw;
+    }
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 std::string utf16ToUtf8(std::u16string_view utf16) {
