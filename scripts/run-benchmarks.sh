@@ -24,6 +24,16 @@ if [ -d "$BUILD/bench" ]; then
 fi
 [ "$found" = 1 ] || echo "(none built)"
 
+# Target: the pure analysis of 100,000 bids under 20 ms (processor time).
+EVALUATION_BENCH="$BUILD/bench/evaluation/evaluation_bench"
+if [ -x "$EVALUATION_BENCH" ]; then
+  compute_ms=$("$EVALUATION_BENCH" --benchmark_filter='^BM_EvaluationCompute/100000$' --benchmark_min_time=0.5 \
+    --benchmark_format=csv 2>/dev/null | awk -F, '/EvaluationCompute/ { printf "%.1f", $4 }')
+  met=$(awk -v t="$compute_ms" 'BEGIN { print (t != "" && t < 20) ? "met" : "NOT met" }')
+  echo
+  echo "pure analysis of 100,000 bids: $compute_ms ms (target < 20 ms: $met)"
+fi
+
 if [ ! -x "$CLI" ]; then
   echo "bidsim-cli not built at $CLI" >&2
   exit 1
@@ -61,9 +71,11 @@ user=$(sed -n 's/^\s*User time (seconds): //p' "$WORK/best.txt")
 sys=$(sed -n 's/^\s*System time (seconds): //p' "$WORK/best.txt")
 rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/best.txt")
 faults=$(sed -n 's/^\s*Minor (reclaiming a frame) page faults: //p' "$WORK/best.txt")
+wall_ms=$(awk -v s="$best_wall" 'BEGIN { printf "%d", s * 1000 }')
+cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
 echo "evaluate --save --format csv > /dev/null (load + evaluate + save + print), best of 3:"
-echo "  wall time:              $(awk -v s="$best_wall" 'BEGIN { printf "%d ms", s * 1000 }')"
-echo "  processor time:         ${user} s user + ${sys} s system"
+echo "  wall time:              $wall_ms ms"
+echo "  processor time:         $cpu_ms ms (${user} s user + ${sys} s system)"
 echo "  maximum resident set:   $((rss / 1024)) MB ($rss kB)"
 echo "  minor page faults:      $faults"
 echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -c %s "$WORK/out.qtd") bytes saved"
@@ -71,6 +83,11 @@ echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -
 outcome=$("$CLI" evaluate "$WORK/big.qtd" | sed -n 's/^    "outcome": "\(.*\)",$/\1/p')
 echo "  run outcome:            $outcome"
 [ "$outcome" = completed ] || { echo "the benchmark run did not complete" >&2; exit 1; }
+# Targets: under 150 ms and 40 MB at peak. Other work on a shared machine
+# stretches the wall time, so the processor time is shown beside it.
+verdict() { if [ "$1" -lt "$2" ]; then echo "met"; else echo "NOT met"; fi; }
+echo "  target wall < 150 ms:   $(verdict "$wall_ms" 150) (processor time: $(verdict "$cpu_ms" 150))"
+echo "  target peak < 40 MB:    $(verdict "$rss" $((40 * 1024)))"
 
 echo
 echo "=== bidsim-cli strategy: 30 bids, 101 quotes x 10,000 draws (1,010,000 analyses)"
