@@ -147,8 +147,27 @@ bool isTotalLine(const std::vector<std::string>& row) {
     });
 }
 
+// Whether the text is a plain decimal such as "80007919.50" or "-3", short
+// enough to be read as a finite number: such a text is its own price text.
+bool isPlainDecimal(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    if (text.empty() || text.size() > 30) return false;
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+    auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(whole) && digits(fraction);
+}
+
 // A price text read as pasting reads it; nothing for a text that is no price.
-std::optional<std::string> priceOf(std::string_view text) { return evaluation::normalizePriceText(text); }
+// Most price cells of a bid table hold a plain decimal already, which skips
+// the full reading, the larger part of planning an import of many rows.
+std::optional<std::string> priceOf(std::string_view text) {
+    if (isPlainDecimal(text)) return std::string(text);
+    return evaluation::normalizePriceText(text);
+}
 
 ImportColumns guessByContent(const Table& table) {
     struct ColumnStats {

@@ -1,7 +1,8 @@
 #include "exchange/xlsx_sheet_data.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 
 #include "exchange/exchange_error.h"
@@ -14,8 +15,18 @@ namespace {
 constexpr const char* kDamaged = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
 
 // A number attribute such as a row number or a style index: its leading
-// digits, 0 when it has none, saturating rather than wrapping.
-unsigned long long leadingNumber(const char* text) { return std::strtoull(text, nullptr, 10); }
+// digits, 0 when it has none, the largest number when it has too many.
+unsigned long long leadingNumber(std::string_view text) {
+    unsigned long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc()) return value;
+    if (error == std::errc::result_out_of_range) return ULLONG_MAX;
+    // Blanks or a sign before the digits: rare, read as the C library reads them.
+    return std::strtoull(std::string(text).c_str(), nullptr, 10);
+}
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Collects the shown text of a string item (<si> or <is>) at a given depth:
 // its own <t>, or its rich text runs' <t> joined; phonetic runs (<rPh>) are
@@ -90,12 +101,12 @@ private:
 // "C12" -> column 2, row 11; false when the reference is malformed.
 bool parseReference(std::string_view ref, std::size_t& col, std::size_t& row) {
     std::size_t i = 0, c = 0, r = 0;
-    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
-        c = c * 26 + static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+    while (i < ref.size() && isLetter(ref[i])) {
+        c = c * 26 + static_cast<std::size_t>((ref[i] & ~0x20) - 'A' + 1);  // either case
         if (++i > 4) return false;
     }
     const std::size_t letters = i;
-    while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i]))) {
+    while (i < ref.size() && isDigit(ref[i])) {
         r = r * 10 + static_cast<std::size_t>(ref[i] - '0');
         if (i - letters > 8) return false;
         ++i;
@@ -202,7 +213,7 @@ private:
         if (type_ == "inlineStr") return inlineSeen_ ? std::move(item_.value()) : std::string();
         if (!valueSeen_) return {};
         if (type_ == "s") {
-            const unsigned long long index = leadingNumber(value_.c_str());
+            const unsigned long long index = leadingNumber(value_);
             if (index >= context_.sharedStrings.size()) throw ExchangeError(source_, kDamaged);
             return context_.sharedStrings[static_cast<std::size_t>(index)];
         }
