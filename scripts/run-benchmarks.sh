@@ -1,6 +1,8 @@
 #!/bin/bash
 # Runs every Google Benchmark executable of a build, then measures the command
-# line on a 60,000-bid project: load + evaluate + save, wall time and peak memory.
+# line, each run in a fresh process: load + evaluate + save of a 60,000-bid
+# project, and import of 65,535 bids from .xlsx and .csv; wall time, CPU time
+# and peak memory.
 # Usage: scripts/run-benchmarks.sh BUILD_DIR
 set -euo pipefail
 
@@ -32,6 +34,23 @@ fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
+# Runs a command under /usr/bin/time and prints its wall time, CPU time and
+# peak memory; the command's output goes to $WORK/out.txt.
+measure() {
+  /usr/bin/time -v "$@" > "$WORK/out.txt" 2> "$WORK/time.txt" || {
+    cat "$WORK/time.txt" >&2
+    exit 1
+  }
+  local wall rss user sys
+  wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
+  rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/time.txt")
+  user=$(sed -n 's/^\s*User time (seconds): //p' "$WORK/time.txt")
+  sys=$(sed -n 's/^\s*System time (seconds): //p' "$WORK/time.txt")
+  echo "  wall time:              $wall"
+  echo "  CPU time:               $user s user + $sys s system"
+  echo "  maximum resident set:   $((rss / 1024)) MB ($rss kB)"
+}
+
 echo
 echo "=== bidsim-cli on $BIDS bids"
 "$(dirname "$0")/big-project-json.sh" "$BIDS" > "$WORK/big.json"
@@ -41,20 +60,27 @@ start=$(date +%s%N)
 end=$(date +%s%N)
 echo "build (JSON to project file): $(( (end - start) / 1000000 )) ms"
 
-/usr/bin/time -v "$CLI" evaluate "$WORK/big.qtd" --save "$WORK/out.qtd" --format csv > /dev/null 2> "$WORK/time.txt" || {
-  cat "$WORK/time.txt" >&2
-  exit 1
-}
-wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
-rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/time.txt")
 echo "evaluate --save --format csv (load + evaluate + save + print):"
-echo "  wall time:              $wall"
-echo "  maximum resident set:   $((rss / 1024)) MB ($rss kB)"
+measure "$CLI" evaluate "$WORK/big.qtd" --save "$WORK/out.qtd" --format csv
 echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -c %s "$WORK/out.qtd") bytes saved"
 
 outcome=$("$CLI" evaluate "$WORK/big.qtd" | sed -n 's/^    "outcome": "\(.*\)",$/\1/p')
 echo "  run outcome:            $outcome"
 [ "$outcome" = completed ] || { echo "the benchmark run did not complete" >&2; exit 1; }
+
+echo
+IMPORT_BIDS=65535
+echo "=== bidsim-cli import of $IMPORT_BIDS bids (read + plan + save), from files bidsim-cli exported"
+"$(dirname "$0")/big-project-json.sh" "$IMPORT_BIDS" > "$WORK/import.json"
+"$CLI" build "$WORK/import.json" -o "$WORK/import.qtd"
+for format in xlsx csv; do
+  "$CLI" export "$WORK/import.qtd" -o "$WORK/import.$format"
+  echo "import from .$format ($(stat -c %s "$WORK/import.$format") bytes):"
+  measure "$CLI" import "$WORK/import.$format" -o "$WORK/imported.qtd"
+  rows=$(sed -n 's/^  "rows": \([0-9]*\),$/\1/p' "$WORK/out.txt")
+  echo "  bids imported:          $rows"
+  [ "$rows" = "$IMPORT_BIDS" ] || { echo "the import from .$format did not take every bid" >&2; exit 1; }
+done
 
 echo
 echo "=== bidsim-cli strategy: 30 bids, 101 quotes x 10,000 draws (1,010,000 analyses)"
