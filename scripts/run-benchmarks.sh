@@ -1,8 +1,8 @@
 #!/bin/bash
 # Runs every Google Benchmark executable of a build, then measures the command
 # line, each run in a fresh process: load + evaluate + save of a 60,000-bid
-# project, and import of 65,535 bids from .xlsx and .csv; wall time, CPU time
-# and peak memory.
+# project, and import of 65,535 bids from .xlsx and .csv; wall time, processor
+# time and peak memory.
 # Usage: scripts/run-benchmarks.sh BUILD_DIR
 set -euo pipefail
 
@@ -34,21 +34,32 @@ fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# Runs a command under /usr/bin/time and prints its wall time, CPU time and
-# peak memory; the command's output goes to $WORK/out.txt.
+# Runs a command three times, each in a fresh process as a user runs it, and
+# prints the wall time, processor time, peak memory and page faults of the
+# fastest run. Page faults and allocation count here, which the in-process
+# benchmarks hide. The command's output goes to $WORK/out.txt.
 measure() {
-  /usr/bin/time -v "$@" > "$WORK/out.txt" 2> "$WORK/time.txt" || {
-    cat "$WORK/time.txt" >&2
-    exit 1
-  }
-  local wall rss user sys
-  wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
-  rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/time.txt")
-  user=$(sed -n 's/^\s*User time (seconds): //p' "$WORK/time.txt")
-  sys=$(sed -n 's/^\s*System time (seconds): //p' "$WORK/time.txt")
-  echo "  wall time:              $wall"
-  echo "  CPU time:               $user s user + $sys s system"
+  local best_wall="" wall seconds user sys rss faults
+  for attempt in 1 2 3; do
+    /usr/bin/time -v "$@" > "$WORK/out.txt" 2> "$WORK/time.txt" || {
+      cat "$WORK/time.txt" >&2
+      exit 1
+    }
+    wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
+    seconds=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
+    if [ -z "$best_wall" ] || awk -v a="$seconds" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+      best_wall=$seconds
+      cp "$WORK/time.txt" "$WORK/best.txt"
+    fi
+  done
+  user=$(sed -n 's/^\s*User time (seconds): //p' "$WORK/best.txt")
+  sys=$(sed -n 's/^\s*System time (seconds): //p' "$WORK/best.txt")
+  rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/best.txt")
+  faults=$(sed -n 's/^\s*Minor (reclaiming a frame) page faults: //p' "$WORK/best.txt")
+  echo "  wall time:              $(awk -v s="$best_wall" 'BEGIN { printf "%d ms", s * 1000 }')"
+  echo "  processor time:         ${user} s user + ${sys} s system"
   echo "  maximum resident set:   $((rss / 1024)) MB ($rss kB)"
+  echo "  minor page faults:      $faults"
 }
 
 echo
@@ -60,7 +71,8 @@ start=$(date +%s%N)
 end=$(date +%s%N)
 echo "build (JSON to project file): $(( (end - start) / 1000000 )) ms"
 
-echo "evaluate --save --format csv (load + evaluate + save + print):"
+# Loading, analysing and saving with the printed sheet going to /dev/null.
+echo "evaluate --save --format csv > /dev/null (load + evaluate + save + print), best of 3:"
 measure "$CLI" evaluate "$WORK/big.qtd" --save "$WORK/out.qtd" --format csv
 echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -c %s "$WORK/out.qtd") bytes saved"
 
@@ -75,7 +87,7 @@ echo "=== bidsim-cli import of $IMPORT_BIDS bids (read + plan + save), from file
 "$CLI" build "$WORK/import.json" -o "$WORK/import.qtd"
 for format in xlsx csv; do
   "$CLI" export "$WORK/import.qtd" -o "$WORK/import.$format"
-  echo "import from .$format ($(stat -c %s "$WORK/import.$format") bytes):"
+  echo "import from .$format ($(stat -c %s "$WORK/import.$format") bytes), best of 3:"
   measure "$CLI" import "$WORK/import.$format" -o "$WORK/imported.qtd"
   rows=$(sed -n 's/^  "rows": \([0-9]*\),$/\1/p' "$WORK/out.txt")
   echo "  bids imported:          $rows"

@@ -1,10 +1,11 @@
-// Speed of a complete evaluation run and of the price sort on large sheets.
+// Speed of the analysis (pure and applied) and of the price sort on large sheets.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "evaluation/bid_row_commands.h"
-#include "evaluation/evaluation_run.h"
+#include "evaluation/evaluation_apply.h"
+#include "evaluation/evaluation_outcome.h"
 #include "evaluation/numbers.h"
 #include "evaluation/sheet.h"
 #include "support/sample_tender.h"
@@ -14,16 +15,6 @@ using namespace bidsim::evaluation;
 
 namespace {
 
-class SilentHost : public RunHost {
-public:
-    void showMessage(const std::string&, const std::string&, MessageIcon) override { ++messages; }
-    void focusField(std::string_view) override {}
-    void focusCell(int, int) override {}
-    void buildResultChart() override {}
-    void runProgressStrip(int, int) override {}
-    int messages = 0;
-};
-
 grid::Grid sheetOfBids(int bids) {
     grid::Grid sheet;
     setUpNewSheet(sheet, SheetSettings{});
@@ -31,20 +22,36 @@ grid::Grid sheetOfBids(int bids) {
     return sheet;
 }
 
+// The pure analysis: everything a run decides, the sheet untouched.
+void BM_EvaluationCompute(benchmark::State& state) {
+    const grid::Grid sheet = sheetOfBids(static_cast<int>(state.range(0)));
+    const Parameters parameters = bench::sampleParameters();
+    const Results previous;
+    for (auto _ : state) {
+        EvaluationOutcome outcome = computeEvaluation(sheet, parameters, previous);
+        if (outcome.end != RunEnd::Completed) state.SkipWithError("run did not complete");
+        benchmark::DoNotOptimize(outcome);
+        state.PauseTiming();
+        outcome = EvaluationOutcome();  // freed outside the timed part
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EvaluationCompute)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The analysis command: the pure step and its application to the sheet.
 void BM_EvaluationRun(benchmark::State& state) {
     const grid::Grid prepared = sheetOfBids(static_cast<int>(state.range(0)));
     const Parameters parameters = bench::sampleParameters();
-    SilentHost host;
     for (auto _ : state) {
         // Every iteration starts from the sheet as typed, not a judged one.
         state.PauseTiming();
         grid::Grid sheet = prepared;
-        Results results;
         state.ResumeTiming();
-        const RunOutcome outcome = runEvaluation(sheet, parameters, results, host);
-        benchmark::DoNotOptimize(outcome);
+        const EvaluationOutcome outcome = computeEvaluation(sheet, parameters, Results{});
+        applyToSheet(sheet, outcome);
         state.PauseTiming();
-        if (outcome != RunOutcome::Completed) state.SkipWithError("run did not complete");
+        if (outcome.end != RunEnd::Completed) state.SkipWithError("run did not complete");
         sheet = grid::Grid();  // the copy is freed outside the timed part
         state.ResumeTiming();
     }

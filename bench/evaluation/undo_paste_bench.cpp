@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "evaluation/bid_row_commands.h"
-#include "evaluation/evaluation_run.h"
+#include "evaluation/evaluation_apply.h"
+#include "evaluation/evaluation_outcome.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_paste.h"
 #include "grid/grid_change.h"
@@ -21,15 +22,6 @@ namespace {
 
 constexpr int kMostBids = 65535;
 
-class QuietHost : public RunHost {
-public:
-    void showMessage(const std::string&, const std::string&, MessageIcon) override {}
-    void focusField(std::string_view) override {}
-    void focusCell(int, int) override {}
-    void buildResultChart() override {}
-    void runProgressStrip(int, int) override {}
-};
-
 grid::Grid sheetOfBids(int bids) {
     grid::Grid sheet;
     setUpNewSheet(sheet, SheetSettings{});
@@ -41,10 +33,8 @@ std::string sameBytes(const std::string& text) { return text; }
 
 grid::GridChange recordedRun(grid::Grid& sheet) {
     const Parameters parameters = bench::sampleParameters();
-    Results results;
-    QuietHost host;
     return grid::GridChange::record(sheet, 1, sheet.rowCount() - 1,
-                                    [&] { runEvaluation(sheet, parameters, results, host); });
+                                    [&] { applyToSheet(sheet, computeEvaluation(sheet, parameters, Results{})); });
 }
 
 // As Excel puts 65,535 rows of firm and price on the clipboard.

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "evaluation/evaluation_run.h"
+#include "evaluation/evaluation_apply.h"
 #include "evaluation/sheet.h"
 #include "exchange/import_apply.h"
 #include "exchange/import_plan.h"
@@ -31,15 +31,7 @@ const grid::Grid& evaluatedSheet() {
         grid::Grid s;
         evaluation::setUpNewSheet(s, evaluation::SheetSettings{});
         bench::fillSampleBids(s, kBids);
-        evaluation::Results results;
-        struct QuietHost : evaluation::RunHost {
-            void showMessage(const std::string&, const std::string&, evaluation::MessageIcon) override {}
-            void focusField(std::string_view) override {}
-            void focusCell(int, int) override {}
-            void buildResultChart() override {}
-            void runProgressStrip(int, int) override {}
-        } host;
-        evaluation::runEvaluation(s, bench::sampleParameters(), results, host);
+        evaluation::applyToSheet(s, evaluation::computeEvaluation(s, bench::sampleParameters(), evaluation::Results{}));
         return s;
     }();
     return sheet;

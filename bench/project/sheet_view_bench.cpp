@@ -83,7 +83,7 @@ struct Project {
         window = std::make_unique<ProjectWindow>(host, QString());
         window->setUntitledCaption(QStringLiteral("未命名文件1"));
         evaluation::setUpNewSheet(window->sheet(), evaluation::SheetSettings{});
-        window->evaluationPage()->setParameters(bench::sampleParameters());
+        window->project().setParameters(bench::sampleParameters());
         window->resize(1000, 700);
         window->showPage(ProjectWindow::EvaluationPageIndex);
         window->show();
@@ -207,7 +207,7 @@ void BM_Analyse(benchmark::State& state) {
         settle();
     }
     checkNoErrors(state, project.host);
-    if (project.window->evaluationPage()->results().basePrice.empty()) state.SkipWithError("run did not complete");
+    if (project.window->project().results().basePrice.empty()) state.SkipWithError("run did not complete");
 }
 BENCHMARK(BM_Analyse)->Unit(benchmark::kMillisecond);
 

@@ -83,7 +83,7 @@ QString projectFolder(const ProjectWindow& window) {
 // The project's name as a file name: the name on its information page, else
 // its file's name, else its caption; characters no file name may hold become "_".
 QString exportBaseName(ProjectWindow& window) {
-    QString name = QString::fromStdString(window.fields().info.name).trimmed();
+    QString name = QString::fromStdString(window.project().info().name).trimmed();
     if (name.isEmpty()) name = window.hasExistingFile() ? QFileInfo(window.filePath()).completeBaseName() : window.windowTitle();
     static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]"));
     name.replace(forbidden, QStringLiteral("_"));
@@ -196,7 +196,7 @@ void ExchangeCommands::exportWorkbook() {
                                            {QStringLiteral("Excel 工作簿(*.xlsx)")}, QStringLiteral("xlsx"));
         if (path.isEmpty()) return;
         endSheetEdit(*window);
-        exchange::writeSheetXlsx(project::nativePath(path), window->sheet(), exchange::reportFieldsOf(window->fields()));
+        exchange::writeSheetXlsx(project::nativePath(path), window->sheet(), exchange::reportFieldsOf(window->project().fields()));
     });
 }
 

@@ -48,8 +48,11 @@ HelpWindow* HelpWindow::instance() { return theHelpWindow(); }
 
 // A window of its own that belongs to the main window: the window system keeps
 // it above the main window, and a modal dialog opened later comes above it.
-// Staying on top of everything would hide those dialogs.
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+// Staying on top of everything would hide those dialogs. Qt names the owner to
+// the window system for dialog windows only, so it is one, with the buttons of
+// a normal window.
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("帮助"));
     setFont(QFont(QStringLiteral("宋体"), 9));
@@ -70,13 +73,6 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
-    }
-    // Qt names the parent to the window system for dialogs only.
-    if (parent) {
-        create();
-        QWidget* owner = parent->window();
-        owner->winId();
-        windowHandle()->setTransientParent(owner->windowHandle());
     }
 }
 

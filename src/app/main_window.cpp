@@ -104,86 +104,78 @@ QAction* MainWindow::makeAction(const char* name, const char* caption, const cha
     return action;
 }
 
-namespace {
-
-// The command items by name, made once by createCommands().
-QAction* item(const QObject* owner, const char* name) {
-    return owner->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
-
-}  // namespace
-
 void MainWindow::createCommands() {
+    Commands& c = commands_;
     // Menu bar items.
-    QAction* menNew = makeAction("MenNew", "新建(&N)", "新建(N)", 0);
-    menNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    QAction* menOpen = makeAction("MenOpen", "打开(&O)", "打开(O)", 1);
-    menOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    QAction* menClose = makeAction("MenClose", "关闭(&C)", "关闭(C)");
-    QAction* menSave = makeAction("MenSave", "保存(&S)", "保存(S)", 2);
-    menSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* menAsSave = makeAction("MenAsSave", "另存为(&A)...", "另存为(A)");
-    QAction* menPreview = makeAction("MenPreview", "打印预览(&P)", "打印预览(P)", 3);
-    QAction* menPrint = makeAction("MenPrint", "打印(&P)", "打印(P)", 4);
-    QAction* menExit = makeAction("MenExit", "退出(&X)", "退出(X)");
-    QAction* menBidUnit = makeAction("MenBidUnit", "投标单位(&T)", "投标单位(T)");
-    QAction* menOption = makeAction("MenOption", "设置(&S)", "设置(S)");
-    QAction* menHorizontal = makeAction("MenHorizontal", "水平平铺(&H)", "水平平铺(H)");
-    QAction* menVertical = makeAction("MenVertical", "垂直平铺(&V)", "垂直平铺(V)");
-    QAction* menCascade = makeAction("MenCascade", "窗口层叠(&C)", "窗口层叠(C)");
-    QAction* menMinimizeAll = makeAction("MenMinimizeAll", "全部最小化(&I)", "全部最小化(I)");
-    QAction* menHelp = makeAction("MenHelp", "帮助(&H)", "帮助(H)", 7);
-    QAction* menWeb = makeAction("MenWeb", "软件主页(&W)", "软件主页(W)");
-    QAction* menAbout = makeAction("MenAbout", "关于(&A)", "关于(A)");
+    c.menNew = makeAction("MenNew", "新建(&N)", "新建(N)", 0);
+    c.menNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    c.menOpen = makeAction("MenOpen", "打开(&O)", "打开(O)", 1);
+    c.menOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    c.menClose = makeAction("MenClose", "关闭(&C)", "关闭(C)");
+    c.menSave = makeAction("MenSave", "保存(&S)", "保存(S)", 2);
+    c.menSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    c.menAsSave = makeAction("MenAsSave", "另存为(&A)...", "另存为(A)");
+    c.menPreview = makeAction("MenPreview", "打印预览(&P)", "打印预览(P)", 3);
+    c.menPrint = makeAction("MenPrint", "打印(&P)", "打印(P)", 4);
+    c.menExit = makeAction("MenExit", "退出(&X)", "退出(X)");
+    c.menBidUnit = makeAction("MenBidUnit", "投标单位(&T)", "投标单位(T)");
+    c.menOption = makeAction("MenOption", "设置(&S)", "设置(S)");
+    c.menHorizontal = makeAction("MenHorizontal", "水平平铺(&H)", "水平平铺(H)");
+    c.menVertical = makeAction("MenVertical", "垂直平铺(&V)", "垂直平铺(V)");
+    c.menCascade = makeAction("MenCascade", "窗口层叠(&C)", "窗口层叠(C)");
+    c.menMinimizeAll = makeAction("MenMinimizeAll", "全部最小化(&I)", "全部最小化(I)");
+    c.menHelp = makeAction("MenHelp", "帮助(&H)", "帮助(H)", 7);
+    c.menWeb = makeAction("MenWeb", "软件主页(&W)", "软件主页(W)");
+    c.menAbout = makeAction("MenAbout", "关于(&A)", "关于(A)");
     // Toolbar buttons: the caption is the hint and the tooltip.
-    QAction* barNew = makeAction("BarNew", "新建", "新建", 0);
-    QAction* barOpen = makeAction("BarOpen", "打开", "打开", 1);
-    QAction* barSave = makeAction("BarSave", "保存", "保存", 2);
-    QAction* barPreview = makeAction("BarPreview", "打印预览", "打印预览", 3);
-    QAction* barPrint = makeAction("BarPrint", "打印", "打印", 4);
-    QAction* barSum = makeAction("BarSum", "中标分析", "中标分析", 8);
-    QAction* barChart = makeAction("BarChart", "中标曲线分析", "中标曲线分析", 10);
-    QAction* barStrategy = makeAction("BarStrategy", "报价策略分析", "报价策略分析", 10);
-    QAction* barExit = makeAction("Barexit", "退出", "退出", 6);
+    c.barNew = makeAction("BarNew", "新建", "新建", 0);
+    c.barOpen = makeAction("BarOpen", "打开", "打开", 1);
+    c.barSave = makeAction("BarSave", "保存", "保存", 2);
+    c.barPreview = makeAction("BarPreview", "打印预览", "打印预览", 3);
+    c.barPrint = makeAction("BarPrint", "打印", "打印", 4);
+    c.barSum = makeAction("BarSum", "中标分析", "中标分析", 8);
+    c.barChart = makeAction("BarChart", "中标曲线分析", "中标曲线分析", 10);
+    c.barStrategy = makeAction("BarStrategy", "报价策略分析", "报价策略分析", 10);
+    c.barExit = makeAction("Barexit", "退出", "退出", 6);
     // The sheet's popup items.
-    QAction* pmenSum = makeAction("PmenSum", "分析(&A)", "分析(A)", 8);
-    QAction* pmenDepose = makeAction("PMenDepose", "设为废标(&F)", "设为废标(F)", 9);
-    QAction* dmenDeposeCancel = makeAction("DMenDeposecancle", "取消废标(&C)", "取消废标(C)");
-    QAction* pmenAdd = makeAction("PmenAdd", "增加投标单位(&N)", "增加投标单位(N)", 11);
-    QAction* pmenDelete = makeAction("PmenDelete", "删除投标单位(&D)", "删除投标单位(D)", 12);
-    QAction* pmenUpSort = makeAction("PmenUPsort", "升序", "升序");
-    QAction* pmenDownSort = makeAction("PmenDownsort", "降序", "降序");
+    c.pmenSum = makeAction("PmenSum", "分析(&A)", "分析(A)", 8);
+    c.pmenDepose = makeAction("PMenDepose", "设为废标(&F)", "设为废标(F)", 9);
+    c.dmenDeposeCancel = makeAction("DMenDeposecancle", "取消废标(&C)", "取消废标(C)");
+    c.pmenAdd = makeAction("PmenAdd", "增加投标单位(&N)", "增加投标单位(N)", 11);
+    c.pmenDelete = makeAction("PmenDelete", "删除投标单位(&D)", "删除投标单位(D)", 12);
+    c.pmenUpSort = makeAction("PmenUPsort", "升序", "升序");
+    c.pmenDownSort = makeAction("PmenDownsort", "降序", "降序");
 
-    for (QAction* a : {menNew, barNew}) connect(a, &QAction::triggered, this, &MainWindow::newProject);
-    for (QAction* a : {menOpen, barOpen}) connect(a, &QAction::triggered, this, &MainWindow::openProject);
-    for (QAction* a : {menSave, barSave}) connect(a, &QAction::triggered, this, &MainWindow::saveProject);
-    for (QAction* a : {menPreview, barPreview}) connect(a, &QAction::triggered, this, &MainWindow::previewProject);
-    for (QAction* a : {menPrint, barPrint}) connect(a, &QAction::triggered, this, &MainWindow::printProject);
-    for (QAction* a : {menExit, barExit}) connect(a, &QAction::triggered, this, &QWidget::close);
-    for (QAction* a : {pmenSum, barSum}) connect(a, &QAction::triggered, this, &MainWindow::analyse);
-    connect(menClose, &QAction::triggered, this, &MainWindow::closeProject);
-    connect(menAsSave, &QAction::triggered, this, &MainWindow::saveProjectAs);
-    connect(menBidUnit, &QAction::triggered, this, &MainWindow::showBidderRegistry);
-    connect(menOption, &QAction::triggered, this, &MainWindow::showOptions);
-    connect(menHorizontal, &QAction::triggered, this, &MainWindow::tileHorizontally);
-    connect(menVertical, &QAction::triggered, this, &MainWindow::tileVertically);
-    connect(menCascade, &QAction::triggered, this, &MainWindow::cascade);
-    connect(menMinimizeAll, &QAction::triggered, this, &MainWindow::minimizeAll);
-    connect(menHelp, &QAction::triggered, this, &MainWindow::showHelp);
-    connect(menWeb, &QAction::triggered, this, &MainWindow::openHomePage);
-    connect(menAbout, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(barChart, &QAction::triggered, this, &MainWindow::showChart);
-    connect(barStrategy, &QAction::triggered, this, &MainWindow::showStrategy);
-    connect(pmenDepose, &QAction::triggered, this, &MainWindow::invalidateBids);
-    connect(dmenDeposeCancel, &QAction::triggered, this, &MainWindow::restoreBids);
-    connect(pmenAdd, &QAction::triggered, this, &MainWindow::addBidder);
-    connect(pmenDelete, &QAction::triggered, this, &MainWindow::deleteBids);
-    connect(pmenUpSort, &QAction::triggered, this, &MainWindow::sortAscending);
-    connect(pmenDownSort, &QAction::triggered, this, &MainWindow::sortDescending);
+    for (QAction* a : {c.menNew, c.barNew}) connect(a, &QAction::triggered, this, &MainWindow::newProject);
+    for (QAction* a : {c.menOpen, c.barOpen}) connect(a, &QAction::triggered, this, &MainWindow::openProject);
+    for (QAction* a : {c.menSave, c.barSave}) connect(a, &QAction::triggered, this, &MainWindow::saveProject);
+    for (QAction* a : {c.menPreview, c.barPreview}) connect(a, &QAction::triggered, this, &MainWindow::previewProject);
+    for (QAction* a : {c.menPrint, c.barPrint}) connect(a, &QAction::triggered, this, &MainWindow::printProject);
+    for (QAction* a : {c.menExit, c.barExit}) connect(a, &QAction::triggered, this, &QWidget::close);
+    for (QAction* a : {c.pmenSum, c.barSum}) connect(a, &QAction::triggered, this, &MainWindow::analyse);
+    connect(c.menClose, &QAction::triggered, this, &MainWindow::closeProject);
+    connect(c.menAsSave, &QAction::triggered, this, &MainWindow::saveProjectAs);
+    connect(c.menBidUnit, &QAction::triggered, this, &MainWindow::showBidderRegistry);
+    connect(c.menOption, &QAction::triggered, this, &MainWindow::showOptions);
+    connect(c.menHorizontal, &QAction::triggered, this, &MainWindow::tileHorizontally);
+    connect(c.menVertical, &QAction::triggered, this, &MainWindow::tileVertically);
+    connect(c.menCascade, &QAction::triggered, this, &MainWindow::cascade);
+    connect(c.menMinimizeAll, &QAction::triggered, this, &MainWindow::minimizeAll);
+    connect(c.menHelp, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(c.menWeb, &QAction::triggered, this, &MainWindow::openHomePage);
+    connect(c.menAbout, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(c.barChart, &QAction::triggered, this, &MainWindow::showChart);
+    connect(c.barStrategy, &QAction::triggered, this, &MainWindow::showStrategy);
+    connect(c.pmenDepose, &QAction::triggered, this, &MainWindow::invalidateBids);
+    connect(c.dmenDeposeCancel, &QAction::triggered, this, &MainWindow::restoreBids);
+    connect(c.pmenAdd, &QAction::triggered, this, &MainWindow::addBidder);
+    connect(c.pmenDelete, &QAction::triggered, this, &MainWindow::deleteBids);
+    connect(c.pmenUpSort, &QAction::triggered, this, &MainWindow::sortAscending);
+    connect(c.pmenDownSort, &QAction::triggered, this, &MainWindow::sortDescending);
 
-    projectCommands_ = {menClose,      menSave,     menAsSave,  menPreview, menPrint, menHorizontal, menVertical,
-                        menCascade,    menMinimizeAll, barSave, barPreview, barPrint, barSum,        barChart,
-                        barStrategy};
+    projectCommands_ = {c.menClose,   c.menSave,    c.menAsSave, c.menPreview, c.menPrint,
+                        c.menHorizontal, c.menVertical, c.menCascade, c.menMinimizeAll, c.barSave,
+                        c.barPreview, c.barPrint,   c.barSum,    c.barChart,   c.barStrategy};
     exchange_ = new ExchangeCommands(*this);
     projectCommands_ += exchange_->projectActions();
 }
@@ -191,29 +183,29 @@ void MainWindow::createCommands() {
 void MainWindow::createMenus() {
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    file->addActions({item(this, "MenNew"), item(this, "MenOpen"), item(this, "MenClose")});
+    file->addActions({commands_.menNew, commands_.menOpen, commands_.menClose});
     file->addSeparator();
-    file->addActions({item(this, "MenSave"), item(this, "MenAsSave")});
+    file->addActions({commands_.menSave, commands_.menAsSave});
     file->addSeparator();
     file->addAction(exchange_->importAction());
     file->addMenu(exchange_->exportMenu());
     file->addSeparator();
-    file->addActions({item(this, "MenPreview"), item(this, "MenPrint")});
+    file->addActions({commands_.menPreview, commands_.menPrint});
     file->addSeparator();
     recentFiles_ = new RecentFilesMenu(programFilePath(QString::fromLatin1(kSettingsFileName)),
                                        [this](const QString& path) { openProjectFile(path); }, this);
     file->addMenu(recentFiles_);
     file->addSeparator();
-    file->addAction(item(this, "MenExit"));
+    file->addAction(commands_.menExit);
     menuBar()->addMenu(editCommands_->createMenu(this));
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据维护(&D)"));
-    data->addActions({item(this, "MenBidUnit"), item(this, "MenOption")});
+    data->addActions({commands_.menBidUnit, commands_.menOption});
     QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    window->addActions({item(this, "MenHorizontal"), item(this, "MenVertical"), item(this, "MenCascade"),
-                        item(this, "MenMinimizeAll")});
+    window->addActions({commands_.menHorizontal, commands_.menVertical, commands_.menCascade,
+                        commands_.menMinimizeAll});
     new WindowList(window, mdiArea_);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addActions({item(this, "MenHelp"), item(this, "MenWeb"), item(this, "MenAbout")});
+    help->addActions({commands_.menHelp, commands_.menWeb, commands_.menAbout});
 }
 
 void MainWindow::createToolBar() {
@@ -222,25 +214,25 @@ void MainWindow::createToolBar() {
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setIconSize(QSize(24, 24));
-    bar->addActions({item(this, "BarNew"), item(this, "BarOpen"), item(this, "BarSave")});
+    bar->addActions({commands_.barNew, commands_.barOpen, commands_.barSave});
     bar->addSeparator();
-    bar->addActions({item(this, "BarPreview"), item(this, "BarPrint")});
+    bar->addActions({commands_.barPreview, commands_.barPrint});
     bar->addSeparator();
-    bar->addActions({item(this, "BarSum"), item(this, "BarChart"), item(this, "BarStrategy")});
+    bar->addActions({commands_.barSum, commands_.barChart, commands_.barStrategy});
     bar->addSeparator();
-    bar->addAction(item(this, "Barexit"));
+    bar->addAction(commands_.barExit);
 }
 
 void MainWindow::createSheetPopup() {
     sheetPopup_ = new QMenu(this);
     sheetPopup_->setObjectName(QStringLiteral("dxBarPopupMenu1"));
-    sheetPopup_->addAction(item(this, "PmenSum"));
+    sheetPopup_->addAction(commands_.pmenSum);
     sheetPopup_->addSeparator();
-    sheetPopup_->addActions({item(this, "PMenDepose"), item(this, "DMenDeposecancle")});
+    sheetPopup_->addActions({commands_.pmenDepose, commands_.dmenDeposeCancel});
     sheetPopup_->addSeparator();
-    sheetPopup_->addActions({item(this, "PmenAdd"), item(this, "PmenDelete")});
+    sheetPopup_->addActions({commands_.pmenAdd, commands_.pmenDelete});
     sheetPopup_->addSeparator();
-    sheetPopup_->addActions({item(this, "PmenUPsort"), item(this, "PmenDownsort")});
+    sheetPopup_->addActions({commands_.pmenUpSort, commands_.pmenDownSort});
     sheetPopup_->addSeparator();
     sheetPopup_->addActions({editCommands_->copyAction(), editCommands_->pasteAction()});
 }

@@ -122,6 +122,48 @@ private:
     template <typename Operation>
     void routed(Operation operation);
 
+    // The command items of the menus, the toolbar and the sheet's popup: made
+    // once by createCommands(), then placed by the menus, toolbar and popup.
+    struct Commands {
+        // Menu bar items.
+        QAction* menNew = nullptr;
+        QAction* menOpen = nullptr;
+        QAction* menClose = nullptr;
+        QAction* menSave = nullptr;
+        QAction* menAsSave = nullptr;
+        QAction* menPreview = nullptr;
+        QAction* menPrint = nullptr;
+        QAction* menExit = nullptr;
+        QAction* menBidUnit = nullptr;
+        QAction* menOption = nullptr;
+        QAction* menHorizontal = nullptr;
+        QAction* menVertical = nullptr;
+        QAction* menCascade = nullptr;
+        QAction* menMinimizeAll = nullptr;
+        QAction* menHelp = nullptr;
+        QAction* menWeb = nullptr;
+        QAction* menAbout = nullptr;
+        // Toolbar buttons.
+        QAction* barNew = nullptr;
+        QAction* barOpen = nullptr;
+        QAction* barSave = nullptr;
+        QAction* barPreview = nullptr;
+        QAction* barPrint = nullptr;
+        QAction* barSum = nullptr;
+        QAction* barChart = nullptr;
+        QAction* barStrategy = nullptr;
+        QAction* barExit = nullptr;
+        // The sheet's popup items.
+        QAction* pmenSum = nullptr;
+        QAction* pmenDepose = nullptr;
+        QAction* dmenDeposeCancel = nullptr;
+        QAction* pmenAdd = nullptr;
+        QAction* pmenDelete = nullptr;
+        QAction* pmenUpSort = nullptr;
+        QAction* pmenDownSort = nullptr;
+    };
+
+    Commands commands_;
     QMdiArea* mdiArea_ = nullptr;
     EditCommands* editCommands_ = nullptr;
     QMenu* sheetPopup_ = nullptr;

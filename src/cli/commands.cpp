@@ -9,7 +9,8 @@
 #include "cli/json_writer.h"
 #include "cli/project_json.h"
 #include "cli/project_session.h"
-#include "cli/run_record.h"
+#include "evaluation/evaluation_apply.h"
+#include "storage/project_file.h"
 #include "storage/safe_file.h"
 #include "storage/storage_error.h"
 
@@ -17,9 +18,12 @@ namespace bidsim::cli {
 
 namespace {
 
-void printProject(std::ostream& out, OutputFormat format, const Project& project, const RunRecord* run) {
-    if (format == OutputFormat::Csv) writeSheetCsv(out, project.sheet);
-    else writeProjectJson(out, storage::projectTexts(project.fields), project.sheet, run);
+using evaluation::Project;
+
+void printProject(std::ostream& out, OutputFormat format, const Project& project,
+                  const evaluation::EvaluationOutcome* run) {
+    if (format == OutputFormat::Csv) writeSheetCsv(out, project.sheet());
+    else writeProjectJson(out, storage::projectTexts(project.fields()), project.sheet(), run);
 }
 
 std::string readInput(const std::string& path) {
@@ -32,7 +36,8 @@ std::string readInput(const std::string& path) {
 
 // The texts that the document gives replace the fresh project's; all 17 are
 // then applied as loading a file applies them.
-void applyTexts(const std::string& source, const ProjectDocument& document, storage::ProjectFields& fields) {
+void applyTexts(const std::string& source, const ProjectDocument& document, Project& project) {
+    evaluation::ProjectFields fields = project.fields();
     std::array<std::string, 17> texts = storage::projectTexts(fields);
     for (std::size_t i = 0; i < texts.size(); ++i)
         if (document.texts[i]) texts[i] = *document.texts[i];
@@ -41,6 +46,7 @@ void applyTexts(const std::string& source, const ProjectDocument& document, stor
     } catch (const std::exception& e) {
         throw FileError(source + ": " + e.what());
     }
+    project.setFields(fields);
 }
 
 }  // namespace
@@ -52,21 +58,24 @@ void showCommand(const Request& request, std::ostream& out) {
 
 void evaluateCommand(const Request& request, std::ostream& out) {
     Project project = openProject(request.input);
-    project.fields.parameters.kFactor = request.kFactor;
-    project.fields.parameters.awardRule = request.awardRule;
-    const RunRecord run = recordEvaluation(project.sheet, project.fields.parameters, project.fields.results);
+    evaluation::Parameters parameters = project.parameters();
+    parameters.kFactor = request.kFactor;
+    parameters.awardRule = request.awardRule;
+    project.setParameters(parameters);
+    // A failure ends the run in the general error report; what was decided before it stays.
+    const evaluation::EvaluationOutcome run = evaluation::evaluateProject(project);
     if (request.savePath) saveProject(*request.savePath, project);
-    if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.fields.results, project.sheet, run);
+    if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.results(), project.sheet(), run);
     else printProject(out, request.format, project, &run);
 }
 
 void buildCommand(const Request& request) {
     const ProjectDocument document = parseProjectJson(readInput(request.input), request.input);
     Project project = freshProject();
-    applyTexts(request.input, document, project.fields);
-    project.sheet.setRowCount(static_cast<int>(document.rows.size()) + 1);
-    for (std::size_t i = 0; i < document.rows.size(); ++i)
-        writeBidRow(project.sheet, static_cast<int>(i) + 1, document.rows[i]);
+    applyTexts(request.input, document, project);
+    grid::Grid& sheet = project.sheet();
+    sheet.setRowCount(static_cast<int>(document.rows.size()) + 1);
+    for (std::size_t i = 0; i < document.rows.size(); ++i) writeBidRow(sheet, static_cast<int>(i) + 1, document.rows[i]);
     saveProject(request.outputPath, project);
 }
 

@@ -16,6 +16,7 @@ namespace bidsim::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using evaluation::Project;
 
 Json columnJson(const exchange::Table& table, const exchange::ImportColumns& columns, std::size_t column) {
     Json json{{"column", exchange::columnLetters(column)}};
@@ -52,13 +53,13 @@ void importCommand(const Request& request, std::ostream& out) {
         const exchange::ImportColumns columns =
             exchange::chooseImportColumns(table, request.firmColumn, request.priceColumn, request.input);
         plan = exchange::planImport(table, columns, request.input);
-        exchange::applyImport(project.sheet, plan.bids,
+        exchange::applyImport(project.sheet(), plan.bids,
                               request.append ? exchange::ImportMode::Append : exchange::ImportMode::Replace, request.input);
     } catch (const exchange::ExchangeError& e) {
         throw FileError(e.what());
     }
     saveProject(request.outputPath, project);
-    out << importJson(request, table, plan, project.sheet.rowCount() - 1).dump(2, ' ', false, Json::error_handler_t::replace)
+    out << importJson(request, table, plan, project.sheet().rowCount() - 1).dump(2, ' ', false, Json::error_handler_t::replace)
         << "\n";
 }
 
@@ -66,9 +67,9 @@ void exportCommand(const Request& request) {
     const Project project = openProject(request.input);
     try {
         if (exportFormatOf(request.outputPath) == ExportFormat::Xlsx)
-            exchange::writeSheetXlsx(request.outputPath, project.sheet, exchange::reportFieldsOf(project.fields));
+            exchange::writeSheetXlsx(request.outputPath, project.sheet(), exchange::reportFieldsOf(project.fields()));
         else
-            exchange::writeSheetCsvFile(request.outputPath, project.sheet);
+            exchange::writeSheetCsvFile(request.outputPath, project.sheet());
     } catch (const exchange::ExchangeError& e) {
         throw FileError(e.what());
     }

@@ -1,5 +1,9 @@
 #include "cli/json_writer.h"
 
+#include <string_view>
+#include <variant>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/bid_row.h"
@@ -33,10 +37,45 @@ Json rowJson(const BidRow& bid) {
     return Json{{"cells", std::move(cells)}, {"colors", std::move(colors)}, {"strike", std::move(strike)}};
 }
 
-Json focusJson(const RunRecord& run) {
-    if (const auto* field = std::get_if<std::string>(&run.focus)) return *field;
-    if (const auto* cell = std::get_if<CellFocus>(&run.focus)) return Json{{"row", cell->row}, {"col", cell->col}};
+using evaluation::EvaluationOutcome;
+using evaluation::MessageIcon;
+using evaluation::RunEnd;
+using evaluation::RunMessage;
+
+Json focusJson(const EvaluationOutcome& run) {
+    if (const auto* field = std::get_if<evaluation::ParameterField>(&run.focus))
+        return std::string(evaluation::parameterFieldName(*field));
+    if (const auto* cell = std::get_if<evaluation::CellPosition>(&run.focus))
+        return Json{{"row", cell->row}, {"col", cell->col}};
     return nullptr;
+}
+
+std::string_view runEndName(RunEnd end) {
+    switch (end) {
+    case RunEnd::Completed: return "completed";
+    case RunEnd::Ended: return "ended";
+    case RunEnd::Error: return "error";
+    }
+    return "error";
+}
+
+std::string_view iconName(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Question: return "question";
+    case MessageIcon::Information: return "information";
+    case MessageIcon::None: return "none";
+    case MessageIcon::Stop: return "stop";
+    }
+    return "none";
+}
+
+// The messages as the user sees them: the run's own, then the general error
+// report (the error text under the application title) when a failure ended it.
+std::vector<RunMessage> shownMessages(const EvaluationOutcome& run) {
+    std::vector<RunMessage> messages = run.messages;
+    if (run.end == RunEnd::Error)
+        messages.push_back({run.error, std::string(evaluation::kApplicationTitle), MessageIcon::Stop});
+    return messages;
 }
 
 void writeTexts(std::ostream& out, const std::array<std::string, 17>& texts) {
@@ -55,21 +94,22 @@ void writeRows(std::ostream& out, const grid::Grid& sheet) {
     out << (sheet.rowCount() > 1 ? "\n  ]" : "]");
 }
 
-void writeRun(std::ostream& out, const RunRecord& run) {
+void writeRun(std::ostream& out, const EvaluationOutcome& run) {
     out << "  \"run\": {\n    \"outcome\": " << dumpCompact(std::string(runEndName(run.end))) << ",\n";
     out << "    \"messages\": [";
-    for (std::size_t i = 0; i < run.messages.size(); ++i) {
-        const RecordedMessage& m = run.messages[i];
+    const std::vector<RunMessage> messages = shownMessages(run);
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const RunMessage& m = messages[i];
         const Json message{{"text", m.text}, {"caption", m.caption}, {"icon", std::string(iconName(m.icon))}};
         out << (i == 0 ? "\n      " : ",\n      ") << dumpCompact(message);
     }
-    out << (run.messages.empty() ? "],\n" : "\n    ],\n");
+    out << (messages.empty() ? "],\n" : "\n    ],\n");
     out << "    \"focus\": " << dumpCompact(focusJson(run)) << ",\n";
-    out << "    \"Label23\": " << dumpCompact(run.awardCaption) << ",\n";
-    out << "    \"TxtMIdconst\": " << dumpCompact(run.validCount) << ",\n";
+    out << "    \"Label23\": " << dumpCompact(run.results.awardCaption) << ",\n";
+    out << "    \"TxtMIdconst\": " << dumpCompact(run.results.validCount) << ",\n";
     out << "    \"chart\": [";
     for (std::size_t i = 0; i < run.chart.size(); ++i) {
-        const ChartPoint& p = run.chart[i];
+        const evaluation::ChartPoint& p = run.chart[i];
         const Json point{{"x", p.x}, {"y", p.y}, {"label", p.label}};
         out << (i == 0 ? "\n      " : ",\n      ") << dumpCompact(point);
     }
@@ -89,7 +129,7 @@ Json candidateJson(const grid::Grid& sheet, std::string_view mark) {
 }  // namespace
 
 void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
-                            const RunRecord& run) {
+                            const evaluation::EvaluationOutcome& run) {
     out << "{\n";
     writeRun(out, run);
     const std::pair<const char*, Json> figures[] = {
@@ -97,8 +137,8 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Results& result
         {"warningValue", results.warningValue},
         {"basePrice", results.basePrice},
         {"bestScore", results.awardFigure},
-        {"awardCaption", run.awardCaption},
-        {"validCount", run.validCount},
+        {"awardCaption", run.results.awardCaption},
+        {"validCount", run.results.validCount},
         {"first", candidateJson(sheet, evaluation::kMarkFirst)},
         {"second", candidateJson(sheet, evaluation::kMarkSecond)},
     };
@@ -107,7 +147,7 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Results& result
 }
 
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts, const grid::Grid& sheet,
-                      const RunRecord* run) {
+                      const evaluation::EvaluationOutcome* run) {
     out << "{\n";
     writeTexts(out, texts);
     out << ",\n";

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/run_record.h"
+#include "evaluation/evaluation_outcome.h"
 #include "grid/grid.h"
 
 namespace bidsim::cli {
@@ -14,13 +14,13 @@ namespace bidsim::cli {
 // points are written one per line as they are read, so a large sheet is never
 // held a second time as a JSON tree.
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts, const grid::Grid& sheet,
-                      const RunRecord* run);
+                      const evaluation::EvaluationOutcome* run);
 
 // Prints the short form of an evaluation for batch use: the "run" object and
 // the figures (upper limit, warning value, base price, best score with its
 // caption, valid count) and the first and second candidates (sheet row, firm,
 // price and score; null when there is none).
 void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
-                            const RunRecord& run);
+                            const evaluation::EvaluationOutcome& run);
 
 }  // namespace bidsim::cli

@@ -4,29 +4,26 @@
 
 #include "cli/cli_error.h"
 #include "evaluation/sheet.h"
+#include "storage/project_file.h"
 
 namespace bidsim::cli {
 
-Project freshProject() {
-    Project project;
-    evaluation::setUpNewSheet(project.sheet, evaluation::SheetSettings{});
-    return project;
-}
+evaluation::Project freshProject() { return evaluation::Project(evaluation::SheetSettings{}); }
 
-Project openProject(const std::string& path) {
-    Project project = freshProject();
+evaluation::Project openProject(const std::string& path) {
+    evaluation::Project project = freshProject();
     try {
-        storage::loadProjectFile(path, project.sheet, project.fields);
+        storage::loadProjectFile(path, project);
     } catch (const std::exception& e) {
         throw fileErrorOf(path, e);
     }
-    evaluation::prepareOpenedSheet(project.sheet, evaluation::SheetSettings{});
+    evaluation::prepareOpenedSheet(project.sheet(), evaluation::SheetSettings{});
     return project;
 }
 
-void saveProject(const std::string& path, const Project& project) {
+void saveProject(const std::string& path, const evaluation::Project& project) {
     try {
-        storage::saveProjectFile(path, project.sheet, project.fields);
+        storage::saveProjectFile(path, project);
     } catch (const std::exception& e) {
         throw fileErrorOf(path, e);
     }

@@ -54,9 +54,7 @@ Json scoreJson(const strategy::QuoteSummary& q, double value) { return q.scored 
 }  // namespace
 
 void strategyCommand(const Request& request, std::ostream& out) {
-    const Project project = openProject(request.input);
-    const strategy::ProjectBids bids =
-        strategy::projectBidsOf(project.sheet, project.fields.parameters, project.fields.results);
+    const strategy::ProjectBids bids = strategy::projectBidsOf(openProject(request.input));
     const strategy::StrategyPlan plan = strategy::planStrategy(bids, strategyRequestOf(request.strategy, bids));
     const auto result = strategy::runStrategy(bids, plan, request.strategy.threads);
     if (request.format == OutputFormat::Csv) strategy::writeResultCsv(out, *result);

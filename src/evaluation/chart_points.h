@@ -13,6 +13,7 @@ struct ChartPoint {
     int x = 0;
     double y = 0;
     std::string label;
+    bool operator==(const ChartPoint&) const = default;
 };
 
 // The charted bids of a sheet: every bid row marked "1", "Yes" or "Yes2", in

@@ -21,6 +21,7 @@ struct Parameters {
     std::string aboveDeduction;      // TxtDown: points per per cent above the base price
     std::string scoreDecimals = "2"; // SpinDecimal text
     AwardRule awardRule = AwardRule::HighestScore;
+    bool operator==(const Parameters&) const = default;
 };
 
 inline constexpr std::string_view kHighestScoreCaption = "商务标最高得分：";
@@ -36,29 +37,10 @@ struct Results {
     std::string validCount;    // TxtMIdconst (hidden, not saved)
     // Score format of the previous run of this window; empty before the first.
     std::string lastScoreFormat;
+    bool operator==(const Results&) const = default;
 };
 
 enum class MessageIcon { Question, Information, None, Stop };
-
-// What a run needs of its surroundings: the desktop shows message boxes, the
-// command-line companion records JSON, tests record calls.
-class RunHost {
-public:
-    virtual ~RunHost() = default;
-    // A modal message. caption is "提示" or, for the plain box, the application title.
-    virtual void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
-    // Moves the input focus to a parameter field by its name ("TxtBdj", "CBoxCost", ...).
-    virtual void focusField(std::string_view fieldName) = 0;
-    // Gives the sheet the focus with the cell at (col, row) current.
-    virtual void focusCell(int col, int row) = 0;
-    virtual void buildResultChart() = 0;
-    virtual void runProgressStrip(int maximum, int step) = 0;
-};
-
-enum class RunOutcome {
-    Completed,  // reached the chart rebuild and the progress strip
-    Ended,      // stopped after a message
-};
 
 // An arithmetic failure inside a run (a zero divisor, a base price of 0). It
 // ends the run; what was written before stays. Shown by the general error report.

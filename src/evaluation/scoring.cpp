@@ -9,17 +9,16 @@
 #include "evaluation/finite_figure.h"
 #include "evaluation/numbers.h"
 #include "evaluation/sheet.h"
-#include "evaluation/sheet_marks.h"
 #include "evaluation/sheet_rows.h"
 
 namespace bidsim::evaluation {
 
 namespace {
 
-// Writes the score of every valid bid and returns the scores as they read
-// back from the cells.
-std::vector<double> writeScores(grid::Grid& sheet, const ValidBids& bids, const Parameters& parameters,
-                                const std::string& scoreFormat, double basePrice) {
+// Gives every valid bid its score and returns the scores as they read back
+// from their texts.
+std::vector<double> giveScores(const ValidBids& bids, const Parameters& parameters, const std::string& scoreFormat,
+                               double basePrice, EvaluationOutcome& outcome) {
     if (basePrice == 0) throw EvaluationError("评标基准价为0，无法计算商务标得分");
     const double belowDeduction = readNumber(parameters.belowDeduction);
     const double aboveDeduction = readNumber(parameters.aboveDeduction);
@@ -33,7 +32,7 @@ std::vector<double> writeScores(grid::Grid& sheet, const ValidBids& bids, const 
             text = formatScoreIn(scoreFormat, score);
         }
         readBack.push_back(readNumber(text));
-        sheet.setText(kScoreColumn, bids.rows[i], std::move(text));
+        outcome.rows[static_cast<std::size_t>(bids.rows[i])].score = std::move(text);
     }
     return readBack;
 }
@@ -42,23 +41,24 @@ std::vector<double> writeScores(grid::Grid& sheet, const ValidBids& bids, const 
 // winning candidate; one whose value equals the second value then becomes
 // second winning candidate, also in place of first. Returns how many rows were
 // named second.
-int nameCandidates(grid::Grid& sheet, std::span<const int> rows, std::span<const double> values, double first,
-                   std::optional<double> second) {
+int nameCandidates(std::span<const int> rows, std::span<const double> values, double first,
+                   std::optional<double> second, EvaluationOutcome& outcome) {
     int secondCount = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (values[i] == first) markFirstCandidate(sheet, rows[i]);
+        RowVerdict& verdict = outcome.rows[static_cast<std::size_t>(rows[i])].verdict;
+        if (values[i] == first) verdict = RowVerdict::First;
         if (second && values[i] == *second) {
-            markSecondCandidate(sheet, rows[i]);
+            verdict = RowVerdict::Second;
             ++secondCount;
         }
     }
     return secondCount;
 }
 
-void reportSharedSecondPlace(int secondCount, RunHost& host) {
+void reportSharedSecondPlace(int secondCount, EvaluationOutcome& outcome) {
     if (secondCount <= 1) return;
-    host.showMessage("\"第二中标候选人\"共：" + std::to_string(secondCount) + "家,可能需要由评标委会投标决定!",
-                     std::string(kPromptCaption), MessageIcon::Information);
+    outcome.messages.push_back({"\"第二中标候选人\"共：" + std::to_string(secondCount) + "家,可能需要由评标委会投标决定!",
+                                std::string(kPromptCaption), MessageIcon::Information});
 }
 
 }  // namespace
@@ -79,24 +79,21 @@ ValidBids validBidsOf(const grid::Grid& sheet) {
     return bids;
 }
 
-AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results& results, double basePrice,
-                       RunHost& host) {
-    return scoreAndAward(sheet, validBidsOf(sheet), parameters, results, basePrice, host);
-}
-
-AwardEnd scoreAndAward(grid::Grid& sheet, const ValidBids& bids, const Parameters& parameters, Results& results,
-                       double basePrice, RunHost& host) {
+AwardEnd scoreAndAward(const ValidBids& bids, const Parameters& parameters, double basePrice,
+                       EvaluationOutcome& outcome) {
+    Results& results = outcome.results;
     const bool highestScore = parameters.awardRule == AwardRule::HighestScore;
-    // The award list: the scores as they read back from their cells, or the prices.
+    // The award list: the scores as they read back from their texts, or the prices.
     const std::vector<double> values =
-        highestScore ? writeScores(sheet, bids, parameters, results.lastScoreFormat, basePrice) : bids.prices;
+        highestScore ? giveScores(bids, parameters, results.lastScoreFormat, basePrice, outcome) : bids.prices;
     if (values.empty()) return AwardEnd::RunGoesOn;
     const SortedEnds ends = sortedEndsOf(values);
     results.awardCaption = highestScore ? kHighestScoreCaption : kLowestPriceCaption;
     results.awardFigure = formatGeneral(highestScore ? ends.highest : ends.lowest);
 
     if (highestScore && results.awardFigure == "0") {
-        host.showMessage("商务标最高得分都为0,无法进行评标", std::string(kPromptCaption), MessageIcon::Information);
+        outcome.messages.push_back(
+            {"商务标最高得分都为0,无法进行评标", std::string(kPromptCaption), MessageIcon::Information});
         return AwardEnd::RunEnds;
     }
 
@@ -106,7 +103,7 @@ AwardEnd scoreAndAward(grid::Grid& sheet, const ValidBids& bids, const Parameter
     const double first = readNumber(results.awardFigure);
     std::optional<double> second;
     if (values.size() > 1) second = highestScore ? ends.secondHighest : ends.secondLowest;
-    reportSharedSecondPlace(nameCandidates(sheet, bids.rows, values, first, second), host);
+    reportSharedSecondPlace(nameCandidates(bids.rows, values, first, second, outcome), outcome);
     return AwardEnd::RunGoesOn;
 }
 

@@ -287,6 +287,32 @@ void Grid::reorderRows(int first, const std::vector<int>& order) {
     layoutChanged();
 }
 
+std::vector<RowContent> Grid::rowContents(int first, int count) const {
+    checkCount(count, "row count");
+    if (first < 0 || first + count > rowCount()) throw std::out_of_range("rows outside the grid");
+    return {rows_.begin() + first, rows_.begin() + first + count};
+}
+
+void Grid::setRowContents(int first, std::vector<RowContent> rows) {
+    const int n = static_cast<int>(rows.size());
+    if (first < 0 || first + n > rowCount()) throw std::out_of_range("rows outside the grid");
+    if (n == 0) return;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].cells.resize(static_cast<std::size_t>(colCount_));
+        rows_[static_cast<std::size_t>(first) + i] = std::move(rows[i]);
+    }
+    layoutChanged();  // heights may have changed as well as cells
+}
+
+void Grid::insertRowContents(int at, std::vector<RowContent> rows) {
+    if (at < 0 || at > rowCount()) throw std::out_of_range("insert position outside the grid");
+    if (rows.empty()) return;
+    for (RowContent& row : rows) row.cells.resize(static_cast<std::size_t>(colCount_));
+    const int count = static_cast<int>(rows.size());
+    rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    rowsInserted(at, count);
+}
+
 void Grid::reset() {
     for (Row& row : rows_) {
         for (Cell& c : row.cells) c = Cell{};
@@ -346,22 +372,14 @@ void Grid::endUpdate() {
     const bool cells = batchCellsDirty_;
     const CellRange range = batchCells_;
     batchLayout_ = batchCurrent_ = batchCellsDirty_ = false;
-    for (GridObserver* o : observers_) {
+    observers_.notify([&](GridObserver& o) {
         if (layout) {
-            o->gridLayoutChanged();
+            o.gridLayoutChanged();
         } else if (cells) {
-            o->gridCellsChanged(range);
+            o.gridCellsChanged(range);
         }
-        if (current) o->gridCurrentChanged();
-    }
-}
-
-void Grid::addObserver(GridObserver* observer) {
-    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
-}
-
-void Grid::removeObserver(GridObserver* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+        if (current) o.gridCurrentChanged();
+    });
 }
 
 void Grid::cellsChanged(int left, int top, int right, int bottom) {
@@ -377,7 +395,7 @@ void Grid::cellsChanged(int left, int top, int right, int bottom) {
         }
         return;
     }
-    for (GridObserver* o : observers_) o->gridCellsChanged(CellRange{left, top, right, bottom});
+    observers_.notify([&](GridObserver& o) { o.gridCellsChanged(CellRange{left, top, right, bottom}); });
 }
 
 void Grid::layoutChanged() {
@@ -385,7 +403,7 @@ void Grid::layoutChanged() {
         batchLayout_ = true;
         return;
     }
-    for (GridObserver* o : observers_) o->gridLayoutChanged();
+    observers_.notify([](GridObserver& o) { o.gridLayoutChanged(); });
 }
 
 void Grid::rowsInserted(int first, int count) {
@@ -393,7 +411,7 @@ void Grid::rowsInserted(int first, int count) {
         batchLayout_ = true;
         return;
     }
-    for (GridObserver* o : observers_) o->gridRowsInserted(first, count);
+    observers_.notify([&](GridObserver& o) { o.gridRowsInserted(first, count); });
 }
 
 void Grid::rowsRemoved(int first, int count) {
@@ -401,7 +419,7 @@ void Grid::rowsRemoved(int first, int count) {
         batchLayout_ = true;
         return;
     }
-    for (GridObserver* o : observers_) o->gridRowsRemoved(first, count);
+    observers_.notify([&](GridObserver& o) { o.gridRowsRemoved(first, count); });
 }
 
 void Grid::currentChanged() {
@@ -409,7 +427,7 @@ void Grid::currentChanged() {
         batchCurrent_ = true;
         return;
     }
-    for (GridObserver* o : observers_) o->gridCurrentChanged();
+    observers_.notify([](GridObserver& o) { o.gridCurrentChanged(); });
 }
 
 }  // namespace bidsim::grid

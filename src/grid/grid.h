@@ -8,6 +8,7 @@
 #include "grid/color.h"
 #include "grid/font.h"
 #include "grid/intern_pool.h"
+#include "grid/observer_list.h"
 
 namespace bidsim::grid {
 
@@ -54,6 +55,15 @@ public:
     // Row or column counts, sizes, fonts, order: anything beyond cell content.
     virtual void gridLayoutChanged() {}
     virtual void gridCurrentChanged() {}
+};
+
+// The content of one row: its cells, its own height (-1: the default) and its
+// row format. Style and font ids refer to the grid the row was taken from and
+// stay valid until that grid is reset.
+struct RowContent {
+    std::vector<Cell> cells;
+    int height = -1;
+    StyleId style = 0;
 };
 
 // The program's one model of a spreadsheet-like grid: cells with text, colour,
@@ -155,6 +165,13 @@ public:
     // former row order[i] (absolute row numbers). Rows move whole.
     void reorderRows(int first, const std::vector<int>& order);
 
+    // Whole rows, to be put back later as they were (undo keeps what it changed).
+    std::vector<RowContent> rowContents(int first, int count) const;
+    // Replaces rows first .. first + rows.size() - 1 with the given contents.
+    void setRowContents(int first, std::vector<RowContent> rows);
+    // Inserts the given rows at `at`; each row's cells are cut or padded to the column count.
+    void insertRowContents(int at, std::vector<RowContent> rows);
+
     // Discards every cell value and format, merged range and picture, and returns
     // every row height, column width and row/column format to the default. The
     // counts, the fixed counts and the grid's own font stay.
@@ -171,15 +188,12 @@ public:
     void beginUpdate();
     void endUpdate();
     bool updating() const { return batchDepth_ > 0; }
-    void addObserver(GridObserver* observer);
-    void removeObserver(GridObserver* observer);
+    // The observer is told of changes while the registration lives. A copy of
+    // the grid has no observers.
+    [[nodiscard]] ObserverRegistration observe(GridObserver& observer) { return observers_.add(observer); }
 
 private:
-    struct Row {
-        std::vector<Cell> cells;
-        int height = -1;  // -1: the default row height
-        StyleId style = 0;
-    };
+    using Row = RowContent;
     struct Column {
         int width = -1;  // -1: the default column width
         bool hidden = false;
@@ -225,7 +239,7 @@ private:
     int currentRow_ = 0;
     CellRange selection_{};
 
-    std::vector<GridObserver*> observers_;
+    ObserverList<GridObserver> observers_;
     int batchDepth_ = 0;
     bool batchLayout_ = false;
     bool batchCurrent_ = false;

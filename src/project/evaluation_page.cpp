@@ -1,6 +1,7 @@
 #include "project/evaluation_page.h"
 
 #include <algorithm>
+#include <string>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -101,7 +103,8 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 
 }  // namespace
 
-EvaluationPage::EvaluationPage(GridTableModel* sheetModel, QWidget* parent) : QWidget(parent) {
+EvaluationPage::EvaluationPage(evaluation::Project& project, GridTableModel* sheetModel, QWidget* parent)
+    : QWidget(parent), project_(project) {
     setObjectName(QStringLiteral("TabSheet2"));
     upperPanel_ = new QWidget(this);
     auto* groups = new QHBoxLayout;
@@ -136,6 +139,11 @@ EvaluationPage::EvaluationPage(GridTableModel* sheetModel, QWidget* parent) : QW
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
+
+    showParameters();
+    showResults();
+    connectEdits();
+    registration_ = project_.observe(*this);
 }
 
 QWidget* EvaluationPage::buildParameterGroup() {
@@ -146,14 +154,12 @@ QWidget* EvaluationPage::buildParameterGroup() {
     txtCbXf_ = numericField("TxtCbXf", kNumberFieldWidth, group);
     cboxNorm_ = ruleList("CBoxNorm", group);
     txtKvalue_ = numericField("TxtKvalue", kNumberFieldWidth, group);
-    txtKvalue_->setText(QStringLiteral("1"));
     txtUp_ = numericField("TxtUp", kNumberFieldWidth, group);
     txtDown_ = numericField("TxtDown", kNumberFieldWidth, group);
 
     spinDecimal_ = new QSpinBox(group);
     spinDecimal_->setObjectName(QStringLiteral("SpinDecimal"));
     spinDecimal_->setRange(0, 6);
-    spinDecimal_->setValue(2);
     // Changed by its arrows only.
     if (auto* editor = spinDecimal_->findChild<QLineEdit*>()) editor->setReadOnly(true);
 
@@ -256,66 +262,95 @@ void EvaluationPage::showEvent(QShowEvent* event) {
     splitter_->setSizes({upper, std::max(0, splitter_->height() - upper - splitter_->handleWidth())});
 }
 
-evaluation::Parameters EvaluationPage::parameters() const {
-    evaluation::Parameters p;
-    p.referencePrice = toStd(txtBdj_->text());
-    p.limitReduction = toStd(txtXjXf_->text());
-    p.costRule = cboxCost_->currentIndex();
-    p.warningReduction = toStd(txtCbXf_->text());
-    p.normRule = cboxNorm_->currentIndex();
-    p.kFactor = toStd(txtKvalue_->text());
-    p.belowDeduction = toStd(txtUp_->text());
-    p.aboveDeduction = toStd(txtDown_->text());
-    p.scoreDecimals = std::to_string(spinDecimal_->value());
-    p.awardRule = rbtnLowest_->isChecked() ? evaluation::AwardRule::LowestPrice : evaluation::AwardRule::HighestScore;
-    return p;
+template <typename Change>
+void EvaluationPage::editParameters(Change&& change) {
+    if (showing_) return;
+    evaluation::Parameters parameters = project_.parameters();
+    change(parameters);
+    project_.setParameters(parameters);
 }
 
-void EvaluationPage::setParameters(const evaluation::Parameters& p) {
-    // Stored texts come back as they were, without the key filter.
-    txtBdj_->setText(fromStd(p.referencePrice));
-    txtXjXf_->setText(fromStd(p.limitReduction));
-    cboxCost_->setCurrentIndex(p.costRule >= 0 && p.costRule < cboxCost_->count() ? p.costRule : -1);
-    txtCbXf_->setText(fromStd(p.warningReduction));
-    cboxNorm_->setCurrentIndex(p.normRule >= 0 && p.normRule < cboxNorm_->count() ? p.normRule : -1);
-    txtKvalue_->setText(fromStd(p.kFactor));
-    txtUp_->setText(fromStd(p.belowDeduction));
-    txtDown_->setText(fromStd(p.aboveDeduction));
-    // Not a whole number reads as 0; the field keeps itself within 0 to 6.
+void EvaluationPage::connectEdits() {
+    const auto text = [this](QLineEdit* field, std::string evaluation::Parameters::*member) {
+        connect(field, &QLineEdit::textChanged, this,
+                [this, member](const QString& t) { editParameters([&](auto& p) { p.*member = toStd(t); }); });
+    };
+    text(txtBdj_, &evaluation::Parameters::referencePrice);
+    text(txtXjXf_, &evaluation::Parameters::limitReduction);
+    text(txtCbXf_, &evaluation::Parameters::warningReduction);
+    text(txtKvalue_, &evaluation::Parameters::kFactor);
+    text(txtUp_, &evaluation::Parameters::belowDeduction);
+    text(txtDown_, &evaluation::Parameters::aboveDeduction);
+    connect(cboxCost_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { editParameters([&](auto& p) { p.costRule = index; }); });
+    connect(cboxNorm_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { editParameters([&](auto& p) { p.normRule = index; }); });
+    connect(spinDecimal_, &QSpinBox::valueChanged, this,
+            [this](int value) { editParameters([&](auto& p) { p.scoreDecimals = std::to_string(value); }); });
+    connect(rbtnLowest_, &QRadioButton::toggled, this, [this](bool lowest) {
+        editParameters([&](auto& p) {
+            p.awardRule = lowest ? evaluation::AwardRule::LowestPrice : evaluation::AwardRule::HighestScore;
+        });
+    });
+}
+
+std::string EvaluationPage::spinDecimalsText(const std::string& text) {
     bool whole = false;
-    const int decimals = fromStd(p.scoreDecimals).trimmed().toInt(&whole);
-    spinDecimal_->setValue(whole ? decimals : 0);
+    const int decimals = fromStd(text).trimmed().toInt(&whole);
+    return std::to_string(std::clamp(whole ? decimals : 0, 0, 6));
+}
+
+namespace {
+
+// Sets a field's text only when it differs, so the cursor of the field being
+// typed in stays where it is.
+void showText(QLineEdit* field, const std::string& text) {
+    const QString shown = fromStd(text);
+    if (field->text() != shown) field->setText(shown);
+}
+
+}  // namespace
+
+void EvaluationPage::showParameters() {
+    const evaluation::Parameters& p = project_.parameters();
+    const QScopedValueRollback<bool> guard(showing_, true);
+    // Stored texts come back as they were, without the key filter.
+    showText(txtBdj_, p.referencePrice);
+    showText(txtXjXf_, p.limitReduction);
+    cboxCost_->setCurrentIndex(p.costRule >= 0 && p.costRule < cboxCost_->count() ? p.costRule : -1);
+    showText(txtCbXf_, p.warningReduction);
+    cboxNorm_->setCurrentIndex(p.normRule >= 0 && p.normRule < cboxNorm_->count() ? p.normRule : -1);
+    showText(txtKvalue_, p.kFactor);
+    showText(txtUp_, p.belowDeduction);
+    showText(txtDown_, p.aboveDeduction);
+    spinDecimal_->setValue(std::stoi(spinDecimalsText(p.scoreDecimals)));
     if (p.awardRule == evaluation::AwardRule::LowestPrice) rbtnLowest_->setChecked(true);
     else rbtnHighScore_->setChecked(true);
 }
 
-evaluation::Results EvaluationPage::results() const {
-    evaluation::Results r;
-    r.upperLimit = toStd(txtHightCost_->text());
-    r.warningValue = toStd(txtMidCost_->text());
-    r.basePrice = toStd(txtStandCost_->text());
-    r.awardFigure = toStd(txtMark_->text());
-    r.awardCaption = toStd(label23_->text());
-    r.validCount = toStd(txtValidCount_->text());
-    r.lastScoreFormat = lastScoreFormat_;
-    return r;
-}
-
-void EvaluationPage::setResults(const evaluation::Results& r) {
-    txtHightCost_->setText(fromStd(r.upperLimit));
-    txtMidCost_->setText(fromStd(r.warningValue));
-    txtStandCost_->setText(fromStd(r.basePrice));
-    txtMark_->setText(fromStd(r.awardFigure));
+void EvaluationPage::showResults() {
+    const evaluation::Results& r = project_.results();
+    showText(txtHightCost_, r.upperLimit);
+    showText(txtMidCost_, r.warningValue);
+    showText(txtStandCost_, r.basePrice);
+    showText(txtMark_, r.awardFigure);
     label23_->setText(fromStd(r.awardCaption));
-    txtValidCount_->setText(fromStd(r.validCount));
-    lastScoreFormat_ = r.lastScoreFormat;
+    showText(txtValidCount_, r.validCount);
 }
 
-QWidget* EvaluationPage::fieldByName(std::string_view name) const {
-    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    for (QWidget* field : std::initializer_list<QWidget*>{txtBdj_, txtXjXf_, cboxCost_, txtCbXf_, cboxNorm_, txtKvalue_,
-                                                         txtUp_, txtDown_, spinDecimal_, rbtnHighScore_, rbtnLowest_}) {
-        if (field->objectName() == wanted) return field;
+QWidget* EvaluationPage::field(evaluation::ParameterField field) const {
+    using evaluation::ParameterField;
+    switch (field) {
+    case ParameterField::ReferencePrice: return txtBdj_;
+    case ParameterField::LimitReduction: return txtXjXf_;
+    case ParameterField::CostRule: return cboxCost_;
+    case ParameterField::WarningReduction: return txtCbXf_;
+    case ParameterField::NormRule: return cboxNorm_;
+    case ParameterField::KFactor: return txtKvalue_;
+    case ParameterField::BelowDeduction: return txtUp_;
+    case ParameterField::AboveDeduction: return txtDown_;
+    case ParameterField::ScoreDecimals: return spinDecimal_;
+    case ParameterField::AwardRule: return rbtnHighScore_;
     }
     return nullptr;
 }

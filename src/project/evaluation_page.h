@@ -2,9 +2,9 @@
 
 #include <QWidget>
 #include <string>
-#include <string_view>
 
-#include "evaluation/evaluation_types.h"
+#include "evaluation/evaluation_outcome.h"
+#include "evaluation/project.h"
 
 class QComboBox;
 class QLabel;
@@ -22,20 +22,20 @@ class GridView;
 
 // The evaluation page: the parameter group (each line reads as a formula), the
 // read-only result group, the command buttons, the collapsible splitter and
-// the evaluation sheet. Holds the parameters and results in its fields.
-class EvaluationPage : public QWidget {
+// the evaluation sheet. A view of the project: it shows the project's
+// parameters and results and hands every edit of a parameter to the project.
+class EvaluationPage : public QWidget, private evaluation::ProjectObserver {
     Q_OBJECT
 
 public:
-    EvaluationPage(GridTableModel* sheetModel, QWidget* parent = nullptr);
+    EvaluationPage(evaluation::Project& project, GridTableModel* sheetModel, QWidget* parent = nullptr);
 
-    evaluation::Parameters parameters() const;
-    void setParameters(const evaluation::Parameters& parameters);
-    evaluation::Results results() const;
-    void setResults(const evaluation::Results& results);
+    // The field that edits a parameter (for the award rule: the highest-score button).
+    QWidget* field(evaluation::ParameterField field) const;
 
-    // A parameter field by its name ("TxtBdj", "CBoxCost", ...), or nullptr.
-    QWidget* fieldByName(std::string_view name) const;
+    // The score-decimals text as the spin field holds it: a whole number from
+    // 0 to 6 (one that is no whole number reads as 0).
+    static std::string spinDecimalsText(const std::string& text);
 
     GridView* sheetView() const { return sheetView_; }
     CollapsibleSplitter* splitter() const { return splitter_; }
@@ -55,6 +55,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void projectParametersChanged() override { showParameters(); }
+    void projectResultsChanged() override { showResults(); }
+    void showParameters();
+    void showResults();
+    void connectEdits();
+    template <typename Change>
+    void editParameters(Change&& change);
+
     QWidget* buildParameterGroup();
     QWidget* buildResultGroup();
     QWidget* buildButtonRow();
@@ -77,7 +85,10 @@ private:
     QLineEdit* txtMark_ = nullptr;
     QLabel* label23_ = nullptr;
     QLineEdit* txtValidCount_ = nullptr;
-    std::string lastScoreFormat_;
+
+    evaluation::Project& project_;
+    grid::ObserverRegistration registration_;
+    bool showing_ = false;  // the fields are being set from the project, not edited
 
     Buttons buttons_;
     QWidget* upperPanel_ = nullptr;

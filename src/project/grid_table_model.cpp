@@ -12,10 +12,8 @@ namespace bidsim::project {
 
 GridTableModel::GridTableModel(grid::Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
     refreshCounts();
-    grid_.addObserver(this);
+    registration_ = grid_.observe(*this);
 }
-
-GridTableModel::~GridTableModel() { grid_.removeObserver(this); }
 
 int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 

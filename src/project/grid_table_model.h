@@ -22,7 +22,6 @@ class GridTableModel : public QAbstractTableModel, private grid::GridObserver {
 
 public:
     explicit GridTableModel(grid::Grid& grid, QObject* parent = nullptr);
-    ~GridTableModel() override;
 
     grid::Grid& grid() const { return grid_; }
 
@@ -72,6 +71,7 @@ private:
     void fullReset();
 
     grid::Grid& grid_;
+    grid::ObserverRegistration registration_;
     int rows_ = 0;
     int cols_ = 0;
     int fixedRows_ = 0;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 
 }  // namespace
 
-ProjectInfoPage::ProjectInfoPage(QWidget* parent) : QWidget(parent) {
+ProjectInfoPage::ProjectInfoPage(evaluation::Project& project, QWidget* parent) : QWidget(parent), project_(project) {
     setObjectName(QStringLiteral("TabSheet1"));
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
@@ -58,6 +59,9 @@ ProjectInfoPage::ProjectInfoPage(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(area);
+    showInfo();
+    connectEdits();
+    registration_ = project_.observe(*this);
 }
 
 QWidget* ProjectInfoPage::buildInfoGroup() {
@@ -119,22 +123,41 @@ QWidget* ProjectInfoPage::buildBidderGroup() {
     return group;
 }
 
-storage::ProjectInfo ProjectInfoPage::info() const {
-    storage::ProjectInfo info;
-    info.name = txtName_->text().toStdString();
-    info.builder = txtBuilder_->text().toStdString();
-    info.floorArea = txtArea_->text().toStdString();
-    info.type = cboxType_->currentText().toStdString();
-    const QDate date = bidDate_->date();
-    info.bidDate = storage::CivilDate{date.year(), date.month(), date.day()};
-    return info;
+template <typename Change>
+void ProjectInfoPage::editInfo(Change&& change) {
+    if (showing_) return;
+    evaluation::ProjectInfo info = project_.info();
+    change(info);
+    project_.setInfo(info);
 }
 
-void ProjectInfoPage::setInfo(const storage::ProjectInfo& info) {
-    txtName_->setText(QString::fromStdString(info.name));
-    txtBuilder_->setText(QString::fromStdString(info.builder));
-    txtArea_->setText(QString::fromStdString(info.floorArea));
-    cboxType_->setEditText(QString::fromStdString(info.type));
+void ProjectInfoPage::connectEdits() {
+    const auto text = [this](QLineEdit* field, std::string evaluation::ProjectInfo::*member) {
+        connect(field, &QLineEdit::textChanged, this,
+                [this, member](const QString& t) { editInfo([&](auto& info) { info.*member = t.toStdString(); }); });
+    };
+    text(txtName_, &evaluation::ProjectInfo::name);
+    text(txtBuilder_, &evaluation::ProjectInfo::builder);
+    text(txtArea_, &evaluation::ProjectInfo::floorArea);
+    connect(cboxType_, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { editInfo([&](auto& info) { info.type = t.toStdString(); }); });
+    connect(bidDate_, &QDateEdit::dateChanged, this, [this](QDate date) {
+        editInfo([&](auto& info) { info.bidDate = evaluation::CivilDate{date.year(), date.month(), date.day()}; });
+    });
+}
+
+void ProjectInfoPage::showInfo() {
+    const evaluation::ProjectInfo& info = project_.info();
+    const QScopedValueRollback<bool> guard(showing_, true);
+    const auto show = [](QLineEdit* field, const std::string& text) {
+        const QString shown = QString::fromStdString(text);
+        if (field->text() != shown) field->setText(shown);
+    };
+    show(txtName_, info.name);
+    show(txtBuilder_, info.builder);
+    show(txtArea_, info.floorArea);
+    const QString type = QString::fromStdString(info.type);
+    if (cboxType_->currentText() != type) cboxType_->setEditText(type);
     bidDate_->setDate(QDate(info.bidDate.year, info.bidDate.month, info.bidDate.day));
 }
 

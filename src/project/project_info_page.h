@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "storage/project_file.h"
+#include "evaluation/project.h"
 
 class QComboBox;
 class QDateEdit;
@@ -14,15 +14,13 @@ namespace bidsim::project {
 class BidderPickList;
 
 // The information page: the project information group and the bidder group
-// with its pick list and the check-all, clear-all and extract buttons.
-class ProjectInfoPage : public QWidget {
+// with its pick list and the check-all, clear-all and extract buttons. A view
+// of the project's information: it shows it and hands every edit to the project.
+class ProjectInfoPage : public QWidget, private evaluation::ProjectObserver {
     Q_OBJECT
 
 public:
-    explicit ProjectInfoPage(QWidget* parent = nullptr);
-
-    storage::ProjectInfo info() const;
-    void setInfo(const storage::ProjectInfo& info);
+    explicit ProjectInfoPage(evaluation::Project& project, QWidget* parent = nullptr);
 
     BidderPickList* pickList() const { return pickList_; }
     QPushButton* checkAllButton() const { return btnCheckAll_; }
@@ -31,6 +29,11 @@ public:
     QDateEdit* bidDateField() const { return bidDate_; }
 
 private:
+    void projectInfoChanged() override { showInfo(); }
+    void showInfo();
+    void connectEdits();
+    template <typename Change>
+    void editInfo(Change&& change);
     QWidget* buildInfoGroup();
     QWidget* buildBidderGroup();
 
@@ -43,6 +46,10 @@ private:
     QPushButton* btnCheckAll_ = nullptr;
     QPushButton* btnClear_ = nullptr;
     QPushButton* btnExtract_ = nullptr;
+
+    evaluation::Project& project_;
+    grid::ObserverRegistration registration_;
+    bool showing_ = false;  // the fields are being set from the project, not edited
 };
 
 }  // namespace bidsim::project

@@ -11,10 +11,13 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "evaluation/bid_row_commands.h"
-#include "evaluation/evaluation_run.h"
+#include "evaluation/chart_points.h"
+#include "evaluation/evaluation_apply.h"
 #include "evaluation/sheet.h"
 #include "project/bidder_pick_list.h"
 #include "project/bidder_registry_file.h"
@@ -27,45 +30,34 @@
 #include "project/native_path.h"
 #include "project/project_host.h"
 #include "project/project_info_page.h"
-#include "project/project_run_host.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
 #include "project/strategy_page.h"
 #include "project/strategy_source.h"
 #include "storage/grid_stream.h"
+#include "storage/project_file.h"
 #include "storage/text_encoding.h"
 
 namespace bidsim::project {
 
-namespace {
-
-bool sameResults(const evaluation::Results& a, const evaluation::Results& b) {
-    return a.upperLimit == b.upperLimit && a.warningValue == b.warningValue && a.basePrice == b.basePrice &&
-           a.awardFigure == b.awardFigure && a.awardCaption == b.awardCaption && a.validCount == b.validCount &&
-           a.lastScoreFormat == b.lastScoreFormat;
-}
-
-}  // namespace
-
 ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWidget* parent)
     : QWidget(parent),
       host_(host),
-      sheet_(evaluation::kSheetColumnCount, 1, 1, 1),
       registryGrid_(2, 1, 1, 1),
       report_(std::make_unique<EvaluationReport>()) {
     setObjectName(QStringLiteral("FrmChild"));
     setAttribute(Qt::WA_DeleteOnClose, false);  // the frame around it owns the lifetime
-    sheetModel_ = new GridTableModel(sheet_, this);
+    sheetModel_ = std::make_unique<GridTableModel>(document_.sheet(), this);
     undoStack_ = new QUndoStack(this);
     sheetModel_->setEditHandler([this](int col, int row, const QString& text) { return editCell(col, row, text); });
 
-    pages_ = new QTabWidget(this);
+    pages_ = std::make_unique<QTabWidget>(this);
     pages_->setObjectName(QStringLiteral("Pagectl"));
-    infoPage_ = new ProjectInfoPage(pages_);
-    evaluationPage_ = new EvaluationPage(sheetModel_, pages_);
-    chartContainer_ = new QWidget(pages_);
+    infoPage_ = new ProjectInfoPage(document_, pages_.get());
+    evaluationPage_ = new EvaluationPage(document_, sheetModel_.get(), pages_.get());
+    chartContainer_ = new QWidget(pages_.get());
     chartContainer_->setObjectName(QStringLiteral("TabSheet3"));
-    chartPage_ = new ResultChartPage(chartContainer_);
+    chartPage_ = new ResultChartPage(document_, chartContainer_);
     chartPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
     auto* chartLayout = new QVBoxLayout(chartContainer_);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -73,15 +65,15 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     pages_->addTab(infoPage_, QStringLiteral("基本信息"));
     pages_->addTab(evaluationPage_, QStringLiteral("模似评标"));
     pages_->addTab(chartContainer_, QStringLiteral("评标曲线分析"));
-    strategyPage_ = new StrategyPage(pages_);
+    strategyPage_ = new StrategyPage(pages_.get());
     strategyPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
-    strategyPage_->setSource([this] { return strategySourceOf(sheet_, fields()); });
+    strategyPage_->setSource([this] { return strategySourceOf(document_); });
     pages_->addTab(strategyPage_, QStringLiteral("报价策略分析"));
     pages_->setCurrentIndex(InfoPage);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages_);
+    layout->addWidget(pages_.get());
 
     connect(infoPage_->checkAllButton(), &QPushButton::clicked, this, &ProjectWindow::checkAllFirms);
     connect(infoPage_->clearButton(), &QPushButton::clicked, this, &ProjectWindow::clearAllFirms);
@@ -94,7 +86,7 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     connect(buttons.taxis, &QPushButton::clicked, this, &ProjectWindow::sortAscending);
     connect(buttons.downSort, &QPushButton::clicked, this, &ProjectWindow::sortDescending);
     connect(buttons.add, &QPushButton::clicked, this, &ProjectWindow::addBidderRequested);
-    connect(sheetModel_, &GridTableModel::gridCurrentCellChanged, this, &ProjectWindow::reportCurrentFirm);
+    connect(sheetModel_.get(), &GridTableModel::gridCurrentCellChanged, this, &ProjectWindow::reportCurrentFirm);
     connect(sheetView(), &GridView::mouseButtonPressed, this, &ProjectWindow::sheetMousePressed);
     connect(sheetView(), &GridView::keyboardPopupRequested, this,
             [this](const QPoint& globalPos) { host_.showSheetPopup(globalPos); });
@@ -110,9 +102,6 @@ ProjectWindow::~ProjectWindow() {
     host_.projectWindowDestroyed(this);
     delete undoStack_;
     undoStack_ = nullptr;
-    // The sheet's view and model go before the sheet they observe.
-    delete pages_;
-    delete sheetModel_;
 }
 
 template <typename Command>
@@ -160,33 +149,26 @@ void ProjectWindow::showPage(int index) { pages_->setCurrentIndex(index); }
 
 int ProjectWindow::currentPage() const { return pages_->currentIndex(); }
 
-storage::ProjectFields ProjectWindow::fields() const {
-    return storage::ProjectFields{infoPage_->info(), evaluationPage_->parameters(), evaluationPage_->results()};
-}
-
-void ProjectWindow::setFields(const storage::ProjectFields& fields) {
-    infoPage_->setInfo(fields.info);
-    evaluationPage_->setParameters(fields.parameters);
-    evaluationPage_->setResults(fields.results);
-}
-
 void ProjectWindow::saveTo(const QString& path) const {
     sheetView()->endEdit();  // the text being typed is saved too
-    storage::saveProjectFile(nativePath(path), sheet_, fields());
+    storage::saveProjectFile(nativePath(path), document_);
 }
 
 void ProjectWindow::loadFrom(const QString& path) {
-    storage::ProjectFields loaded = fields();
-    storage::loadProjectFile(nativePath(path), sheet_, loaded);
-    setFields(loaded);
+    storage::loadProjectFile(nativePath(path), document_);
+    // The spin field keeps the score decimals within 0 to 6 whatever the file says.
+    evaluation::Parameters parameters = document_.parameters();
+    parameters.scoreDecimals = EvaluationPage::spinDecimalsText(parameters.scoreDecimals);
+    document_.setParameters(parameters);
     undoStack_->clear();  // steps are kept against the sheet as it was
 }
 
 void ProjectWindow::appendBidder(const QString& firm) {
-    const int row = sheet_.rowCount();
+    grid::Grid& sheet = document_.sheet();
+    const int row = sheet.rowCount();
     recordSheetEdit(QStringLiteral("增加投标单位"), row, row, [&] {
-        sheet_.appendRow();
-        sheet_.setText(evaluation::kFirmColumn, row, firm.toStdString());
+        sheet.appendRow();
+        sheet.setText(evaluation::kFirmColumn, row, firm.toStdString());
     });
 }
 
@@ -205,9 +187,10 @@ void ProjectWindow::extractFirms() {
     command([this] {
         const QStringList firms = infoPage_->pickList()->checkedFirms();
         recordBidRowsEdit(QStringLiteral("提取投标单位"), [&] {
-            grid::UpdateBatch batch(sheet_);
-            sheet_.setRowCount(1);
-            for (const QString& firm : firms) sheet_.setText(evaluation::kFirmColumn, sheet_.appendRow(), firm.toStdString());
+            grid::Grid& sheet = document_.sheet();
+            grid::UpdateBatch batch(sheet);
+            sheet.setRowCount(1);
+            for (const QString& firm : firms) sheet.setText(evaluation::kFirmColumn, sheet.appendRow(), firm.toStdString());
         });
         showPage(EvaluationPageIndex);
     });
@@ -217,34 +200,68 @@ void ProjectWindow::extractFirms() {
 
 void ProjectWindow::analyse() {
     command([this] {
-        const evaluation::Parameters parameters = evaluationPage_->parameters();
-        const evaluation::Results before = evaluationPage_->results();
-        evaluation::Results results = before;
-        ProjectRunHost runHost(*this, results);
-        std::exception_ptr failure;
-        grid::GridChange change = grid::GridChange::record(sheet_, 1, sheet_.rowCount() - 1, [&] {
-            try {
-                evaluation::runEvaluation(sheet_, parameters, results, runHost);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        evaluationPage_->setResults(results);  // also what a failed run reached stays on display
-        if (!change.changesNothing() || !sameResults(before, results)) {
-            // One step: the sheet, the results and the chart as before the run, and back.
-            pushSheetStep(QStringLiteral("分析"), std::move(change), [this, before, results](bool undone) {
-                evaluationPage_->setResults(undone ? before : results);
-                buildResultChart();
-            });
+        grid::Grid& sheet = document_.sheet();
+        const evaluation::Results resultsBefore = document_.results();
+        const bool chartedBefore = document_.chart().has_value();
+        evaluation::EvaluationOutcome outcome;
+        grid::GridChange change = grid::GridChange::record(sheet, 1, sheet.rowCount() - 1,
+                                                           [&] { outcome = evaluation::evaluateProject(document_); });
+        const bool completed = outcome.end == evaluation::RunEnd::Completed;
+        if (!change.changesNothing() || document_.results() != resultsBefore) {
+            // One step: the sheet and the results as before the run, and back. The
+            // step keeps no chart (on a large sheet it would weigh as much as the
+            // step): after a completed run's step the chart is drawn again from the
+            // sheet, which redo gives back exactly as the run left it.
+            pushSheetStep(QStringLiteral("分析"), std::move(change),
+                          [this, resultsBefore, resultsAfter = document_.results(), completed,
+                           chartedBefore](bool undone) {
+                              document_.setResults(undone ? resultsBefore : resultsAfter);
+                              if (!completed) return;
+                              if (undone && !chartedBefore) document_.setChart(std::nullopt);
+                              else document_.setChart(evaluation::chartPointsOf(document_.sheet()));
+                          });
         }
-        if (failure) std::rethrow_exception(failure);
+        // The sheet and the result fields already show what the run reached.
+        showRunOutcome(outcome);
+        if (outcome.end == evaluation::RunEnd::Error) throw evaluation::EvaluationError(outcome.error);
     });
 }
 
+namespace {
+
+QMessageBox::Icon boxIcon(evaluation::MessageIcon icon) {
+    switch (icon) {
+    case evaluation::MessageIcon::Question: return QMessageBox::Question;
+    case evaluation::MessageIcon::Information: return QMessageBox::Information;
+    case evaluation::MessageIcon::Stop: return QMessageBox::Critical;
+    case evaluation::MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void ProjectWindow::showRunOutcome(const evaluation::EvaluationOutcome& outcome) {
+    for (const evaluation::RunMessage& message : outcome.messages) {
+        askUser(this, QString::fromStdString(message.caption), QString::fromStdString(message.text),
+                boxIcon(message.icon), QMessageBox::Ok);
+    }
+    if (const auto* field = std::get_if<evaluation::ParameterField>(&outcome.focus)) {
+        showPage(EvaluationPageIndex);
+        evaluationPage_->field(*field)->setFocus(Qt::OtherFocusReason);
+    } else if (const auto* cell = std::get_if<evaluation::CellPosition>(&outcome.focus)) {
+        showPage(EvaluationPageIndex);
+        sheetView()->setFocus(Qt::OtherFocusReason);
+        document_.sheet().setCurrentCell(cell->col, cell->row);
+    }
+    if (outcome.end == evaluation::RunEnd::Completed) host_.runProgressStrip(1000, 1);
+}
+
 void ProjectWindow::recordTargetRowsEdit(const QString& name, void (*edit)(grid::Grid&)) {
-    const evaluation::TargetRows targets = evaluation::targetRows(sheet_);
+    grid::Grid& sheet = document_.sheet();
+    const evaluation::TargetRows targets = evaluation::targetRows(sheet);
     if (targets.count == 0) return;
-    recordSheetEdit(name, targets.first, targets.first + targets.count - 1, [&] { edit(sheet_); });
+    recordSheetEdit(name, targets.first, targets.first + targets.count - 1, [&] { edit(sheet); });
 }
 
 void ProjectWindow::invalidateBids() {
@@ -260,9 +277,10 @@ void ProjectWindow::deleteBids() {
         const auto answer = askUser(this, promptCaption(), QStringLiteral("你真的要删除当前选择的\"投标单位\"吗?"),
                                     QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
-        const evaluation::TargetRows targets = evaluation::targetRows(sheet_);
+        grid::Grid& sheet = document_.sheet();
+        const evaluation::TargetRows targets = evaluation::targetRows(sheet);
         if (targets.count == 0) return;
-        pushSheetStep(QStringLiteral("删除投标单位"), grid::GridChange::deleteRows(sheet_, targets.first, targets.count));
+        pushSheetStep(QStringLiteral("删除投标单位"), grid::GridChange::deleteRows(sheet, targets.first, targets.count));
     });
 }
 
@@ -274,9 +292,10 @@ std::string gbkBytes(const std::string& text) { return storage::utf8ToGbk(text);
 
 void ProjectWindow::sortBids(evaluation::SortOrder order, const QString& name) {
     command([this, order, name] {
-        std::vector<int> rows = evaluation::sortedBidRowOrder(sheet_, order, gbkBytes);
+        grid::Grid& sheet = document_.sheet();
+        std::vector<int> rows = evaluation::sortedBidRowOrder(sheet, order, gbkBytes);
         if (rows.empty()) return;
-        grid::GridChange change = grid::GridChange::reorderRows(sheet_, 1, std::move(rows));
+        grid::GridChange change = grid::GridChange::reorderRows(sheet, 1, std::move(rows));
         if (!change.changesNothing()) pushSheetStep(name, std::move(change));
     });
 }
@@ -285,14 +304,13 @@ void ProjectWindow::sortAscending() { sortBids(evaluation::SortOrder::Ascending,
 
 void ProjectWindow::sortDescending() { sortBids(evaluation::SortOrder::Descending, QStringLiteral("降序排序")); }
 
-void ProjectWindow::buildResultChart() { chartPage_->chart().rebuildFromSheet(sheet_); }
-
 // --- sheet events -----------------------------------------------------------------------------
 
 void ProjectWindow::reportCurrentFirm() {
-    const int row = sheet_.currentRow();
-    if (row < sheet_.fixedRows() || row >= sheet_.rowCount()) return;  // no bid row is current
-    host_.showCurrentFirm(QString::fromStdString(sheet_.text(evaluation::kFirmColumn, row)));
+    const grid::Grid& sheet = document_.sheet();
+    const int row = sheet.currentRow();
+    if (row < sheet.fixedRows() || row >= sheet.rowCount()) return;  // no bid row is current
+    host_.showCurrentFirm(QString::fromStdString(sheet.text(evaluation::kFirmColumn, row)));
 }
 
 void ProjectWindow::sheetMousePressed(Qt::MouseButton button, const QPoint& /*globalPos*/) {

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "evaluation/bid_row_commands.h"
-#include "evaluation/evaluation_types.h"
+#include "evaluation/evaluation_outcome.h"
+#include "evaluation/project.h"
 #include "grid/grid.h"
 #include "grid/grid_change.h"
-#include "storage/project_file.h"
 
 class QTabWidget;
 class QUndoStack;
@@ -29,7 +29,8 @@ struct ReportInput;
 
 // The window of one open project (TFrmChild): the information page with the
 // bidder pick list, the evaluation page with parameters, results and sheet,
-// the chart page and the quote strategy page. Its caption is the project's identity: an untitled name,
+// the chart page and the quote strategy page, all views of the window's
+// project document. Its caption is the project's identity: an untitled name,
 // or the full path of its project file.
 class ProjectWindow : public QWidget {
     Q_OBJECT
@@ -49,7 +50,9 @@ public:
     bool hasExistingFile() const;
 
     // --- content --------------------------------------------------------------------
-    grid::Grid& sheet() { return sheet_; }
+    evaluation::Project& project() { return document_; }
+    const evaluation::Project& project() const { return document_; }
+    grid::Grid& sheet() { return document_.sheet(); }
     GridView* sheetView() const;
     EvaluationPage* evaluationPage() const { return evaluationPage_; }
     ProjectInfoPage* infoPage() const { return infoPage_; }
@@ -59,8 +62,6 @@ public:
     void showPage(int index);
     int currentPage() const;
 
-    storage::ProjectFields fields() const;
-    void setFields(const storage::ProjectFields& fields);
     void saveTo(const QString& path) const;
     // Loads a project file into this (fresh) window; throws on failure.
     void loadFrom(const QString& path);
@@ -84,8 +85,6 @@ public:
     void deleteBids();
     void sortAscending();
     void sortDescending();
-    // Rebuilds the result chart from the sheet after a completed run.
-    void buildResultChart();
 
     // --- undo and the clipboard (project_window_edit.cpp) ------------------------------
     // The window's own undo stack; the main window's undo group follows the active window.
@@ -118,8 +117,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class ProjectRunHost;
-
+    // Shows what a run decided beyond the project: its messages, then the
+    // focus, then the progress strip after a completed run.
+    void showRunOutcome(const evaluation::EvaluationOutcome& outcome);
     void loadBidderRegistry(const QString& registryPath);
     void reportCurrentFirm();
     void sheetMousePressed(Qt::MouseButton button, const QPoint& globalPos);
@@ -133,10 +133,12 @@ private:
     void guarded(const std::function<void()>& run);
 
     ProjectHost& host_;
-    grid::Grid sheet_;
+    // The document is declared before the model and the pages that show it,
+    // so it outlives them.
+    evaluation::Project document_;
     grid::Grid registryGrid_;  // the hidden grid that reads the registry file
-    GridTableModel* sheetModel_ = nullptr;
-    QTabWidget* pages_ = nullptr;
+    std::unique_ptr<GridTableModel> sheetModel_;
+    std::unique_ptr<QTabWidget> pages_;
     ProjectInfoPage* infoPage_ = nullptr;
     EvaluationPage* evaluationPage_ = nullptr;
     QWidget* chartContainer_ = nullptr;

@@ -22,14 +22,14 @@
 namespace bidsim::project {
 
 void ProjectWindow::pushSheetStep(const QString& name, grid::GridChange change, std::function<void(bool)> followUp) {
-    auto* step = new SheetStepCommand(name, sheet_, std::move(change));
+    auto* step = new SheetStepCommand(name, sheet(), std::move(change));
     step->setFollowUp(std::move(followUp));
     undoStack_->push(step);
 }
 
 void ProjectWindow::recordSheetEdit(const QString& name, int firstRow, int lastRow, const std::function<void()>& edit) {
     std::exception_ptr failure;
-    grid::GridChange change = grid::GridChange::record(sheet_, firstRow, lastRow, [&] {
+    grid::GridChange change = grid::GridChange::record(sheet(), firstRow, lastRow, [&] {
         try {
             edit();
         } catch (...) {
@@ -41,7 +41,7 @@ void ProjectWindow::recordSheetEdit(const QString& name, int firstRow, int lastR
 }
 
 void ProjectWindow::recordBidRowsEdit(const QString& name, const std::function<void()>& edit) {
-    recordSheetEdit(name, sheet_.fixedRows(), sheet_.rowCount() - 1, edit);
+    recordSheetEdit(name, sheet().fixedRows(), sheet().rowCount() - 1, edit);
 }
 
 namespace {
@@ -75,17 +75,17 @@ bool ProjectWindow::editCell(int col, int row, const QString& typed) {
         }
         text = *price;
     }
-    if (sheet_.text(col, row) == text) return true;
-    recordSheetEdit(columnEditName(col), row, row, [&] { sheet_.setText(col, row, std::move(text)); });
+    if (sheet().text(col, row) == text) return true;
+    recordSheetEdit(columnEditName(col), row, row, [&] { sheet().setText(col, row, std::move(text)); });
     return true;
 }
 
 void ProjectWindow::copySelection() {
     guarded([this] {
-        const grid::CellRange range = sheet_.selection();
+        const grid::CellRange range = sheet().selection();
         // Rows picked whole (by their numbers, or every column of them) go with the header line.
         const bool wholeRows = range.left <= evaluation::kFirmColumn && range.right >= evaluation::kRemarkColumn;
-        const grid::TextTable cells = evaluation::copiedSheetCells(sheet_, range, wholeRows);
+        const grid::TextTable cells = evaluation::copiedSheetCells(sheet(), range, wholeRows);
         if (cells.empty()) return;
         auto* data = new QMimeData;
         data->setText(QString::fromStdString(grid::writeTabText(cells)));
@@ -97,23 +97,23 @@ void ProjectWindow::copySelection() {
 void ProjectWindow::paste() {
     guarded([this] {
         const std::string text = QApplication::clipboard()->text().toStdString();
-        const evaluation::PastePlan plan = evaluation::planSheetPaste(sheet_, text);
+        const evaluation::PastePlan plan = evaluation::planSheetPaste(sheet(), text);
         if (plan.refused()) {
             askUser(this, promptCaption(), QString::fromStdString(plan.refusal), QMessageBox::Information,
                     QMessageBox::Ok);
             return;
         }
         recordSheetEdit(QStringLiteral("粘贴"), plan.firstRow, plan.lastRow(),
-                        [&] { evaluation::applySheetPaste(sheet_, plan); });
+                        [&] { evaluation::applySheetPaste(sheet(), plan); });
         showPage(EvaluationPageIndex);
     });
 }
 
 void ProjectWindow::selectAll() {
     guarded([this] {
-        if (sheet_.rowCount() <= sheet_.fixedRows()) return;
-        sheet_.setSelection(grid::CellRange{sheet_.fixedCols(), sheet_.fixedRows(), sheet_.colCount() - 1,
-                                            sheet_.rowCount() - 1});
+        if (sheet().rowCount() <= sheet().fixedRows()) return;
+        sheet().setSelection(grid::CellRange{sheet().fixedCols(), sheet().fixedRows(), sheet().colCount() - 1,
+                                            sheet().rowCount() - 1});
     });
 }
 

@@ -1,8 +1,8 @@
 // The project window's side of the printed report: what its fields and sheet
 // give to the header and footer lines.
-#include <QComboBox>
 #include <QDateEdit>
 
+#include "evaluation/averaging.h"
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
 #include "project/grid_view.h"
@@ -15,34 +15,34 @@ namespace {
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
-// The text of a rule list's chosen item; empty when nothing is chosen.
-QString chosenRule(const EvaluationPage& page, std::string_view listName) {
-    const auto* list = qobject_cast<const QComboBox*>(page.fieldByName(listName));
-    return list ? list->currentText() : QString();
+// The name of a chosen averaging rule; empty when nothing is chosen.
+QString chosenRule(int rule) {
+    return rule >= 0 && rule < evaluation::kAveragingRuleCount ? QString::fromUtf8(evaluation::kAveragingRuleNames[rule])
+                                                              : QString();
 }
 
 }  // namespace
 
 ReportInput ProjectWindow::reportInput() const {
-    const storage::ProjectFields f = fields();
+    const evaluation::ProjectFields& f = document_.fields();
     ReportInput in;
     in.projectName = fromStd(f.info.name);
     in.builder = fromStd(f.info.builder);
     in.floorArea = fromStd(f.info.floorArea);
     in.projectType = fromStd(f.info.type);
-    in.bidDate = infoPage_->bidDateField()->date();
+    in.bidDate = QDate(f.info.bidDate.year, f.info.bidDate.month, f.info.bidDate.day);
     in.referencePrice = fromStd(f.parameters.referencePrice);
     in.limitReduction = fromStd(f.parameters.limitReduction);
-    in.costRule = chosenRule(*evaluationPage_, "CBoxCost");
+    in.costRule = chosenRule(f.parameters.costRule);
     in.warningReduction = fromStd(f.parameters.warningReduction);
-    in.normRule = chosenRule(*evaluationPage_, "CBoxNorm");
+    in.normRule = chosenRule(f.parameters.normRule);
     in.belowDeduction = fromStd(f.parameters.belowDeduction);
     in.aboveDeduction = fromStd(f.parameters.aboveDeduction);
     in.scoreDecimals = fromStd(f.parameters.scoreDecimals);
     in.upperLimit = fromStd(f.results.upperLimit);
     in.warningValue = fromStd(f.results.warningValue);
     in.basePrice = fromStd(f.results.basePrice);
-    in.sheet = &sheet_;
+    in.sheet = &document_.sheet();
     return in;
 }
 

@@ -11,11 +11,20 @@
 
 namespace bidsim::project {
 
+namespace {
+
+std::vector<ChartPoint> shownPoints(const std::vector<evaluation::ChartPoint>& points) {
+    std::vector<ChartPoint> shown;
+    shown.reserve(points.size());
+    for (const evaluation::ChartPoint& p : points)
+        shown.push_back({static_cast<double>(p.x), p.y, QString::fromStdString(p.label)});
+    return shown;
+}
+
+}  // namespace
+
 std::vector<ChartPoint> chartPointsFromSheet(const grid::Grid& sheet) {
-    std::vector<ChartPoint> points;
-    for (const evaluation::ChartPoint& p : evaluation::chartPointsOf(sheet))
-        points.push_back({static_cast<double>(p.x), p.y, QString::fromStdString(p.label)});
-    return points;
+    return shownPoints(evaluation::chartPointsOf(sheet));
 }
 
 ResultChart::ResultChart(QWidget* parent) : QWidget(parent) {
@@ -23,9 +32,17 @@ ResultChart::ResultChart(QWidget* parent) : QWidget(parent) {
     setMinimumSize(200, 150);
 }
 
-void ResultChart::rebuildFromSheet(const grid::Grid& sheet) {
-    points_ = chartPointsFromSheet(sheet);
+void ResultChart::rebuildFromSheet(const grid::Grid& sheet) { showPoints(evaluation::chartPointsOf(sheet)); }
+
+void ResultChart::showPoints(const std::vector<evaluation::ChartPoint>& points) {
+    points_ = shownPoints(points);
     title_ = QString::fromUtf8(kResultTitle);
+    update();
+}
+
+void ResultChart::clear() {
+    points_.clear();
+    title_ = QString::fromUtf8(kInitialTitle);
     update();
 }
 

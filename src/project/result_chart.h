@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "evaluation/chart_points.h"
 #include "grid/grid.h"
 
 class QPainter;
@@ -37,6 +38,10 @@ public:
     // candidate, in sheet order, and sets the result title. The chosen
     // presentation stays.
     void rebuildFromSheet(const grid::Grid& sheet);
+    // Shows the points of a run, with the result title.
+    void showPoints(const std::vector<evaluation::ChartPoint>& points);
+    // Back to the empty chart of a project that has not been analysed.
+    void clear();
 
     ChartKind kind() const { return kind_; }
     void setKind(ChartKind kind);

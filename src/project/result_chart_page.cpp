@@ -57,7 +57,7 @@ void printChartPage(QPrinter& printer, const ResultChart& chart) {
     painter.end();
 }
 
-ResultChartPage::ResultChartPage(QWidget* parent) : QWidget(parent) {
+ResultChartPage::ResultChartPage(evaluation::Project& project, QWidget* parent) : QWidget(parent), project_(project) {
     chart_ = new ResultChart(this);
 
     auto* strip = new QWidget(this);
@@ -91,6 +91,14 @@ ResultChartPage::ResultChartPage(QWidget* parent) : QWidget(parent) {
     connect(rbtnPie_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Pie); });
     connect(rbtnLine_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Line); });
     connect(btnPrint_, &QPushButton::clicked, this, &ResultChartPage::printChart);
+
+    projectChartChanged();
+    registration_ = project_.observe(*this);
+}
+
+void ResultChartPage::projectChartChanged() {
+    if (project_.chart()) chart_->showPoints(*project_.chart());
+    else chart_->clear();
 }
 
 void ResultChartPage::printChart() {

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "evaluation/project.h"
+
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -13,11 +15,12 @@ namespace bidsim::project {
 class ResultChart;
 
 // The chart page of a project window: the result chart above a strip with
-// the three presentation buttons and the print button.
-class ResultChartPage : public QWidget {
+// the three presentation buttons and the print button. A view of the
+// project's chart, which the last completed run set.
+class ResultChartPage : public QWidget, private evaluation::ProjectObserver {
     Q_OBJECT
 public:
-    explicit ResultChartPage(QWidget* parent = nullptr);
+    explicit ResultChartPage(evaluation::Project& project, QWidget* parent = nullptr);
 
     ResultChart& chart() { return *chart_; }
     const ResultChart& chart() const { return *chart_; }
@@ -33,6 +36,7 @@ public:
     QPushButton* printButton() const { return btnPrint_; }
 
 private:
+    void projectChartChanged() override;
     void printChart();
 
     ResultChart* chart_ = nullptr;
@@ -41,6 +45,8 @@ private:
     QRadioButton* rbtnLine_ = nullptr;
     QPushButton* btnPrint_ = nullptr;
     ErrorSink errorSink_;
+    evaluation::Project& project_;
+    grid::ObserverRegistration registration_;
 };
 
 // Prints the whole chart on one page of `printer`, within its margins.

@@ -2,12 +2,12 @@
 
 namespace bidsim::project {
 
-StrategySource strategySourceOf(const grid::Grid& sheet, const storage::ProjectFields& fields) {
+StrategySource strategySourceOf(const evaluation::Project& project) {
     StrategySource source;
-    source.bids = strategy::projectBidsOf(sheet, fields.parameters, fields.results);
-    source.upperLimit = QString::fromStdString(fields.results.upperLimit);
-    source.warningValue = QString::fromStdString(fields.results.warningValue);
-    source.currentRow = sheet.currentRow();
+    source.bids = strategy::projectBidsOf(project);
+    source.upperLimit = QString::fromStdString(project.results().upperLimit);
+    source.warningValue = QString::fromStdString(project.results().warningValue);
+    source.currentRow = project.sheet().currentRow();
     return source;
 }
 

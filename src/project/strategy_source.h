@@ -1,12 +1,12 @@
 #pragma once
 
-#include "grid/grid.h"
+#include "evaluation/project.h"
 #include "project/strategy_page.h"
-#include "storage/project_file.h"
 
 namespace bidsim::project {
 
-// A copy of what the quote strategy takes from a project window's sheet and fields.
-StrategySource strategySourceOf(const grid::Grid& sheet, const storage::ProjectFields& fields);
+// A copy of what the quote strategy takes from a project: its bids, the
+// parameters and results a run of it would use, and the current row.
+StrategySource strategySourceOf(const evaluation::Project& project);
 
 }  // namespace bidsim::project

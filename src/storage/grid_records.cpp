@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "storage/byte_io.h"
+#include "storage/text_encoding.h"
 
 namespace bidsim::storage::records {
 
@@ -96,14 +97,14 @@ std::string encodeRow(const RowRecord& r) {
 }
 
 void appendTextCell(std::string& out, std::uint16_t row, std::uint16_t col, std::uint16_t format,
-                    std::u16string_view text) {
+                    std::string_view utf8, std::size_t units) {
     putU16(out, kTextCell);
-    putU16(out, static_cast<std::uint16_t>(kTextCellHeaderSize + 2 * text.size()));
+    putU16(out, static_cast<std::uint16_t>(kTextCellHeaderSize + 2 * units));
     putU16(out, row);
     putU16(out, col);
     putU16(out, format);
-    putU16(out, static_cast<std::uint16_t>(text.size()));
-    for (char16_t u : text) putU16(out, static_cast<std::uint16_t>(u));
+    putU16(out, static_cast<std::uint16_t>(units));
+    appendUtf16Le(out, utf8);
 }
 
 std::string encodeMergedRanges(const std::vector<MergedRange>& ranges) {

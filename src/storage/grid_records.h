@@ -102,11 +102,13 @@ struct RowRecord {
     std::uint16_t format = 0;  // bits 0-11
 };
 
+// A cell record as it lies in the stream: its text stays UTF-16 bytes there
+// until it goes into the grid, so a large sheet is not held twice.
 struct CellRecord {
     std::uint16_t row = 0;
     std::uint16_t col = 0;
     std::uint16_t format = 0;
-    std::string text;  // UTF-8; empty for a blank cell
+    std::string_view utf16;  // UTF-16 little-endian bytes; empty for a blank cell
 };
 
 struct MergedRange {
@@ -127,8 +129,9 @@ std::string encodePicture(const PictureRecord& picture);
 std::string encodeDimensions(const DimensionsRecord& dims);
 std::string encodeColumnFormat(const ColumnFormatRecord& column);
 std::string encodeRow(const RowRecord& row);
+// A text cell record of a UTF-8 text that takes `units` UTF-16 units.
 void appendTextCell(std::string& out, std::uint16_t row, std::uint16_t col, std::uint16_t format,
-                    std::u16string_view text);
+                    std::string_view utf8, std::size_t units);
 std::string encodeMergedRanges(const std::vector<MergedRange>& ranges);
 
 // Decoders for record data that the reader has checked to be long enough.

@@ -30,6 +30,8 @@ inline constexpr int kMaxRowFormatIndex = 0x0FFF;
 // 16-bit fields cannot hold is refused with a StorageError before any byte is
 // produced.
 std::string saveGridToBytes(const grid::Grid& grid, bool includeFixed = true, int pixelsPerInch = 96);
+// The same stream appended to `out`; on a refusal `out` is left as it was.
+void appendGridBytes(std::string& out, const grid::Grid& grid, bool includeFixed = true, int pixelsPerInch = 96);
 
 // Resets the grid, then reads a whole stream and applies it in one update
 // batch with automatic row height off. A stream that fails to parse changes

@@ -68,7 +68,7 @@ public:
         if (sheet.dimensions) applyDimensions(*sheet.dimensions);
         for (const RowRecord& r : sheet.rows) applyRow(r);
         applyColumns(sheet.columnRecords);
-        for (const CellRecord& c : sheet.cells) applyCell(c);
+        forEachCell(sheet, [this](const CellRecord& c) { applyCell(c); });
         for (const MergedRange& m : sheet.merged) applyMerged(m);
     }
 
@@ -148,7 +148,7 @@ private:
 
     void applyCell(const CellRecord& c) {
         if (c.row >= grid_.rowCount() || c.col >= grid_.colCount()) return;  // outside the grid: ignored
-        grid_.setText(c.col, c.row, c.text);
+        grid_.setText(c.col, c.row, utf16LeToUtf8(c.utf16));
         if (c.format == 0) return;
         const CellFormatRecord* f = format(c.format);
         if (f == nullptr) return;

@@ -34,6 +34,10 @@ class RecordReader {
 public:
     explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
 
+    bool atEnd() const { return pos_ == bytes_.size(); }
+    std::size_t position() const { return pos_; }
+    std::string_view between(std::size_t from, std::size_t to) const { return bytes_.substr(from, to - from); }
+
     Record next() {
         if (bytes_.size() - pos_ < kHeaderSize) invalidStream();
         Record r;
@@ -73,9 +77,7 @@ CellRecord parseCell(const Record& r) {
     cell.format = getU16(r.data, 4);
     const std::size_t units = getU16(r.data, 6);
     requireSize(r.data, kTextCellHeaderSize + 2 * units);
-    std::u16string text(units, u'\0');
-    for (std::size_t i = 0; i < units; ++i) text[i] = static_cast<char16_t>(getU16(r.data, kTextCellHeaderSize + 2 * i));
-    cell.text = utf16ToUtf8(text);
+    cell.utf16 = r.data.substr(kTextCellHeaderSize, 2 * units);
     return cell;
 }
 
@@ -123,6 +125,7 @@ void readGlobals(RecordReader& reader, StreamWorkbook& book) {
 }
 
 void readSheet(RecordReader& reader, StreamSheet& sheet) {
+    const std::size_t start = reader.position();
     for (Record r = reader.next(); r.id != kEof; r = reader.next()) {
         switch (r.id) {
         case kDimensions:
@@ -140,7 +143,7 @@ void readSheet(RecordReader& reader, StreamSheet& sheet) {
             break;
         case kTextCell:
         case kBlankCell:
-            sheet.cells.push_back(parseCell(r));
+            parseCell(r);  // checked now, read again when applied
             break;
         case kMergedRanges:
             sheet.merged = parseMerged(r.data);
@@ -149,9 +152,18 @@ void readSheet(RecordReader& reader, StreamSheet& sheet) {
             break;
         }
     }
+    sheet.records = reader.between(start, reader.position());
 }
 
 }  // namespace
+
+void forEachCell(const StreamSheet& sheet, const std::function<void(const CellRecord&)>& apply) {
+    RecordReader reader(sheet.records);
+    while (!reader.atEnd()) {
+        const Record r = reader.next();
+        if (r.id == kTextCell || r.id == kBlankCell) apply(parseCell(r));
+    }
+}
 
 StreamWorkbook parseGridStream(std::string_view bytes) {
     StreamWorkbook book;

@@ -66,20 +66,32 @@ public:
         : grid_(grid), ppi_(pixelsPerInch), r0_(includeFixed ? 0 : grid.fixedRows()),
           c0_(includeFixed ? 0 : grid.fixedCols()) {}
 
-    std::string write() {
+    void write(std::string& out) {
         checkCounts();
         formatIndex(grid::CellStyle{}, 0, grid::kColorWindowText);  // cell format 0: the library default
         for (const grid::Picture& p : grid_.pictures()) addPicture(p);
         fontIndex(grid_.font());  // font 0: the grid's own font
 
         std::string rowRecords, cellRecords;
+        cellRecords.reserve(cellRecordsBound());
         for (int r = r0_; r < grid_.rowCount(); ++r) writeRow(r, rowRecords, cellRecords);
         const std::string merged = mergedRanges();
         const std::string columns = columnRecords();
-        return assemble(rowRecords, cellRecords, columns, merged);
+        assemble(out, rowRecords, cellRecords, columns, merged);
     }
 
 private:
+    // At most this many bytes of cell records: a header per cell and two bytes
+    // per byte of text. Reserved once, so the records are never copied as they grow.
+    std::size_t cellRecordsBound() const {
+        std::size_t bound = 0;
+        for (int r = r0_; r < grid_.rowCount(); ++r) {
+            for (int c = c0_; c < grid_.colCount(); ++c)
+                bound += kHeaderSize + kTextCellHeaderSize + 2 * grid_.text(c, r).size();
+        }
+        return bound;
+    }
+
     void checkCounts() const {
         if (ppi_ <= 0) refuse("屏幕分辨率必须为正数");
         if (grid_.colCount() < 1 || grid_.colCount() > kMaxStreamCols) {
@@ -182,12 +194,12 @@ private:
                 continue;
             }
             const std::uint16_t format = formatIndexOf(cell.style, font, cell.fontColor);
-            const std::u16string text = utf8ToUtf16(cell.text);
-            if (text.size() > static_cast<std::size_t>(kMaxCellTextUnits)) {
-                refuse("第" + std::to_string(r) + "行第" + std::to_string(c) + "列的内容有" + std::to_string(text.size()) +
+            const std::size_t units = utf16Length(cell.text);
+            if (units > static_cast<std::size_t>(kMaxCellTextUnits)) {
+                refuse("第" + std::to_string(r) + "行第" + std::to_string(c) + "列的内容有" + std::to_string(units) +
                        "个字符，一个单元格最多只能保存" + std::to_string(kMaxCellTextUnits) + "个字符");
             }
-            appendTextCell(cellRecords, row, static_cast<std::uint16_t>(c), format, text);
+            appendTextCell(cellRecords, row, static_cast<std::uint16_t>(c), format, cell.text, units);
         }
     }
 
@@ -238,10 +250,9 @@ private:
         return out;
     }
 
-    std::string assemble(const std::string& rowRecords, const std::string& cellRecords, const std::string& columns,
-                         const std::string& merged) const {
-        std::string out;
-        std::size_t size = 256 + rowRecords.size() + cellRecords.size() + columns.size() + merged.size();
+    void assemble(std::string& out, const std::string& rowRecords, const std::string& cellRecords,
+                  const std::string& columns, const std::string& merged) const {
+        std::size_t size = out.size() + 256 + rowRecords.size() + cellRecords.size() + columns.size() + merged.size();
         for (const auto& r : fonts_.records()) size += kHeaderSize + r.size();
         for (const auto& r : formats_.records()) size += kHeaderSize + r.size();
         for (const auto& r : pictures_.records()) size += kHeaderSize + r.size();
@@ -266,7 +277,6 @@ private:
         appendRecord(out, kMergedRanges, merged);
         appendRecord(out, kEof, {});
         appendRecord(out, kEnd, {});
-        return out;
     }
 
     const grid::Grid& grid_;
@@ -282,8 +292,20 @@ private:
 
 }  // namespace
 
+void appendGridBytes(std::string& out, const grid::Grid& grid, bool includeFixed, int pixelsPerInch) {
+    const std::size_t start = out.size();
+    try {
+        StreamWriter(grid, includeFixed, pixelsPerInch).write(out);
+    } catch (...) {
+        out.resize(start);
+        throw;
+    }
+}
+
 std::string saveGridToBytes(const grid::Grid& grid, bool includeFixed, int pixelsPerInch) {
-    return StreamWriter(grid, includeFixed, pixelsPerInch).write();
+    std::string out;
+    appendGridBytes(out, grid, includeFixed, pixelsPerInch);
+    return out;
 }
 
 }  // namespace bidsim::storage

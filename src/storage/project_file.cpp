@@ -46,8 +46,14 @@ void putLengthAndBytes(std::string& out, std::string_view bytes) {
 }  // namespace
 
 std::string saveProjectToBytes(const grid::Grid& sheet, const ProjectFields& fields) {
-    std::string out;
-    putLengthAndBytes(out, saveGridToBytes(sheet, true));
+    // The sheet's stream is written in place after room for its length.
+    std::string out(4, '\0');
+    appendGridBytes(out, sheet, true);
+    const std::size_t gridLength = out.size() - 4;
+    if (gridLength > static_cast<std::size_t>(INT32_MAX)) throw StorageError("A project text is too long to be saved");
+    std::string length;
+    putI32(length, static_cast<std::int32_t>(gridLength));
+    out.replace(0, 4, length);
     for (const std::string& text : projectTexts(fields)) putLengthAndBytes(out, utf8ToGbk(text));
     return out;
 }
@@ -70,6 +76,29 @@ void loadProjectFromBytes(std::string_view bytes, grid::Grid& sheet, ProjectFiel
 
 void loadProjectFile(const std::string& path, grid::Grid& sheet, ProjectFields& fields) {
     loadProjectFromBytes(readWholeFile(path), sheet, fields);
+}
+
+std::string saveProjectToBytes(const evaluation::Project& project) {
+    return saveProjectToBytes(project.sheet(), project.fields());
+}
+
+void saveProjectFile(const std::string& path, const evaluation::Project& project) {
+    saveProjectFile(path, project.sheet(), project.fields());
+}
+
+void loadProjectFromBytes(std::string_view bytes, evaluation::Project& project) {
+    ProjectFields fields = project.fields();
+    try {
+        loadProjectFromBytes(bytes, project.sheet(), fields);
+    } catch (...) {
+        project.setFields(fields);  // the texts read before the failure
+        throw;
+    }
+    project.setFields(fields);
+}
+
+void loadProjectFile(const std::string& path, evaluation::Project& project) {
+    loadProjectFromBytes(readWholeFile(path), project);
 }
 
 }  // namespace bidsim::storage

@@ -4,40 +4,32 @@
 #include <string>
 #include <string_view>
 
-#include "evaluation/evaluation_types.h"
+#include "evaluation/project.h"
+#include "evaluation/project_info.h"
 #include "grid/grid.h"
 #include "storage/storage_error.h"
 
 namespace bidsim::storage {
 
-struct CivilDate {
-    int year = 2007;
-    int month = 4;
-    int day = 20;
-    bool operator==(const CivilDate&) const = default;
-};
-
-// The project information of a project window (TxtGcName, TxtBuildUnit,
-// TxtArea, CBoxType, DateTimePicker1).
-struct ProjectInfo {
-    std::string name;
-    std::string builder;
-    std::string floorArea;
-    std::string type;
-    CivilDate bidDate;
-};
-
-struct ProjectFields {
-    ProjectInfo info;
-    evaluation::Parameters parameters;
-    evaluation::Results results;
-};
+using evaluation::CivilDate;
+using evaluation::ProjectFields;
+using evaluation::ProjectInfo;
 
 inline constexpr std::size_t kProjectTextCount = 17;
 inline constexpr std::string_view kStreamReadError = "Stream read error";
 
-// Writes the sheet (fixed rows and columns included) and the 17 project texts;
-// the previous file survives any failure.
+// Writes the project's sheet and texts; the previous file survives any failure.
+void saveProjectFile(const std::string& path, const evaluation::Project& project);
+std::string saveProjectToBytes(const evaluation::Project& project);
+
+// Loads into a fresh project. On failure throws StorageError; the sheet and
+// texts read before the failure keep their loaded values, later texts keep
+// the values they had.
+void loadProjectFile(const std::string& path, evaluation::Project& project);
+void loadProjectFromBytes(std::string_view bytes, evaluation::Project& project);
+
+// The file's parts: the sheet (fixed rows and columns included) and the 17
+// project texts.
 void saveProjectFile(const std::string& path, const grid::Grid& sheet, const ProjectFields& fields);
 std::string saveProjectToBytes(const grid::Grid& sheet, const ProjectFields& fields);
 

@@ -162,39 +162,87 @@ std::size_t gbkPrefixLength(std::string_view gbk, std::size_t maxBytes) {
     return i;
 }
 
-std::u16string utf8ToUtf16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
+namespace {
+
+// Calls `unit` for each UTF-16 unit of a UTF-8 text; throws for invalid UTF-8.
+template <class Unit>
+void forEachUtf16Unit(std::string_view utf8, Unit&& unit) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t cp = 0;
         if (!decodeUtf8(utf8, i, cp)) throw StorageError("The text is no valid UTF-8");
         if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
+            unit(static_cast<char16_t>(cp));
         } else {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            unit(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            unit(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
         }
     }
+}
+
+// Calls `codePoint` for each character of UTF-16 units (count, unitAt(i));
+// unpaired surrogates give U+FFFD.
+template <class UnitAt, class CodePoint>
+void forEachCodePoint(std::size_t count, UnitAt&& unitAt, CodePoint&& codePoint) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = unitAt(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF) {
+            codePoint(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            codePoint(0xFFFD);
+        } else {
+            codePoint(u);
+        }
+    }
+}
+
+std::size_t utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+
+// UTF-8 of UTF-16 units, sized exactly first: a short text stays within the
+// string's own buffer instead of taking memory from the heap.
+template <class UnitAt>
+std::string utf8OfUnits(std::size_t count, UnitAt&& unitAt) {
+    std::size_t length = 0;
+    forEachCodePoint(count, unitAt, [&](char32_t cp) { length += utf8Length(cp); });
+    std::string out;
+    out.reserve(length);
+    forEachCodePoint(count, unitAt, [&](char32_t cp) { appendUtf8(out, cp); });
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size() * 3);
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            out.append(kReplacementUtf8);
-        } else {
-            appendUtf8(out, u);
-        }
-    }
+}  // namespace
+
+std::u16string utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    forEachUtf16Unit(utf8, [&](char16_t u) { out.push_back(u); });
     return out;
+}
+
+std::size_t utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    forEachUtf16Unit(utf8, [&](char16_t) { ++units; });
+    return units;
+}
+
+void appendUtf16Le(std::string& out, std::string_view utf8) {
+    forEachUtf16Unit(utf8, [&](char16_t u) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    });
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16) {
+    return utf8OfUnits(utf16.size(), [&](std::size_t i) { return utf16[i]; });
+}
+
+std::string utf16LeToUtf8(std::string_view bytes) {
+    return utf8OfUnits(bytes.size() / 2, [&](std::size_t i) {
+        return static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                     (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+    });
 }
 
 }  // namespace bidsim::storage

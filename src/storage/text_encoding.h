@@ -30,4 +30,11 @@ std::u16string utf8ToUtf16(std::string_view utf8);
 // Unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view utf16);
 
+// The same for the UTF-16 little-endian bytes a stream stores (an odd last byte is ignored).
+std::string utf16LeToUtf8(std::string_view bytes);
+// How many UTF-16 units a UTF-8 text takes; throws StorageError for invalid UTF-8.
+std::size_t utf16Length(std::string_view utf8);
+// Appends a UTF-8 text as UTF-16 little-endian bytes; throws StorageError for invalid UTF-8.
+void appendUtf16Le(std::string& out, std::string_view utf8);
+
 }  // namespace bidsim::storage

@@ -5,6 +5,10 @@
 
 namespace bidsim::strategy {
 
+ProjectBids projectBidsOf(const evaluation::Project& project) {
+    return projectBidsOf(project.sheet(), project.parameters(), project.results());
+}
+
 ProjectBids projectBidsOf(const grid::Grid& sheet, const evaluation::Parameters& parameters,
                           const evaluation::Results& results) {
     ProjectBids bids;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
+#include "evaluation/project.h"
 #include "grid/grid.h"
 
 namespace bidsim::strategy {
@@ -27,6 +28,8 @@ struct ProjectBids {
     std::string lastScoreFormat;  // the score format of the window's previous run
 };
 
+ProjectBids projectBidsOf(const evaluation::Project& project);
+// The same for a sheet with the parameters and results a run of it would use.
 ProjectBids projectBidsOf(const grid::Grid& sheet, const evaluation::Parameters& parameters,
                           const evaluation::Results& results);
 

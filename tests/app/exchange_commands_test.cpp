@@ -23,6 +23,7 @@
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
+#include "evaluation/chart_points.h"
 #include "evaluation/sheet.h"
 #include "exchange/table_file.h"
 #include "project/chart_image_dialog.h"
@@ -271,9 +272,9 @@ private slots:
 
     void exportsWriteTheSheetAsWorkbookCsvAndPdfNamedAfterTheProject() {
         ProjectWindow* window = newProject({"甲建筑工程有限公司 1234567.50", "乙建设集团 987654.32"});
-        storage::ProjectFields fields = window->fields();
+        evaluation::ProjectFields fields = window->project().fields();
         fields.info.name = "某某/工程";
-        window->setFields(fields);
+        window->project().setFields(fields);
         QDir(dataDir_->path()).mkdir(QStringLiteral("工程"));
         const QString folder = dataDir_->filePath(QStringLiteral("工程"));
         window->saveTo(folder + QStringLiteral("/项目.qtd"));
@@ -347,7 +348,7 @@ private slots:
             sheet.setText(evaluation::kValidityColumn, row, "1");
             sheet.setText(evaluation::kScoreColumn, row, row == 1 ? "95.5" : "90");
         }
-        window->buildResultChart();
+        window->project().setChart(evaluation::chartPointsOf(sheet));
         auto chooseSize = [](int width, int height) {
             return [=](QWidget* modal, ModalAnswers& answers) {
                 auto* dialog = qobject_cast<project::ChartImageDialog*>(modal);

@@ -78,7 +78,7 @@ ProjectWindow* newPricedProject(MainWindow& window) {
     parameters.normRule = 0;
     parameters.belowDeduction = "2";
     parameters.aboveDeduction = "4";
-    project->evaluationPage()->setParameters(parameters);
+    project->project().setParameters(parameters);
     project->findChild<QLineEdit*>(QStringLiteral("TxtGcName"))->setText(QStringLiteral("滨江花园一期"));
     return project;
 }

@@ -570,7 +570,9 @@ private slots:
         QVERIFY(help);
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QVERIFY(!help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        // The window system keeps a window above the one it belongs to.
+        // The window system keeps a window above the one it belongs to; Qt tells
+        // it the owner of dialog windows only.
+        QCOMPARE(help->windowType(), Qt::Dialog);
         QCOMPARE(help->windowHandle()->transientParent(), window.windowHandle());
         help->close();
     }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "evaluation/evaluation_run.h"
+#include "evaluation/evaluation_apply.h"
 #include "run_fixtures.h"
 
 using namespace bidsim;

@@ -1,4 +1,4 @@
-#include "evaluation/evaluation_run.h"
+#include "evaluation/evaluation_apply.h"
 
 #include <gtest/gtest.h>
 
@@ -405,10 +405,10 @@ TEST(EvaluationRun, MessagesComeAfterTheSheetShowsTheStateReached) {
     grid::Grid sheet = sheetWithPrices({"95", "90", "120", "88"});
     WatchingHost host;
     host.sheet = &sheet;
-    sheet.addObserver(&host);
+    auto registration = sheet.observe(host);
     Results results;
     runEvaluation(sheet, exampleParameters(), results, host);
-    sheet.removeObserver(&host);
+    registration.reset();
     EXPECT_EQ(host.redraws, 1);
     EXPECT_EQ(host.redrawsBeforeMessage, 1);
     EXPECT_FALSE(host.batchOpenAtMessage);

@@ -3,16 +3,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "evaluation/evaluation_apply.h"
+#include "evaluation/evaluation_outcome.h"
 #include "evaluation/evaluation_types.h"
 #include "evaluation/sheet.h"
 #include "grid/grid.h"
 
 namespace bidsim::evaluation::testing {
 
-// Records every call a run makes to its host, in order.
-class RecordingHost : public RunHost {
+// Records, in order, what an analysis shows: its messages, the focus it sets,
+// the chart rebuild and the progress strip, as the desktop shows them after
+// the outcome is applied.
+class RecordingHost {
 public:
     struct Message {
         std::string text;
@@ -27,15 +32,22 @@ public:
         int col = 0, row = 0;  // focusCell; maximum and step for the progress strip
     };
 
-    void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    virtual ~RecordingHost() = default;
+    virtual void showMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
         calls.push_back({Kind::Message, {text, caption, icon}});
     }
-    void focusField(std::string_view fieldName) override {
-        calls.push_back({Kind::FocusField, {}, std::string(fieldName)});
+
+    void replay(const EvaluationOutcome& outcome) {
+        for (const RunMessage& m : outcome.messages) showMessage(m.text, m.caption, m.icon);
+        if (const auto* field = std::get_if<ParameterField>(&outcome.focus))
+            calls.push_back({Kind::FocusField, {}, std::string(parameterFieldName(*field))});
+        if (const auto* cell = std::get_if<CellPosition>(&outcome.focus))
+            calls.push_back({Kind::FocusCell, {}, {}, cell->col, cell->row});
+        if (outcome.end == RunEnd::Completed) {
+            calls.push_back({Kind::Chart});
+            calls.push_back({Kind::Progress, {}, {}, 1000, 1});
+        }
     }
-    void focusCell(int col, int row) override { calls.push_back({Kind::FocusCell, {}, {}, col, row}); }
-    void buildResultChart() override { calls.push_back({Kind::Chart}); }
-    void runProgressStrip(int maximum, int step) override { calls.push_back({Kind::Progress, {}, {}, maximum, step}); }
 
     std::vector<Message> messages() const {
         std::vector<Message> out;
@@ -57,6 +69,21 @@ public:
 
     std::vector<Call> calls;
 };
+
+enum class RunOutcome { Completed, Ended };
+
+// The analysis command on a sheet and results: the pure step, its application
+// to the sheet, and what it shows replayed to the host. An error ends it as an
+// exception after what was decided before it has been written.
+inline RunOutcome runEvaluation(grid::Grid& sheet, const Parameters& parameters, Results& results,
+                                RecordingHost& host) {
+    const EvaluationOutcome outcome = computeEvaluation(sheet, parameters, results);
+    applyToSheet(sheet, outcome);
+    results = outcome.results;
+    host.replay(outcome);
+    if (outcome.end == RunEnd::Error) throw EvaluationError(outcome.error);
+    return outcome.end == RunEnd::Completed ? RunOutcome::Completed : RunOutcome::Ended;
+}
 
 struct Bid {
     std::string firm;

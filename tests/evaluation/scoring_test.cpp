@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/evaluation_run.h"
+#include "evaluation/evaluation_apply.h"
+#include "evaluation/sheet_marks.h"
 #include "run_fixtures.h"
 
 using namespace bidsim;
@@ -54,6 +55,35 @@ std::vector<std::string> marks(const grid::Grid& sheet) {
 }
 
 using Marks = std::vector<std::string>;
+
+// The award stage on the valid bids a sheet holds: the scores and candidates
+// it decides are written into the sheet (also those given before an error),
+// its messages replayed to the host.
+AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results& results, double basePrice,
+                       RecordingHost& host) {
+    EvaluationOutcome outcome;
+    outcome.results = results;
+    outcome.rows.resize(static_cast<std::size_t>(sheet.rowCount()));
+    const auto write = [&] {
+        for (int row = 1; row < sheet.rowCount(); ++row) {
+            const RowOutcome& r = outcome.rows[static_cast<std::size_t>(row)];
+            if (!r.score.empty()) sheet.setText(kScoreColumn, row, r.score);
+            if (r.verdict == RowVerdict::First) markFirstCandidate(sheet, row);
+            if (r.verdict == RowVerdict::Second) markSecondCandidate(sheet, row);
+        }
+        results = outcome.results;
+        host.replay(outcome);
+    };
+    AwardEnd end;
+    try {
+        end = evaluation::scoreAndAward(validBidsOf(sheet), parameters, basePrice, outcome);
+    } catch (...) {
+        write();
+        throw;
+    }
+    write();
+    return end;
+}
 
 }  // namespace
 

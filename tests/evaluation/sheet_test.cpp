@@ -23,7 +23,7 @@ TEST(SheetSetUp, LaysOutTheEmptySheetAndRedrawsOnce) {
     grid::Grid sheet(3, 10, 0, 0);
     sheet.setText(1, 4, "left over");
     RedrawCounter counter;
-    sheet.addObserver(&counter);
+    auto registration = sheet.observe(counter);
     setUpNewSheet(sheet, SheetSettings{23, "黑体", 12});
 
     EXPECT_EQ(counter.notices, 1);

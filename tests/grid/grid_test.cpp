@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace bidsim::grid;
@@ -114,7 +115,7 @@ TEST(Grid, ResetKeepsCountsAndDropsContent) {
 TEST(Grid, BatchReportsOnceAtTheEnd) {
     Grid g(3, 3);
     Recorder rec;
-    g.addObserver(&rec);
+    auto registration = g.observe(rec);
     {
         UpdateBatch batch(g);
         g.setText(1, 1, "a");
@@ -132,7 +133,6 @@ TEST(Grid, BatchReportsOnceAtTheEnd) {
     EXPECT_EQ(rec.cells, 1) << "a layout change covers the cell changes";
     g.appendRow();
     EXPECT_EQ(rec.inserted, 1);
-    g.removeObserver(&rec);
 }
 
 TEST(Grid, CurrentCellStaysInsideWhenRowsGo) {
@@ -145,4 +145,49 @@ TEST(Grid, CurrentCellStaysInsideWhenRowsGo) {
     EXPECT_EQ(g.selection(), (CellRange{2, 2, 2, 2}));
     g.setRowCount(1);
     EXPECT_EQ(g.currentRow(), 0);
+}
+
+TEST(Grid, ObserversFollowTheirRegistrationAndStayWithTheOriginal) {
+    Recorder rec;
+    Grid original(3, 3);
+    {
+        auto registration = original.observe(rec);
+        Grid copy = original;
+        copy.setText(1, 1, "copy");
+        EXPECT_EQ(rec.cells, 0) << "a copy does not tell the original's observers";
+        original.setText(1, 1, "original");
+        EXPECT_EQ(rec.cells, 1);
+    }
+    original.setText(1, 1, "after");
+    EXPECT_EQ(rec.cells, 1) << "a destroyed registration takes its observer off the list";
+
+    // A registration that outlives its grid does nothing when it goes.
+    auto grid = std::make_unique<Grid>(3, 3);
+    auto registration = grid->observe(rec);
+    grid.reset();
+    registration.reset();
+}
+
+TEST(Grid, RowContentsComeBackAsTheyWere) {
+    Grid g(3, 5);
+    g.setText(1, 2, "firm");
+    g.setCellFontColor(1, 2, rgb(255, 0, 0));
+    g.setRowHeight(2, 30);
+    g.setText(2, 3, "price");
+    const auto taken = g.rowContents(2, 2);
+    g.deleteRows(2, 2);
+    ASSERT_EQ(g.rowCount(), 3);
+    g.insertRowContents(2, taken);
+    ASSERT_EQ(g.rowCount(), 5);
+    EXPECT_EQ(g.text(1, 2), "firm");
+    EXPECT_EQ(g.cellFontColor(1, 2), rgb(255, 0, 0));
+    EXPECT_EQ(g.rowHeight(2), 30);
+    EXPECT_EQ(g.text(2, 3), "price");
+
+    g.setText(1, 2, "changed");
+    g.setRowContents(2, g.rowContents(3, 1));
+    EXPECT_EQ(g.text(1, 2), "");
+    EXPECT_EQ(g.text(2, 2), "price");
+    EXPECT_THROW(g.rowContents(4, 2), std::out_of_range);
+    EXPECT_THROW(g.setRowContents(5, taken), std::out_of_range);
 }

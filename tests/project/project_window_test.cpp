@@ -307,7 +307,9 @@ private slots:
         f.typePrices({"96", "90", "88", "85", "80", "99"});  // four valid bids
         f.enterStandardParameters();
         child<QComboBox>(*f.window, "CBoxCost")->setCurrentIndex(3);  // divides by n - 4 = 0
-        child<QLineEdit>(*f.window, "TxtMidCost")->setText(QStringLiteral("earlier"));
+        evaluation::Results earlier = f.window->project().results();
+        earlier.warningValue = "earlier";
+        f.window->project().setResults(earlier);
         child<QPushButton>(*f.window, "BtnSum")->click();
         QCOMPARE(f.host.errors.size(), 1);
         QCOMPARE(child<QLineEdit>(*f.window, "TxtHightCost")->text(), QStringLiteral("95"));

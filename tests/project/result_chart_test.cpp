@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "evaluation/project.h"
+
 #include "../gui_support/gui_test_support.h"
 #include "evaluation/sheet.h"
 #include "project/result_chart.h"
@@ -144,7 +146,8 @@ private slots:
     }
 
     void pageSwitchesPresentationWithoutRebuilding() {
-        project::ResultChartPage page;
+        evaluation::Project document;
+        project::ResultChartPage page(document);
         QVERIFY(page.barButton()->isChecked());
         QCOMPARE(page.barButton()->text(), QStringLiteral("柱形图"));
         QCOMPARE(page.pieButton()->text(), QStringLiteral("饼形图"));
@@ -169,7 +172,8 @@ private slots:
         if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed here");
         QTemporaryDir dir;
         const QString pdf = dir.filePath("chart.pdf");
-        project::ResultChartPage page;
+        evaluation::Project document;
+        project::ResultChartPage page(document);
         page.chart().rebuildFromSheet(sampleSheet());
         QTest::mouseClick(page.pieButton(), Qt::LeftButton);
         QString reported;

@@ -43,13 +43,23 @@ QByteArray clipboardFixture(const char* name) {
     return file.readAll();
 }
 
-// Everything a step may change: every cell with its format, and the results shown.
+// Everything a step may change: every cell with its format, the results as
+// the project holds and the page shows them, and the chart.
 using CellState = std::tuple<std::string, grid::Color, grid::StyleId, grid::FontId>;
 struct WindowState {
     std::vector<std::vector<CellState>> cells;
     std::vector<std::string> results;
+    QStringList shownResults;
+    evaluation::Project::Chart chart;
     bool operator==(const WindowState&) const = default;
 };
+
+// Undoing a run draws the chart again from the sheet as it was before the run,
+// not the chart of an earlier run: only whether there is one is compared.
+WindowState withChartShownOrNot(WindowState s) {
+    if (s.chart) s.chart->clear();
+    return s;
+}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -98,8 +108,11 @@ struct Fixture {
             }
             s.cells.push_back(line);
         }
-        const evaluation::Results r = window->evaluationPage()->results();
+        const evaluation::Results r = window->project().results();
         s.results = {r.upperLimit, r.warningValue, r.basePrice, r.awardFigure, r.awardCaption, r.validCount};
+        for (const char* field : {"TxtHightCost", "TxtMidCost", "TxtStandCost", "Txtmark"})
+            s.shownResults << child<QLineEdit>(field)->text();
+        s.chart = window->project().chart();
         return s;
     }
     void enterParameters() {
@@ -141,6 +154,7 @@ private slots:
         step("修改备注", [&] { QVERIFY(f.type(kRemarkColumn, 2, QStringLiteral("联合体"))); });
         step("分析", [&] { f.click("BtnSum"); });
         QCOMPARE(f.text(kValidityColumn, 3), QStringLiteral("Yes"));
+        QVERIFY(f.window->project().chart().has_value());
         step("设为废标", [&] {
             f.sheet().setSelection(grid::CellRange{1, 2, 3, 3});
             f.click("BtnDepose");
@@ -169,7 +183,8 @@ private slots:
         // Back to the beginning, one step at a time, and forth again.
         for (int i = int(states.size()) - 2; i >= 0; --i) {
             f.stack().undo();
-            QVERIFY2(f.state() == states[size_t(i)], qPrintable(QStringLiteral("undo of %1").arg(names[i])));
+            QVERIFY2(withChartShownOrNot(f.state()) == withChartShownOrNot(states[size_t(i)]),
+                     qPrintable(QStringLiteral("undo of %1").arg(names[i])));
         }
         QVERIFY(!f.stack().canUndo());
         for (size_t i = 1; i < states.size(); ++i) {

@@ -65,7 +65,7 @@ struct Fixture {
             sheet.setText(evaluation::kFirmColumn, row, "单位" + std::to_string(row));
             sheet.setText(evaluation::kPriceColumn, row, prices[i]);
         }
-        storage::ProjectFields fields = window->fields();
+        evaluation::ProjectFields fields = window->project().fields();
         evaluation::Parameters& p = fields.parameters;
         p.referencePrice = "1000000";
         p.limitReduction = "2";
@@ -74,7 +74,7 @@ struct Fixture {
         p.normRule = 0;
         p.belowDeduction = "0.5";
         p.aboveDeduction = "1";
-        window->setFields(fields);
+        window->project().setFields(fields);
         window->analyse();
         sheet.setCurrentCell(evaluation::kPriceColumn, 3);
         window->resize(1100, 760);
@@ -103,7 +103,7 @@ struct Fixture {
         window->show();
         window->showPage(ProjectWindow::StrategyPageIndex);
     }
-    std::string projectBytes() const { return storage::saveProjectToBytes(window->sheet(), window->fields()); }
+    std::string projectBytes() const { return storage::saveProjectToBytes(window->project()); }
     bool runAndWait(int timeout = 20000) const {
         QSignalSpy ended(&page(), &StrategyPage::runEnded);
         child<QPushButton>(page(), "BtnStrategyStart")->click();
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(tabs->tabText(ProjectWindow::StrategyPageIndex), QStringLiteral("报价策略分析"));
         QCOMPARE(tabs->tabText(ProjectWindow::ChartPage), QStringLiteral("评标曲线分析"));
 
-        const evaluation::Results results = f.window->fields().results;
+        const evaluation::Results results = f.window->project().fields().results;
         QVERIFY(!results.upperLimit.empty());
         f.showPage();
         auto* ownBid = child<QComboBox>(f.page(), "CBoxOwnBid");
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(result->scenarios, 500u);
         QCOMPARE(result->quotes.size(), std::size_t(41));
         // The same inputs through the strategy directly give the same figures.
-        const auto source = project::strategySourceOf(f.window->sheet(), f.window->fields());
+        const auto source = project::strategySourceOf(f.window->project());
         strategy::StrategyRequest request;
         request.row = 3;
         request.quotesFen = strategy::quoteSteps(90'000'000, 98'000'000, 200'000);

@@ -1,30 +1,16 @@
 #include "reference_run.h"
 
 #include <stdexcept>
+#include <variant>
 
-#include "evaluation/evaluation_run.h"
+#include "evaluation/evaluation_apply.h"
+#include "evaluation/evaluation_outcome.h"
 #include "evaluation/numbers.h"
 #include "evaluation/sheet.h"
 
 namespace bidsim::strategy::testing {
 
-namespace {
-
 using namespace evaluation;
-
-class CountingHost : public RunHost {
-public:
-    void showMessage(const std::string&, const std::string&, MessageIcon) override { ++messages; }
-    void focusField(std::string_view) override { focusedField = true; }
-    void focusCell(int, int) override { focusedCell = true; }
-    void buildResultChart() override {}
-    void runProgressStrip(int, int) override {}
-    int messages = 0;
-    bool focusedField = false;
-    bool focusedCell = false;
-};
-
-}  // namespace
 
 ReferenceRun referenceRun(const grid::Grid& projectSheet, const Parameters& projectParameters,
                           const Results& projectResults, const StrategyPlan& plan, const Scenario& scenario,
@@ -49,16 +35,12 @@ ReferenceRun referenceRun(const grid::Grid& projectSheet, const Parameters& proj
     results.upperLimit.clear();
 
     ReferenceRun run;
-    CountingHost host;
-    RunOutcome outcome = RunOutcome::Ended;
-    bool error = false;
-    try {
-        outcome = runEvaluation(sheet, parameters, results, host);
-    } catch (const EvaluationError&) {
-        error = true;
-    }
-    run.endedAtCheck = host.focusedField || host.focusedCell ||
-                       (outcome == RunOutcome::Ended && !error && host.messages == 1 && results.upperLimit.empty());
+    const EvaluationOutcome outcome = computeEvaluation(sheet, parameters, results);
+    applyToSheet(sheet, outcome);
+    const bool error = outcome.end == RunEnd::Error;
+    const bool focused = !std::holds_alternative<std::monostate>(outcome.focus);
+    run.endedAtCheck = focused || (outcome.end == RunEnd::Ended && outcome.messages.size() == 1 &&
+                                   outcome.results.upperLimit.empty());
     const std::string& mark = sheet.text(kValidityColumn, plan.row);
     const std::string& status = sheet.text(kStatusColumn, plan.row);
     const std::string& score = sheet.text(kScoreColumn, plan.row);
@@ -66,7 +48,7 @@ ReferenceRun referenceRun(const grid::Grid& projectSheet, const Parameters& proj
         run.verdict.scored = true;
         run.verdict.score = readNumber(score);
     }
-    if (error || outcome != RunOutcome::Completed) {
+    if (error || outcome.end != RunEnd::Completed) {
         run.endedOtherwise = !run.endedAtCheck;
         return run;
     }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "evaluation/chart_points.h"
+#include "evaluation/evaluation_types.h"
+#include "grid/grid.h"
+
+namespace bidsim::evaluation {
+
+// The evaluation parameters a run can send the user back to.
+enum class ParameterField {
+    ReferencePrice,
+    LimitReduction,
+    CostRule,
+    WarningReduction,
+    NormRule,
+    KFactor,
+    BelowDeduction,
+    AboveDeduction,
+    ScoreDecimals,
+    AwardRule,
+};
+
+// The field's name as project files and bidsim-cli's reports spell it ("TxtBdj", "CBoxCost", ...).
+std::string_view parameterFieldName(ParameterField field);
+
+struct CellPosition {
+    int col = 0;
+    int row = 0;
+    bool operator==(const CellPosition&) const = default;
+};
+
+// Where a run sends the input focus: nowhere, a parameter field, or a sheet cell.
+using RunFocus = std::variant<std::monostate, ParameterField, CellPosition>;
+
+struct RunMessage {
+    std::string text;
+    std::string caption;  // "提示" or, for the plain box, the application title
+    MessageIcon icon = MessageIcon::None;
+    bool operator==(const RunMessage&) const = default;
+};
+
+// What a run decided about one bid row.
+enum class RowVerdict : std::uint8_t {
+    Untouched,     // the user's invalid bids, and rows the run never reached
+    Cleared,       // judgement of the last run removed, nothing new decided
+    AboveLimit,    // invalid: at or above the upper limit price
+    BelowWarning,  // invalid: below the cost warning value
+    Valid,
+    First,  // first winning candidate
+    Second,  // second winning candidate
+};
+
+struct RowOutcome {
+    RowVerdict verdict = RowVerdict::Untouched;
+    std::string score;  // the score text the row receives; empty: none
+    bool operator==(const RowOutcome&) const = default;
+};
+
+enum class RunEnd {
+    Completed,  // the chart is rebuilt and the progress strip runs
+    Ended,      // stopped after a message
+    Error,      // an arithmetic failure (or an unusable sheet) ended it
+};
+
+// Everything one analysis decides, computed without touching the project.
+// When the run ends early or fails, it holds exactly what was decided up to
+// that point, so applying it leaves what the run had written before.
+struct EvaluationOutcome {
+    RunEnd end = RunEnd::Ended;
+    Results results;               // the results after the run; figures not reached keep their texts
+    std::vector<RowOutcome> rows;  // by sheet row (row 0, the header, is Untouched)
+    std::vector<RunMessage> messages;  // in the order they are shown
+    RunFocus focus;                    // shown after the messages
+    std::vector<ChartPoint> chart;     // the rebuilt chart when the run completed
+    std::string error;                 // the failure's text when end is Error
+};
+
+// The analysis over the sheet's bids and the parameters; `previous` are the
+// results before the run (its score format is kept when the decimals text
+// asks for none).
+EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& parameters, const Results& previous);
+
+// The validity mark and status text a verdict writes (empty for Cleared).
+std::string_view markOf(RowVerdict verdict);
+std::string_view statusOf(RowVerdict verdict);
+
+}  // namespace bidsim::evaluation

@@ -1,0 +1,40 @@
+#include "evaluation/project.h"
+
+#include <utility>
+
+namespace bidsim::evaluation {
+
+Project::Project() : sheet_(kSheetColumnCount, 1, 1, 1) {}
+
+Project::Project(const SheetSettings& settings) : Project() { setUpNewSheet(sheet_, settings); }
+
+void Project::setInfo(const ProjectInfo& info) {
+    if (info == fields_.info) return;
+    fields_.info = info;
+    observers_.notify([](ProjectObserver& o) { o.projectInfoChanged(); });
+}
+
+void Project::setParameters(const Parameters& parameters) {
+    if (parameters == fields_.parameters) return;
+    fields_.parameters = parameters;
+    observers_.notify([](ProjectObserver& o) { o.projectParametersChanged(); });
+}
+
+void Project::setResults(const Results& results) {
+    if (results == fields_.results) return;
+    fields_.results = results;
+    observers_.notify([](ProjectObserver& o) { o.projectResultsChanged(); });
+}
+
+void Project::setChart(Chart chart) {
+    chart_ = std::move(chart);
+    observers_.notify([](ProjectObserver& o) { o.projectChartChanged(); });
+}
+
+void Project::setFields(const ProjectFields& fields) {
+    setInfo(fields.info);
+    setParameters(fields.parameters);
+    setResults(fields.results);
+}
+
+}  // namespace bidsim::evaluation

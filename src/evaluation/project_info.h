@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "evaluation/evaluation_types.h"
+
+namespace bidsim::evaluation {
+
+struct CivilDate {
+    int year = 2007;
+    int month = 4;
+    int day = 20;
+    bool operator==(const CivilDate&) const = default;
+};
+
+// The project information (TxtGcName, TxtBuildUnit, TxtArea, CBoxType, DateTimePicker1).
+struct ProjectInfo {
+    std::string name;
+    std::string builder;
+    std::string floorArea;
+    std::string type;
+    CivilDate bidDate;
+    bool operator==(const ProjectInfo&) const = default;
+};
+
+// The project's texts beside its sheet: information, parameters, results.
+struct ProjectFields {
+    ProjectInfo info;
+    Parameters parameters;
+    Results results;
+    bool operator==(const ProjectFields&) const = default;
+};
+
+}  // namespace bidsim::evaluation
