@@ -16,8 +16,6 @@ namespace bidsim::exchange {
 
 namespace {
 
-constexpr const char* kDamaged = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
-
 pugi::xml_node child(pugi::xml_node node, std::string_view name) {
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element && localName(c.name()) == name) return c;
@@ -52,7 +50,7 @@ public:
             });
         }
         auto workbook = parseOptional(workbookPath_);
-        if (!workbook) throw ExchangeError(source_, kDamaged);
+        if (!workbook) throw ExchangeError(source_, kDamagedWorkbook);
         workbook_ = std::move(*workbook);
         const pugi::xml_node root = workbook_.document_element();
         const pugi::xml_node properties = child(root, "workbookPr");
@@ -83,7 +81,7 @@ public:
             throw ExchangeError(source_, "中没有工作表。");
         }
         const auto target = targets_.find(entry->relationId);
-        if (target == targets_.end()) throw ExchangeError(source_, kDamaged);
+        if (target == targets_.end()) throw ExchangeError(source_, kDamagedWorkbook);
         // The shared strings and the sheet are read as they are unpacked: a
         // tender's sheet and its firm names are by far the largest parts.
         sharedStrings_ = readSharedStrings(zip_, sharedStringsPath_, source_);
@@ -107,7 +105,7 @@ private:
         std::string& buffer = buffers_.emplace_back(std::move(*bytes));
         const pugi::xml_parse_result result = document.load_buffer_inplace(
             buffer.data(), buffer.size(), pugi::parse_escapes | pugi::parse_eol, pugi::encoding_utf8);
-        if (!result) throw ExchangeError(source_, kDamaged);
+        if (!result) throw ExchangeError(source_, kDamagedWorkbook);
         return document;
     }
 

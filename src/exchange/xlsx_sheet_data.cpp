@@ -12,8 +12,6 @@ namespace bidsim::exchange {
 
 namespace {
 
-constexpr const char* kDamaged = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
-
 // A number attribute such as a row number or a style index: its leading
 // digits, 0 when it has none, the largest number when it has too many.
 unsigned long long leadingNumber(std::string_view text) {
@@ -175,7 +173,7 @@ private:
         rowIndex_ = nextRow_;
         if (const char* r = attributeValue(attributes, "r")) {
             const unsigned long long number = leadingNumber(r);
-            if (number == 0) throw ExchangeError(source_, kDamaged);
+            if (number == 0) throw ExchangeError(source_, kDamagedWorkbook);
             rowIndex_ = static_cast<std::size_t>(std::min<unsigned long long>(number - 1, kMaxTableRows * 16ull));
         }
         nextRow_ = rowIndex_ + 1;
@@ -191,7 +189,7 @@ private:
         for (const char** a = attributes; *a; a += 2) {
             const std::string_view attribute = a[0];
             if (attribute == "r") {
-                if (!parseReference(a[1], col_, cellRow_)) throw ExchangeError(source_, kDamaged);
+                if (!parseReference(a[1], col_, cellRow_)) throw ExchangeError(source_, kDamagedWorkbook);
                 cellRow_ = std::min(cellRow_, kMaxTableRows * 16);
             } else if (attribute == "t") {
                 type_ = a[1];
@@ -214,7 +212,7 @@ private:
         if (!valueSeen_) return {};
         if (type_ == "s") {
             const unsigned long long index = leadingNumber(value_);
-            if (index >= context_.sharedStrings.size()) throw ExchangeError(source_, kDamaged);
+            if (index >= context_.sharedStrings.size()) throw ExchangeError(source_, kDamagedWorkbook);
             return context_.sharedStrings[static_cast<std::size_t>(index)];
         }
         if (type_ == "b") return value_ == "1" ? "TRUE" : "FALSE";
@@ -257,7 +255,7 @@ std::vector<std::string> readSharedStrings(const ZipArchive& zip, const std::str
 
 Table readSheetCells(const ZipArchive& zip, const std::string& part, const CellContext& context, const std::string& source) {
     SheetCellsReader reader(context, source);
-    if (!streamXmlPart(zip, part, reader, source)) throw ExchangeError(source, kDamaged);
+    if (!streamXmlPart(zip, part, reader, source)) throw ExchangeError(source, kDamagedWorkbook);
     return reader.take();
 }
 

@@ -16,7 +16,6 @@ namespace bidsim::exchange {
 
 namespace {
 
-constexpr const char* kDamaged = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
 constexpr std::size_t kPieceBytes = 64u << 10;
 // Expat scans an unfinished tag again with every piece fed after it, so a
 // tag or comment of many megabytes would take minutes; no sound part has one.
@@ -105,7 +104,7 @@ bool streamXmlPart(const ZipArchive& zip, const std::string& name, XmlStreamHand
         const bool last = n == 0;
         if (XML_ParseBuffer(parser.get(), static_cast<int>(n), last) != XML_STATUS_OK) {
             if (session.failure) std::rethrow_exception(session.failure);
-            throw ExchangeError(source, kDamaged);
+            throw ExchangeError(source, kDamagedWorkbook);
         }
         if (last) return true;
         // What expat holds back is an unfinished tag. The next piece is as
@@ -113,7 +112,7 @@ bool streamXmlPart(const ZipArchive& zip, const std::string& name, XmlStreamHand
         // per piece, but it never carries the tag far past the cap unchecked.
         const XML_Index done = XML_GetCurrentByteIndex(parser.get());
         const std::size_t pending = done >= 0 && static_cast<std::size_t>(done) <= fed ? fed - static_cast<std::size_t>(done) : 0;
-        if (pending > kMaxPendingBytes) throw ExchangeError(source, kDamaged);
+        if (pending > kMaxPendingBytes) throw ExchangeError(source, kDamagedWorkbook);
         piece = std::max(kPieceBytes, std::min(pending, kMaxPendingBytes - pending));
     }
 }

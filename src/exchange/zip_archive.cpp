@@ -24,8 +24,6 @@ struct ZipArchive::PartReader::File {
 
 namespace {
 
-constexpr const char* kNotWorkbook = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
-
 // Whether `unpacked` bytes from `packed` ones break the caps against zip bombs.
 bool breaksCaps(std::size_t unpacked, std::size_t packed) {
     if (unpacked > kMaxPartBytes) return true;
@@ -45,7 +43,7 @@ void ZipArchive::PartReader::refuseAsTooLarge() const {
 
 std::size_t ZipArchive::PartReader::read(char* buffer, std::size_t capacity) {
     const zip_int64_t n = zip_fread(file_->file, buffer, capacity);
-    if (n < 0) throw ExchangeError(source_, kNotWorkbook);
+    if (n < 0) throw ExchangeError(source_, kDamagedWorkbook);
     // The sizes in the archive may lie: the bytes actually unpacked are counted.
     unpacked_ += static_cast<std::size_t>(n);
     if (breaksCaps(unpacked_, packed_)) refuseAsTooLarge();
@@ -58,13 +56,13 @@ ZipArchive::ZipArchive(std::string_view bytes, std::string source) : handle_(std
     zip_source_t* data = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (!data) {
         zip_error_fini(&error);
-        throw ExchangeError(source_, kNotWorkbook);
+        throw ExchangeError(source_, kDamagedWorkbook);
     }
     handle_->archive = zip_open_from_source(data, ZIP_RDONLY, &error);
     zip_error_fini(&error);
     if (!handle_->archive) {
         zip_source_free(data);
-        throw ExchangeError(source_, kNotWorkbook);
+        throw ExchangeError(source_, kDamagedWorkbook);
     }
 }
 
@@ -78,7 +76,7 @@ std::unique_ptr<ZipArchive::PartReader> ZipArchive::open(const std::string& name
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(handle_->archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-        throw ExchangeError(source_, kNotWorkbook);
+        throw ExchangeError(source_, kDamagedWorkbook);
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         throw ExchangeError(source_, "已加密，请先在表格程序中取消密码再导入。");
     const std::size_t packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<std::size_t>(stat.comp_size) : 0;
@@ -89,7 +87,7 @@ std::unique_ptr<ZipArchive::PartReader> ZipArchive::open(const std::string& name
         (stat.size > kMaxPartBytes || breaksCaps(static_cast<std::size_t>(stat.size), packed)))
         reader->refuseAsTooLarge();
     reader->file_->file = zip_fopen_index(handle_->archive, static_cast<zip_uint64_t>(index), 0);
-    if (!reader->file_->file) throw ExchangeError(source_, kNotWorkbook);
+    if (!reader->file_->file) throw ExchangeError(source_, kDamagedWorkbook);
     return reader;
 }
 

@@ -15,6 +15,9 @@ inline constexpr std::size_t kMaxPartBytes = 128u << 20;
 inline constexpr std::size_t kMaxPartRatio = 400;
 inline constexpr std::size_t kRatioFreeBytes = 1u << 20;  // small parts may pack as well as they like
 
+// Why a workbook whose container or XML is damaged is refused.
+inline constexpr const char* kDamagedWorkbook = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
+
 // A read-only view of a zip archive in memory (the .xlsx container).
 class ZipArchive {
 public:
