@@ -14,6 +14,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/edit_commands.h"
 #include "app/main_window.h"
@@ -30,9 +31,7 @@ using testing::ModalAnswers;
 namespace {
 
 QAction* action(const MainWindow& window, const char* name) {
-    QAction* found = window.findChild<QAction*>(QString::fromLatin1(name));
-    if (!found) qFatal("no command item %s", name);
-    return found;
+    return testing::commandItem(window, QString::fromLatin1(name));
 }
 
 ProjectWindow* newProjectWithFirms(MainWindow& window) {
@@ -48,12 +47,11 @@ ProjectWindow* newProjectWithFirms(MainWindow& window) {
 class EditMenuTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir_;
+    std::unique_ptr<testing::ProgramDataFolder> dataDir_;
 
 private slots:
     void init() {
-        dataDir_ = std::make_unique<QTemporaryDir>();
-        qputenv("BIDSIM_DATA_DIR", dataDir_->path().toUtf8());
+        dataDir_ = std::make_unique<testing::ProgramDataFolder>();
         grid::Grid registry(3, 4, 1, 1);
         for (int i = 1; i <= 3; ++i) registry.setText(1, i, "单位" + std::to_string(i));
         storage::saveGridToFile(registry, QFile::encodeName(dataDir_->path() + QStringLiteral("/BidUnit.but")).toStdString());

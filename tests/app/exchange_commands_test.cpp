@@ -20,6 +20,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "app_test_support.h"
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
@@ -38,17 +39,13 @@ using app::MainWindow;
 using project::ImportDialog;
 using project::ProjectWindow;
 using testing::ModalAnswers;
+using testing::flushDeletes;
+using testing::trigger;
 
 namespace {
 
 QString fixture(const char* name) {
     return QString::fromLocal8Bit(qgetenv("BIDSIM_TEST_DATA_DIR")) + QStringLiteral("/exchange/") + QString::fromUtf8(name);
-}
-
-void trigger(const MainWindow& window, const char* name) {
-    QAction* action = window.findChild<QAction*>(QString::fromLatin1(name));
-    if (!action) qFatal("no command item %s", name);
-    action->trigger();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -122,14 +119,12 @@ ModalAnswers::Answer chooseExportFile(const QString& path, QString* offered, int
     };
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 }  // namespace
 
 class ExchangeCommandsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir_;
+    std::unique_ptr<testing::ProgramDataFolder> dataDir_;
     std::unique_ptr<MainWindow> main_;
 
     ProjectWindow* newProject(const QStringList& firmsAndPrices = {}) {
@@ -148,8 +143,7 @@ private slots:
     void initTestCase() { testing::useCjkFonts(); }
 
     void init() {
-        dataDir_ = std::make_unique<QTemporaryDir>();
-        qputenv("BIDSIM_DATA_DIR", dataDir_->path().toUtf8());
+        dataDir_ = std::make_unique<testing::ProgramDataFolder>();
         writeRegistry(*dataDir_, {"甲建筑工程有限公司", "戊公司"});
         main_ = std::make_unique<MainWindow>();
     }

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
@@ -16,10 +17,9 @@
 using namespace bidsim;
 using app::MainWindow;
 using testing::ModalAnswers;
+using testing::flushDeletes;
 
 namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 QMimeData* urlData(const QStringList& addresses) {
     auto* data = new QMimeData;
@@ -51,20 +51,13 @@ QStringList captions(const MainWindow& window) {
 class FileOpeningTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir_;
+    std::unique_ptr<testing::ProgramDataFolder> dataDir_;
 
-    QString makeProject(const QString& name) {
-        const QString path = dataDir_->filePath(name);
-        MainWindow maker;
-        maker.newProject();
-        maker.activeProjectWindow()->saveTo(path);
-        return path;
-    }
+    QString makeProject(const QString& name) { return testing::makeProjectFile(dataDir_->filePath(name)); }
 
 private slots:
     void init() {
-        dataDir_ = std::make_unique<QTemporaryDir>();
-        qputenv("BIDSIM_DATA_DIR", dataDir_->path().toUtf8());
+        dataDir_ = std::make_unique<testing::ProgramDataFolder>();
     }
 
     void cleanup() { flushDeletes(); }

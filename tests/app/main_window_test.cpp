@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/frame_area.h"
 #include "app/help_window.h"
@@ -33,6 +34,8 @@ using app::HelpWindow;
 using app::MainWindow;
 using project::ProjectWindow;
 using testing::ModalAnswers;
+using testing::flushDeletes;
+using testing::trigger;
 
 namespace {
 
@@ -40,13 +43,7 @@ const QStringList kProjectCommands{"MenClose",      "MenSave",     "MenAsSave", 
                                    "MenHorizontal", "MenVertical", "MenCascade", "MenMinimizeAll", "BarSave",
                                    "BarPreview",    "BarPrint",    "BarSum",     "BarChart",       "BarStrategy"};
 
-QAction* action(const MainWindow& window, const QString& name) {
-    QAction* found = window.findChild<QAction*>(name);
-    if (!found) qFatal("no command item %s", qPrintable(name));
-    return found;
-}
-
-void trigger(const MainWindow& window, const char* name) { action(window, QString::fromLatin1(name))->trigger(); }
+QAction* action(const MainWindow& window, const QString& name) { return testing::commandItem(window, name); }
 
 QString panel(const MainWindow& window, int index) {
     return window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(index))->text();
@@ -80,19 +77,16 @@ QByteArray bytesOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 }  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir_;
+    std::unique_ptr<testing::ProgramDataFolder> dataDir_;
 
 private slots:
     void init() {
-        dataDir_ = std::make_unique<QTemporaryDir>();
-        qputenv("BIDSIM_DATA_DIR", dataDir_->path().toUtf8());
+        dataDir_ = std::make_unique<testing::ProgramDataFolder>();
         writeRegistry(dataDir_->path(), {"甲建设公司", "乙建工集团", "丙路桥公司", "丁市政公司"});
     }
 

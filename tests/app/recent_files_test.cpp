@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
 #include "app/recent_files_menu.h"
@@ -20,6 +21,7 @@ using namespace bidsim;
 using app::MainWindow;
 using project::ProjectWindow;
 using testing::ModalAnswers;
+using testing::flushDeletes;
 
 namespace {
 
@@ -34,30 +36,21 @@ QStringList shownEntries(const MainWindow& window) {
     return captions;
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 }  // namespace
 
 class RecentFilesTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir_;
+    std::unique_ptr<testing::ProgramDataFolder> dataDir_;
 
     QString settingsPath() const { return dataDir_->filePath(QStringLiteral("CONFIG.ini")); }
 
     // A project file with one bid row, made through a project window.
-    QString makeProject(const QString& name) {
-        const QString path = dataDir_->filePath(name);
-        MainWindow maker;
-        maker.newProject();
-        maker.activeProjectWindow()->saveTo(path);
-        return path;
-    }
+    QString makeProject(const QString& name) { return testing::makeProjectFile(dataDir_->filePath(name)); }
 
 private slots:
     void init() {
-        dataDir_ = std::make_unique<QTemporaryDir>();
-        qputenv("BIDSIM_DATA_DIR", dataDir_->path().toUtf8());
+        dataDir_ = std::make_unique<testing::ProgramDataFolder>();
     }
 
     void cleanup() { flushDeletes(); }

@@ -10,12 +10,14 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "app_test_support.h"
 #include "app/main_window.h"
 #include "app/window_placement.h"
 #include "project/project_window.h"
 
 using namespace bidsim;
 using app::MainWindow;
+using testing::flushDeletes;
 
 namespace {
 
@@ -48,19 +50,16 @@ QAction* listedItem(const MainWindow& window, int index) {
     return items.value(index);
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 }  // namespace
 
 class WindowMenuTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir_;
+    std::unique_ptr<testing::ProgramDataFolder> dataDir_;
 
 private slots:
     void init() {
-        dataDir_ = std::make_unique<QTemporaryDir>();
-        qputenv("BIDSIM_DATA_DIR", dataDir_->path().toUtf8());
+        dataDir_ = std::make_unique<testing::ProgramDataFolder>();
     }
 
     void cleanup() { flushDeletes(); }

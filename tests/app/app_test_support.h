@@ -1,0 +1,47 @@
+#pragma once
+
+// What the main window's tests share: a program data folder of their own, the
+// command items by name, the deferred deletes and a saved project to open.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "app/main_window.h"
+#include "project/project_window.h"
+
+namespace bidsim::testing {
+
+// An empty folder where the program keeps its settings, registry and recent
+// files from now on, so no test sees another's files. (The name is not taken
+// back when it goes: the next test's folder is made before this one goes.)
+class ProgramDataFolder : public QTemporaryDir {
+public:
+    ProgramDataFolder() { qputenv("BIDSIM_DATA_DIR", path().toUtf8()); }
+};
+
+// Windows closed by a test go at once, not at the next turn of an event loop.
+inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A menu, toolbar or popup item of the main window by its object name.
+inline QAction* commandItem(const app::MainWindow& window, const QString& name) {
+    QAction* found = window.findChild<QAction*>(name);
+    if (!found) qFatal("no command item %s", qPrintable(name));
+    return found;
+}
+
+inline void trigger(const app::MainWindow& window, const char* name) {
+    commandItem(window, QString::fromLatin1(name))->trigger();
+}
+
+// A new project saved at `path` by a main window of its own.
+inline QString makeProjectFile(const QString& path) {
+    app::MainWindow maker;
+    maker.newProject();
+    maker.activeProjectWindow()->saveTo(path);
+    return path;
+}
+
+}  // namespace bidsim::testing
