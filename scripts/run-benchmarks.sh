@@ -1,6 +1,8 @@
 #!/bin/bash
 # Runs every Google Benchmark executable of a build, then measures the command
-# line on a 60,000-bid project: load + evaluate + save, wall time and peak memory.
+# line, each run in a fresh process: load + evaluate + save of a 60,000-bid
+# project, and import of 65,535 bids from .xlsx and .csv; wall time, processor
+# time and peak memory.
 # Usage: scripts/run-benchmarks.sh BUILD_DIR
 set -euo pipefail
 
@@ -42,6 +44,37 @@ fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
+# Runs a command three times, each in a fresh process as a user runs it, and
+# prints the wall time, processor time, peak memory and page faults of the
+# fastest run. Page faults and allocation count here, which the in-process
+# benchmarks hide. The command's output goes to $WORK/out.txt; the fastest
+# run's figures stay in wall_ms, cpu_ms and rss (kB).
+measure() {
+  local best_wall="" wall seconds user sys faults
+  for attempt in 1 2 3; do
+    /usr/bin/time -v "$@" > "$WORK/out.txt" 2> "$WORK/time.txt" || {
+      cat "$WORK/time.txt" >&2
+      exit 1
+    }
+    wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
+    seconds=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
+    if [ -z "$best_wall" ] || awk -v a="$seconds" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+      best_wall=$seconds
+      cp "$WORK/time.txt" "$WORK/best.txt"
+    fi
+  done
+  user=$(sed -n 's/^\s*User time (seconds): //p' "$WORK/best.txt")
+  sys=$(sed -n 's/^\s*System time (seconds): //p' "$WORK/best.txt")
+  rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/best.txt")
+  faults=$(sed -n 's/^\s*Minor (reclaiming a frame) page faults: //p' "$WORK/best.txt")
+  wall_ms=$(awk -v s="$best_wall" 'BEGIN { printf "%d", s * 1000 }')
+  cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
+  echo "  wall time:              $wall_ms ms"
+  echo "  processor time:         $cpu_ms ms (${user} s user + ${sys} s system)"
+  echo "  maximum resident set:   $((rss / 1024)) MB ($rss kB)"
+  echo "  minor page faults:      $faults"
+}
+
 echo
 echo "=== bidsim-cli on $BIDS bids"
 "$(dirname "$0")/big-project-json.sh" "$BIDS" > "$WORK/big.json"
@@ -51,43 +84,33 @@ start=$(date +%s%N)
 end=$(date +%s%N)
 echo "build (JSON to project file): $(( (end - start) / 1000000 )) ms"
 
-# A fresh process each time, as a user runs it: loading, analysing and saving
-# with the printed sheet going to /dev/null. Page faults and allocation count
-# here, which the in-process benchmarks hide. The best of three runs is shown.
-best_wall=""
-for attempt in 1 2 3; do
-  /usr/bin/time -v "$CLI" evaluate "$WORK/big.qtd" --save "$WORK/out.qtd" --format csv > /dev/null 2> "$WORK/time.txt" || {
-    cat "$WORK/time.txt" >&2
-    exit 1
-  }
-  wall=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$WORK/time.txt")
-  seconds=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
-  if [ -z "$best_wall" ] || awk -v a="$seconds" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
-    best_wall=$seconds
-    cp "$WORK/time.txt" "$WORK/best.txt"
-  fi
-done
-user=$(sed -n 's/^\s*User time (seconds): //p' "$WORK/best.txt")
-sys=$(sed -n 's/^\s*System time (seconds): //p' "$WORK/best.txt")
-rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$WORK/best.txt")
-faults=$(sed -n 's/^\s*Minor (reclaiming a frame) page faults: //p' "$WORK/best.txt")
-wall_ms=$(awk -v s="$best_wall" 'BEGIN { printf "%d", s * 1000 }')
-cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
+# Loading, analysing and saving with the printed sheet going to /dev/null.
 echo "evaluate --save --format csv > /dev/null (load + evaluate + save + print), best of 3:"
-echo "  wall time:              $wall_ms ms"
-echo "  processor time:         $cpu_ms ms (${user} s user + ${sys} s system)"
-echo "  maximum resident set:   $((rss / 1024)) MB ($rss kB)"
-echo "  minor page faults:      $faults"
+measure "$CLI" evaluate "$WORK/big.qtd" --save "$WORK/out.qtd" --format csv
 echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -c %s "$WORK/out.qtd") bytes saved"
 
 outcome=$("$CLI" evaluate "$WORK/big.qtd" | sed -n 's/^    "outcome": "\(.*\)",$/\1/p')
 echo "  run outcome:            $outcome"
 [ "$outcome" = completed ] || { echo "the benchmark run did not complete" >&2; exit 1; }
 # Targets: under 150 ms and 40 MB at peak. Other work on a shared machine
-# stretches the wall time, so the processor time is shown beside it.
+# stretches the wall time, so the processor time is judged beside it.
 verdict() { if [ "$1" -lt "$2" ]; then echo "met"; else echo "NOT met"; fi; }
-echo "  target wall < 150 ms:   $(verdict "$wall_ms" 150) (processor time: $(verdict "$cpu_ms" 150))"
+echo "  target time < 150 ms:   wall $(verdict "$wall_ms" 150), processor $(verdict "$cpu_ms" 150)"
 echo "  target peak < 40 MB:    $(verdict "$rss" $((40 * 1024)))"
+
+echo
+IMPORT_BIDS=65535
+echo "=== bidsim-cli import of $IMPORT_BIDS bids (read + plan + save), from files bidsim-cli exported"
+"$(dirname "$0")/big-project-json.sh" "$IMPORT_BIDS" > "$WORK/import.json"
+"$CLI" build "$WORK/import.json" -o "$WORK/import.qtd"
+for format in xlsx csv; do
+  "$CLI" export "$WORK/import.qtd" -o "$WORK/import.$format"
+  echo "import from .$format ($(stat -c %s "$WORK/import.$format") bytes), best of 3:"
+  measure "$CLI" import "$WORK/import.$format" -o "$WORK/imported.qtd"
+  rows=$(sed -n 's/^  "rows": \([0-9]*\),$/\1/p' "$WORK/out.txt")
+  echo "  bids imported:          $rows"
+  [ "$rows" = "$IMPORT_BIDS" ] || { echo "the import from .$format did not take every bid" >&2; exit 1; }
+done
 
 echo
 echo "=== bidsim-cli strategy: 30 bids, 101 quotes x 10,000 draws (1,010,000 analyses)"

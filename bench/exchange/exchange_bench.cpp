@@ -54,6 +54,14 @@ void BM_Import65535RowsFromXlsx(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// The reading alone, the part of an import that the file's format decides.
+void BM_Read65535RowsFromXlsx(benchmark::State& state) {
+    const std::string path = benchFile("read.xlsx");
+    exchange::writeSheetXlsx(path, evaluatedSheet(), evaluation::ReportFields{});
+    for (auto _ : state) benchmark::DoNotOptimize(exchange::readTableFile(path));
+    std::filesystem::remove(path);
+}
+
 void BM_Import65535RowsFromCsv(benchmark::State& state) {
     const std::string path = benchFile("import.csv");
     exchange::writeSheetCsvFile(path, evaluatedSheet());
@@ -73,6 +81,7 @@ void BM_Export65535RowsToXlsx(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Import65535RowsFromXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read65535RowsFromXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import65535RowsFromCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export65535RowsToXlsx)->Unit(benchmark::kMillisecond);
 

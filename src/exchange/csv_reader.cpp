@@ -1,6 +1,7 @@
 #include "exchange/csv_reader.h"
 
 #include <array>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -115,7 +116,11 @@ Table readCsv(std::string_view bytes, const std::string& source) {
 
     TableBuilder builder(source);
     const bool closed = splitRecords(text, separator, [&](std::vector<std::string>& fields) {
-        builder.appendRow(std::move(fields));
+        // The row gets a vector of its own width without the empty cells at
+        // its end; `fields` keeps its room for the next record.
+        auto end = fields.end();
+        while (end != fields.begin() && std::prev(end)->empty()) --end;
+        builder.appendRow(std::vector<std::string>(std::make_move_iterator(fields.begin()), std::make_move_iterator(end)));
         return true;
     });
     Table table = builder.take();

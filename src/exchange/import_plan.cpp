@@ -21,30 +21,72 @@ constexpr std::array<std::string_view, 6> kFirmHeaders = {"投标人名称", "�
 constexpr std::array<std::string_view, 6> kPriceHeaders = {"投标报价(元)", "报价(元)", "投标报价", "投标总价", "报价", "总价"};
 constexpr std::array<std::string_view, 3> kTotalWords = {"合计", "小计", "总计"};
 
-// The text with blanks (also full-width and no-break) removed and full-width
-// brackets made plain, so that "报 价（元）" reads as "报价(元)".
+// Reads a text with blanks (also full-width and no-break) left out and
+// full-width brackets made plain, so that "报 价（元）" reads as "报价(元)";
+// byte by byte, without building the compacted text.
+class CompactReader {
+public:
+    explicit CompactReader(std::string_view text) : text_(text) {}
+
+    // The next byte of the compacted text; false at its end.
+    bool next(char& c) {
+        while (i_ < text_.size()) {
+            const std::string_view rest = text_.substr(i_);
+            if (rest.starts_with("\xE3\x80\x80")) {  // ideographic space
+                i_ += 3;
+            } else if (rest.starts_with("\xC2\xA0")) {  // no-break space
+                i_ += 2;
+            } else if (rest.starts_with("\xEF\xBC\x88")) {  // （
+                i_ += 3;
+                c = '(';
+                return true;
+            } else if (rest.starts_with("\xEF\xBC\x89")) {  // ）
+                i_ += 3;
+                c = ')';
+                return true;
+            } else if (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\r' || rest[0] == '\n') {
+                ++i_;
+            } else {
+                c = rest[0];
+                ++i_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t i_ = 0;
+};
+
 std::string compact(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with("\xE3\x80\x80")) {  // ideographic space
-            i += 3;
-        } else if (rest.starts_with("\xC2\xA0")) {  // no-break space
-            i += 2;
-        } else if (rest.starts_with("\xEF\xBC\x88")) {  // （
-            out += '(';
-            i += 3;
-        } else if (rest.starts_with("\xEF\xBC\x89")) {  // ）
-            out += ')';
-            i += 3;
-        } else if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n') {
-            ++i;
-        } else {
-            out += text[i++];
-        }
-    }
+    CompactReader reader(text);
+    for (char c; reader.next(c);) out += c;
     return out;
+}
+
+// Whether the reader's next bytes are `prefix`, which it then has read.
+bool readsPrefix(CompactReader& reader, std::string_view prefix) {
+    char c;
+    for (const char p : prefix)
+        if (!reader.next(c) || c != p) return false;
+    return true;
+}
+
+// Whether the compacted `text` starts with `prefix` (itself compact).
+bool compactStartsWith(std::string_view text, std::string_view prefix) {
+    CompactReader reader(text);
+    return readsPrefix(reader, prefix);
+}
+
+// Whether the compacted `text` is `compacted`.
+bool compactEquals(std::string_view text, std::string_view compacted) {
+    CompactReader reader(text);
+    char c;
+    return readsPrefix(reader, compacted) && !reader.next(c);
 }
 
 std::string trimmed(std::string_view text) {
@@ -100,13 +142,32 @@ bool rowIsEmpty(const std::vector<std::string>& row) {
 
 bool isTotalLine(const std::vector<std::string>& row) {
     return std::any_of(row.begin(), row.end(), [](const std::string& cell) {
-        const std::string text = compact(cell);
-        return std::any_of(kTotalWords.begin(), kTotalWords.end(), [&](std::string_view word) { return text.starts_with(word); });
+        return std::any_of(kTotalWords.begin(), kTotalWords.end(),
+                           [&](std::string_view word) { return compactStartsWith(cell, word); });
     });
 }
 
+// Whether the text is a plain decimal such as "80007919.50" or "-3", short
+// enough to be read as a finite number: such a text is its own price text.
+bool isPlainDecimal(std::string_view text) {
+    if (text.starts_with('-')) text.remove_prefix(1);
+    if (text.empty() || text.size() > 30) return false;
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+    auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(whole) && digits(fraction);
+}
+
 // A price text read as pasting reads it; nothing for a text that is no price.
-std::optional<std::string> priceOf(std::string_view text) { return evaluation::normalizePriceText(text); }
+// Most price cells of a bid table hold a plain decimal already, which skips
+// the full reading, the larger part of planning an import of many rows.
+std::optional<std::string> priceOf(std::string_view text) {
+    if (isPlainDecimal(text)) return std::string(text);
+    return evaluation::normalizePriceText(text);
+}
 
 ImportColumns guessByContent(const Table& table) {
     struct ColumnStats {
@@ -220,6 +281,7 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
 
     ImportPlan plan;
     plan.columns = columns;
+    plan.bids.reserve(std::min(table.rows.size(), kMaxBidRows));
     std::string headerFirm, headerPrice;
     if (columns.headerRow) {
         headerFirm = compact(table.cell(*columns.headerRow, columns.firmColumn));
@@ -237,7 +299,7 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
         else if (columns.headerRow && r == *columns.headerRow) skip(SkipReason::Header);
         else if (rowIsEmpty(row)) skip(SkipReason::Empty);
         else if (isTotalLine(row)) skip(SkipReason::Total);
-        else if (columns.headerRow && compact(firmCell) == headerFirm && compact(priceCell) == headerPrice) skip(SkipReason::Header);
+        else if (columns.headerRow && compactEquals(firmCell, headerFirm) && compactEquals(priceCell, headerPrice)) skip(SkipReason::Header);
         else if (evaluation::isBlankText(firmCell) && evaluation::isBlankText(priceCell)) skip(seenBid ? SkipReason::NoBid : SkipReason::Title);
         else {
             const auto price = priceOf(priceCell);

@@ -1,5 +1,7 @@
 #include "exchange/table.h"
 
+#include <algorithm>
+
 #include "exchange/exchange_error.h"
 
 namespace bidsim::exchange {
@@ -36,9 +38,14 @@ void TableBuilder::set(std::size_t row, std::size_t col, std::string text) {
     if (col >= cells.size()) {
         cells_ += col + 1 - cells.size();
         if (cells_ > kMaxTableCells) throw ExchangeError(source_, "的单元格太多，不是投标报价表，无法导入。");
+        // A row is mostly as wide as the one filled before it: one allocation
+        // per row rather than one per doubling. What is reserved beyond a
+        // row's own cells is at most the cells of another row, within the cap.
+        if (cells.capacity() == 0) cells.reserve(std::max(col + 1, lastRowWidth_));
         cells.resize(col + 1);
     }
     cells[col] = std::move(text);
+    lastRowWidth_ = cells.size();
 }
 
 void TableBuilder::appendRow(std::vector<std::string> cells) {

@@ -46,6 +46,7 @@ private:
     std::string source_;
     Table table_;
     std::size_t cells_ = 0;
+    std::size_t lastRowWidth_ = 0;
 };
 
 // "A", "B", ..., "Z", "AA" for column 0, 1, ..., 25, 26.

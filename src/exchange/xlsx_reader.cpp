@@ -1,7 +1,5 @@
 #include "exchange/xlsx_reader.h"
 
-#include <charconv>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -10,20 +8,13 @@
 
 #include "exchange/exchange_error.h"
 #include "exchange/number_format.h"
+#include "exchange/xlsx_sheet_data.h"
+#include "exchange/xml_stream.h"
 #include "exchange/zip_archive.h"
 
 namespace bidsim::exchange {
 
 namespace {
-
-constexpr const char* kDamaged = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
-
-// Element names compared without their namespace prefix ("x:row" is "row").
-std::string_view localName(const char* name) {
-    std::string_view n(name);
-    const std::size_t colon = n.find(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
-}
 
 pugi::xml_node child(pugi::xml_node node, std::string_view name) {
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
@@ -47,18 +38,6 @@ pugi::xml_attribute prefixedAttribute(pugi::xml_node node, std::string_view name
     return {};
 }
 
-// The text of a string item: its own <t>, or its rich text runs' <t> joined;
-// phonetic runs (<rPh>) are not shown and are left out.
-std::string stringItemText(pugi::xml_node item) {
-    std::string text;
-    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
-        const std::string_view name = localName(c.name());
-        if (name == "t") text += c.text().get();
-        else if (name == "r") text += child(c, "t").text().get();
-    }
-    return text;
-}
-
 class WorkbookReader {
 public:
     WorkbookReader(std::string_view bytes, const std::string& source) : source_(source), zip_(bytes, source) {
@@ -71,7 +50,7 @@ public:
             });
         }
         auto workbook = parseOptional(workbookPath_);
-        if (!workbook) throw ExchangeError(source_, kDamaged);
+        if (!workbook) throw ExchangeError(source_, kDamagedWorkbook);
         workbook_ = std::move(*workbook);
         const pugi::xml_node root = workbook_.document_element();
         const pugi::xml_node properties = child(root, "workbookPr");
@@ -102,12 +81,12 @@ public:
             throw ExchangeError(source_, "中没有工作表。");
         }
         const auto target = targets_.find(entry->relationId);
-        if (target == targets_.end()) throw ExchangeError(source_, kDamaged);
-        readSharedStrings();
+        if (target == targets_.end()) throw ExchangeError(source_, kDamagedWorkbook);
+        // The shared strings and the sheet are read as they are unpacked: a
+        // tender's sheet and its firm names are by far the largest parts.
+        sharedStrings_ = readSharedStrings(zip_, sharedStringsPath_, source_);
         readStyles();
-        auto sheet = parseOptional(target->second);
-        if (!sheet) throw ExchangeError(source_, kDamaged);
-        return cellsOf(*sheet);
+        return readSheetCells(zip_, target->second, CellContext{sharedStrings_, cellFormats_, date1904_}, source_);
     }
 
 private:
@@ -126,7 +105,7 @@ private:
         std::string& buffer = buffers_.emplace_back(std::move(*bytes));
         const pugi::xml_parse_result result = document.load_buffer_inplace(
             buffer.data(), buffer.size(), pugi::parse_escapes | pugi::parse_eol, pugi::encoding_utf8);
-        if (!result) throw ExchangeError(source_, kDamaged);
+        if (!result) throw ExchangeError(source_, kDamagedWorkbook);
         return document;
     }
 
@@ -171,12 +150,6 @@ private:
         });
     }
 
-    void readSharedStrings() {
-        auto document = parseOptional(sharedStringsPath_);
-        if (!document) return;
-        eachChild(document->document_element(), "si", [&](pugi::xml_node si) { sharedStrings_.push_back(stringItemText(si)); });
-    }
-
     void readStyles() {
         auto document = parseOptional(stylesPath_);
         if (!document) return;
@@ -192,70 +165,6 @@ private:
         });
     }
 
-    // "C12" -> column 2, row 11; false when the reference is malformed.
-    static bool parseReference(std::string_view ref, std::size_t& col, std::size_t& row) {
-        std::size_t i = 0, c = 0, r = 0;
-        while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
-            c = c * 26 + static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
-            if (++i > 4) return false;
-        }
-        const std::size_t letters = i;
-        while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i]))) {
-            r = r * 10 + static_cast<std::size_t>(ref[i] - '0');
-            if (i - letters > 8) return false;
-            ++i;
-        }
-        if (letters == 0 || i == letters || i != ref.size() || r == 0) return false;
-        col = c - 1;
-        row = r - 1;
-        return true;
-    }
-
-    std::string cellText(pugi::xml_node c) {
-        const std::string_view type = c.attribute("t").value();
-        if (type == "inlineStr") return stringItemText(child(c, "is"));
-        const pugi::xml_node v = child(c, "v");
-        if (!v) return {};
-        const char* value = v.text().get();
-        if (type == "s") {
-            const std::size_t index = static_cast<std::size_t>(std::strtoull(value, nullptr, 10));
-            if (index >= sharedStrings_.size()) throw ExchangeError(source_, kDamaged);
-            return sharedStrings_[index];
-        }
-        if (type == "b") return std::string_view(value) == "1" ? "TRUE" : "FALSE";
-        if (type == "str" || type == "e" || type == "d") return value;
-        const std::size_t style = static_cast<std::size_t>(c.attribute("s").as_uint());
-        return (style < cellFormats_.size() ? cellFormats_[style] : generalFormat_).showStored(value, date1904_);
-    }
-
-    Table cellsOf(const pugi::xml_document& sheet) {
-        TableBuilder builder(source_);
-        const pugi::xml_node data = child(sheet.document_element(), "sheetData");
-        std::size_t nextRow = 0;
-        for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
-            if (row.type() != pugi::node_element || localName(row.name()) != "row") continue;
-            std::size_t rowIndex = nextRow;
-            if (const pugi::xml_attribute r = row.attribute("r")) {
-                const unsigned long long number = r.as_ullong();
-                if (number == 0) throw ExchangeError(source_, kDamaged);
-                rowIndex = static_cast<std::size_t>(std::min<unsigned long long>(number - 1, kMaxTableRows * 16ull));
-            }
-            nextRow = rowIndex + 1;
-            std::size_t nextCol = 0;
-            for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element || localName(c.name()) != "c") continue;
-                std::size_t col = nextCol, cellRow = rowIndex;
-                if (const pugi::xml_attribute ref = c.attribute("r")) {
-                    if (!parseReference(ref.value(), col, cellRow)) throw ExchangeError(source_, kDamaged);
-                    cellRow = std::min(cellRow, kMaxTableRows * 16);
-                }
-                nextCol = col + 1;
-                builder.set(cellRow, col, cellText(c));
-            }
-        }
-        return builder.take();
-    }
-
     const std::string& source_;
     ZipArchive zip_;
     std::deque<std::string> buffers_;  // the parts' bytes, parsed in place
@@ -268,7 +177,6 @@ private:
     std::string stylesPath_;
     std::vector<std::string> sharedStrings_;
     std::vector<NumberFormat> cellFormats_;
-    NumberFormat generalFormat_;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include "project/print_fonts.h"
+#include "project/chart_style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,28 +21,18 @@ namespace {
 constexpr double kDepthX = 12.0;
 constexpr double kDepthY = -9.0;
 
-const QColor kFrameColor(0xA0, 0xA4, 0xAA);
-const QColor kTextColor(0x30, 0x30, 0x30);
 const QColor kMarkFill(0xFF, 0xFF, 0xE6);
 const QColor kMarkBorder(0x80, 0x80, 0x80);
 
-// The chart's font; on paper the printable face of it.
-QFont chartFont(const QPainter& painter, double pixels, bool bold = false) {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-    font.setBold(bold);
-    return fontForDevice(font, painter.device());
-}
-
 // Background, frame and title; returns the room left below the title.
 QRectF drawBackdrop(QPainter& painter, const QRectF& area, const QString& title) {
-    painter.setPen(QPen(kFrameColor, 1.0));
+    painter.setPen(QPen(kChartFrameColor, 1.0));
     painter.setBrush(Qt::white);
     painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
     const QFont titleFont = chartFont(painter, 16, true);
     const double titleHeight = QFontMetricsF(titleFont).height() + 12;
     painter.setFont(titleFont);
-    painter.setPen(kTextColor);
+    painter.setPen(kChartTextColor);
     painter.drawText(QRectF(area.left(), area.top() + 4, area.width(), titleHeight), Qt::AlignCenter, title);
     return area.adjusted(0, titleHeight + 4, 0, 0);
 }
@@ -61,7 +51,7 @@ void drawMark(QPainter& painter, const QPointF& anchor, const QPointF& boxCentre
     painter.setBrush(kMarkFill);
     painter.drawRect(box);
     painter.setFont(font);
-    painter.setPen(kTextColor);
+    painter.setPen(kChartTextColor);
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
@@ -134,7 +124,7 @@ public:
         QLinearGradient wall(tl + d, bl + d);
         wall.setColorAt(0, QColor(0xF7, 0xF8, 0xFA));
         wall.setColorAt(1, QColor(0xE6, 0xE9, 0xEE));
-        painter.setPen(QPen(kFrameColor, 0.8));
+        painter.setPen(QPen(kChartFrameColor, 0.8));
         painter.setBrush(wall);
         painter.drawPolygon(QPolygonF({tl + d, tr + d, br + d, bl + d}));
         painter.setBrush(QColor(0xEC, 0xEE, 0xF2));
@@ -150,7 +140,7 @@ public:
             painter.setPen(QPen(QColor(0xC8, 0xCC, 0xD2), 0.6));
             painter.drawLine(QPointF(plot_.left(), y), QPointF(plot_.left(), y) + d);
             painter.drawLine(QPointF(plot_.left(), y) + d, QPointF(plot_.right(), y) + d);
-            painter.setPen(kTextColor);
+            painter.setPen(kChartTextColor);
             painter.drawText(QRectF(plot_.left() - 56, y - metrics.height() / 2, 50, metrics.height()),
                              Qt::AlignRight | Qt::AlignVCenter, axisNumber(v, axis_.decimals));
         }
@@ -250,7 +240,7 @@ void drawPieChart(QPainter& painter, const QRectF& area, const QString& title, c
         const double lineHeight = metrics.height() + 4;
         const QRectF legend(room.right() - legendWidth - 12, room.top() + 8, legendWidth,
                             std::min(lineHeight * static_cast<double>(points.size()) + 8, room.height() - 16));
-        painter.setPen(QPen(kFrameColor, 0.8));
+        painter.setPen(QPen(kChartFrameColor, 0.8));
         painter.setBrush(Qt::white);
         painter.drawRect(legend);
         painter.save();
@@ -261,7 +251,7 @@ void drawPieChart(QPainter& painter, const QRectF& area, const QString& title, c
             painter.setPen(QPen(kMarkBorder, 0.6));
             painter.setBrush(ResultChart::pieColor(static_cast<int>(i)));
             painter.drawRect(QRectF(legend.left() + 6, y + (lineHeight - 10) / 2, 14, 10));
-            painter.setPen(kTextColor);
+            painter.setPen(kChartTextColor);
             painter.drawText(QRectF(legend.left() + 26, y, legend.width() - 30, lineHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, points[i].label);
         }
@@ -284,7 +274,7 @@ void drawPieChart(QPainter& painter, const QRectF& area, const QString& title, c
     };
 
     if (total <= 0) {
-        painter.setPen(QPen(kFrameColor, 1.0));
+        painter.setPen(QPen(kChartFrameColor, 1.0));
         painter.setBrush(QColor(0xF0, 0xF1, 0xF3));
         painter.drawEllipse(ellipse);
         return;

@@ -1,5 +1,7 @@
 #include "project/strategy_chart.h"
 
+#include "project/chart_style.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,21 +14,12 @@ namespace bidsim::project {
 
 namespace {
 
-const QColor kFrameColor(0xA0, 0xA4, 0xAA);
 const QColor kGridColor(0xE4, 0xE6, 0xEA);
-const QColor kTextColor(0x30, 0x30, 0x30);
 const QColor kFirstColor(0xD0, 0x20, 0x20);
 const QColor kFirstOrSecondColor(0x20, 0x40, 0xD0);
 const QColor kLimitColor(0x00, 0x80, 0x00);
 const QColor kWarningColor(0xC0, 0x80, 0x00);
 const QColor kBestColor(0x80, 0x00, 0x80);
-
-QFont chartFont(double pixels, bool bold = false) {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-    font.setBold(bold);
-    return font;
-}
 
 QString priceText(double value) { return QString::number(value, 'f', value == std::floor(value) ? 0 : 2); }
 
@@ -62,13 +55,13 @@ private:
 
 void drawAxes(QPainter& painter, const Plot& plot) {
     const QRectF& r = plot.room();
-    painter.setFont(chartFont(11));
+    painter.setFont(chartFont(painter, 11));
     const QFontMetricsF metrics(painter.font());
     for (int percent = 0; percent <= 100; percent += 20) {
         const double y = plot.y(percent);
         painter.setPen(QPen(kGridColor, 1));
         painter.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
-        painter.setPen(kTextColor);
+        painter.setPen(kChartTextColor);
         painter.drawText(QRectF(r.left() - 48, y - 8, 42, 16), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(percent) + QLatin1Char('%'));
     }
@@ -77,15 +70,15 @@ void drawAxes(QPainter& painter, const Plot& plot) {
         const double x = plot.x(q);
         painter.setPen(QPen(kGridColor, 1));
         painter.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
-        painter.setPen(kTextColor);
+        painter.setPen(kChartTextColor);
         const QString label = priceText(q);
         const double width = metrics.horizontalAdvance(label) + 4;
         painter.drawText(QRectF(x - width / 2, r.bottom() + 4, width, 16), Qt::AlignCenter, label);
     }
-    painter.setPen(QPen(kFrameColor, 1));
+    painter.setPen(QPen(kChartFrameColor, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r);
-    painter.setPen(kTextColor);
+    painter.setPen(kChartTextColor);
     painter.drawText(QRectF(r.left(), r.bottom() + 20, r.width(), 16), Qt::AlignCenter, QStringLiteral("报价(元)"));
 }
 
@@ -108,7 +101,7 @@ void drawMarker(QPainter& painter, const Plot& plot, double quote, const QString
     const double x = plot.x(quote);
     painter.setPen(QPen(color, 1.5, Qt::DashLine));
     painter.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
-    painter.setFont(chartFont(11));
+    painter.setFont(chartFont(painter, 11));
     const QString text = caption + QLatin1Char(' ') + priceText(quote);
     const double width = QFontMetricsF(painter.font()).horizontalAdvance(text) + 8;
     QRectF box(x + 3, r.top() + 3 + level * 18, width, 16);
@@ -121,7 +114,7 @@ void drawMarker(QPainter& painter, const Plot& plot, double quote, const QString
 }
 
 void drawLegend(QPainter& painter, const QRectF& area) {
-    painter.setFont(chartFont(12));
+    painter.setFont(chartFont(painter, 12));
     const QFontMetricsF metrics(painter.font());
     const QString first = QStringLiteral("第一中标的机会");
     const QString firstOrSecond = QStringLiteral("前两名的机会");
@@ -131,7 +124,7 @@ void drawLegend(QPainter& painter, const QRectF& area) {
     for (const auto& [text, color] : {std::pair{first, kFirstColor}, std::pair{firstOrSecond, kFirstOrSecondColor}}) {
         painter.setPen(QPen(color, 2));
         painter.drawLine(QPointF(x, y), QPointF(x + 24, y));
-        painter.setPen(kTextColor);
+        painter.setPen(kChartTextColor);
         painter.drawText(QPointF(x + 30, y + metrics.ascent() / 2 - 1), text);
         x += 30 + metrics.horizontalAdvance(text) + 40;
     }
@@ -152,16 +145,16 @@ void StrategyChart::setCurve(StrategyCurve curve) {
 void StrategyChart::paint(QPainter& painter, const QRectF& area) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kFrameColor, 1));
+    painter.setPen(QPen(kChartFrameColor, 1));
     painter.setBrush(Qt::white);
     painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.setFont(chartFont(16, true));
-    painter.setPen(kTextColor);
+    painter.setFont(chartFont(painter, 16, true));
+    painter.setPen(kChartTextColor);
     painter.drawText(QRectF(area.left(), area.top() + 4, area.width(), 26), Qt::AlignCenter,
                      QStringLiteral("报价策略分析"));
     const QRectF below = area.adjusted(0, 32, 0, 0);
     if (curve_.quotes.empty()) {
-        painter.setFont(chartFont(12));
+        painter.setFont(chartFont(painter, 12));
         painter.drawText(below, Qt::AlignCenter, QStringLiteral("尚无分析结果"));
         painter.restore();
         return;

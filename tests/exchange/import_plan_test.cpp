@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "evaluation/price_text.h"
 #include "evaluation/sheet.h"
 #include "exchange/exchange_error.h"
 #include "exchange/import_apply.h"
@@ -88,6 +89,27 @@ TEST(ImportPlan, RefusesMoreBidsThanAProjectHolds) {
     EXPECT_THROW(planImport(table, {std::nullopt, 0, 1}, "t.csv"), ExchangeError);
     table.rows.pop_back();
     EXPECT_EQ(planImport(table, {std::nullopt, 0, 1}, "t.csv").bids.size(), kMaxBidRows);
+}
+
+// Plain decimals are taken as they stand and every other price text is read as
+// pasting reads it: both ways must give the same text the sheet would store.
+TEST(ImportPlan, ReadsPricesAsPastingDoes) {
+    const std::vector<std::string> prices = {
+        "80007919.50", "-3", "007", "0.0", "-0", "1.", ".5", "1.2.3", "-", "1,234,567.00", "¥1234567", " 98.5元 ",
+        "１２３４５６７", "1.5E6", std::string(30, '9'), std::string(31, '9'), std::string(400, '9'), "12.3456789012345678901234567"};
+    Table table = tableOf({{"投标人", "报价"}});
+    std::vector<std::string> expected;
+    for (const std::string& price : prices) {
+        const auto normal = evaluation::normalizePriceText(price);
+        if (!normal || normal->empty()) continue;  // not a price: refused, tested elsewhere
+        table.rows.push_back({"甲", price});
+        expected.push_back(*normal);
+    }
+    const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
+    std::vector<std::string> read;
+    for (const ImportedBid& bid : plan.bids) read.push_back(bid.price);
+    EXPECT_EQ(read, expected);
+    EXPECT_GE(read.size(), 10u);
 }
 
 TEST(ImportApply, ReplacesOrAppendsBidRowsThatStartNotJudged) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "exchange/exchange_error.h"
 #include "exchange/table_file.h"
 #include "storage/safe_file.h"
@@ -124,6 +126,46 @@ TEST(XlsxReader, NeverExpandsEntitiesOfADocumentType) {
                                  }),
                                  "laughs.xlsx");
     EXPECT_LT(table.cell(0, 0).size(), 100u);
+}
+
+// The sheet and the shared strings are read piece by piece as they unpack:
+// cells, tags and texts that straddle the pieces must come out whole.
+TEST(XlsxReader, ReadsPartsMuchLargerThanOnePiece) {
+    constexpr std::size_t kRows = 4000;
+    std::string shared, data;
+    for (std::size_t i = 0; i < kRows; ++i) {
+        const std::string n = std::to_string(i + 1);
+        shared += "<si><r><t>投标单位" + n + "</t></r><r><t xml:space=\"preserve\"> 有限公司 &amp; 分公司</t></r></si>";
+        data += "<x:row r=\"" + n + "\"><x:c r=\"A" + n + "\" t=\"s\"><x:v>" + std::to_string(kRows - 1 - i) + "</x:v></x:c>"
+                "<x:c r=\"C" + n + "\"><x:v>" + n + ".5</x:v></x:c>"
+                "<x:c r=\"D" + n + "\" t=\"inlineStr\"><x:is><x:t>第&#x4E00;行" + n + "</x:t></x:is></x:c></x:row>";
+    }
+    const Table table = readXlsx(minimalXlsx(data, shared), "large.xlsx");
+    ASSERT_EQ(table.rows.size(), kRows);
+    for (std::size_t i = 0; i < kRows; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const std::vector<std::string> expected = {"投标单位" + std::to_string(kRows - i) + " 有限公司 & 分公司", "", n + ".5",
+                                                   "第一行" + n};
+        ASSERT_EQ(table.rows[i], expected) << "row " << n;
+    }
+}
+
+// A single tag or comment of megabytes is no workbook; scanned again for every
+// piece that follows it, it would hold the reader for minutes.
+TEST(XlsxReader, RefusesATagOfMegabytes) {
+    std::string noise(6u << 20, 'a');
+    std::uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>('a' + (state >> 24) % 26);  // letters that do not pack well, so no zip bomb
+    }
+    const std::string workbook = minimalXlsx("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><!--" + noise + "-->");
+    try {
+        readXlsx(workbook, "hostile.xlsx");
+        FAIL() << "accepted";
+    } catch (const ExchangeError& e) {
+        EXPECT_NE(std::string(e.what()).find("不是有效的"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
