@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace bidsim::grid;
@@ -190,4 +193,47 @@ TEST(Grid, RowContentsComeBackAsTheyWere) {
     EXPECT_EQ(g.text(2, 2), "price");
     EXPECT_THROW(g.rowContents(4, 2), std::out_of_range);
     EXPECT_THROW(g.setRowContents(5, taken), std::out_of_range);
+}
+
+TEST(Grid, ColumnCountChangesKeepEachRowsCellsInPlace) {
+    Grid g(3, 4);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) g.setText(col, row, std::to_string(col) + ":" + std::to_string(row));
+    }
+    g.setCellFontColor(2, 3, rgb(0, 0, 255));
+
+    g.setColCount(5);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col) EXPECT_EQ(g.text(col, row), std::to_string(col) + ":" + std::to_string(row));
+        EXPECT_TRUE(g.cell(3, row).isPlain());
+        EXPECT_TRUE(g.cell(4, row).isPlain());
+    }
+    EXPECT_EQ(g.cellFontColor(2, 3), rgb(0, 0, 255));
+
+    g.setColCount(2);
+    g.setColCount(3);  // a column dropped and added again comes back empty
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(g.text(1, row), "1:" + std::to_string(row));
+        EXPECT_TRUE(g.cell(2, row).isPlain());
+    }
+    g.insertRows(1, 1);
+    g.reorderRows(1, {4, 3, 2, 1});
+    EXPECT_EQ(g.text(0, 1), "0:3");
+    EXPECT_EQ(g.text(1, 3), "1:1");
+    EXPECT_TRUE(g.cell(0, 4).isPlain());
+    EXPECT_THROW(g.cell(3, 0), std::out_of_range);
+}
+
+TEST(Grid, ACellNamesAtMostTheStylesAFileCanStore) {
+    Grid g(2, 2);
+    CellStyle style;
+    // Style 0 is the default; the next 65,535 distinct styles still fit a cell.
+    for (std::uint32_t i = 1; i <= Cell::kMaxFormatId; ++i) {
+        style.background = i;
+        g.setCellStyle(1, 1, style);
+    }
+    EXPECT_EQ(g.cellStyle(1, 1).background, Cell::kMaxFormatId);
+    style.background = Cell::kMaxFormatId + 1;
+    EXPECT_THROW(g.setCellStyle(1, 1, style), std::length_error);
+    EXPECT_EQ(g.cellStyle(1, 1).background, Cell::kMaxFormatId);  // the cell keeps its style
 }
