@@ -1,16 +1,21 @@
 #pragma once
 
 // What the main window's tests share: a program data folder of their own, the
-// command items by name, the deferred deletes and a saved project to open.
+// command items by name, the deferred deletes, a bidder registry and a saved
+// project to open.
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "app/main_window.h"
+#include "grid/grid.h"
 #include "project/project_window.h"
+#include "storage/grid_stream.h"
 
 namespace bidsim::testing {
 
@@ -34,6 +39,13 @@ inline QAction* commandItem(const app::MainWindow& window, const QString& name) 
 
 inline void trigger(const app::MainWindow& window, const char* name) {
     commandItem(window, QString::fromLatin1(name))->trigger();
+}
+
+// The bidder registry of `folder` holding these firms, as the program stores it.
+inline void writeRegistry(const QString& folder, const QStringList& firms) {
+    grid::Grid registry(2, 1 + static_cast<int>(firms.size()), 1, 1);
+    for (int i = 0; i < firms.size(); ++i) registry.setText(1, i + 1, firms[i].toStdString());
+    storage::saveGridToFile(registry, QFile::encodeName(folder + QStringLiteral("/BidUnit.but")).toStdString());
 }
 
 // A new project saved at `path` by a main window of its own.

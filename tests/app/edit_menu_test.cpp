@@ -52,14 +52,10 @@ class EditMenuTest : public QObject {
 private slots:
     void init() {
         dataDir_ = std::make_unique<testing::ProgramDataFolder>();
-        grid::Grid registry(3, 4, 1, 1);
-        for (int i = 1; i <= 3; ++i) registry.setText(1, i, "单位" + std::to_string(i));
-        storage::saveGridToFile(registry, QFile::encodeName(dataDir_->path() + QStringLiteral("/BidUnit.but")).toStdString());
+        testing::writeRegistry(dataDir_->path(), {"单位1", "单位2", "单位3"});
     }
 
-    void cleanup() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { testing::flushDeletes(); }
 
     void itemsCarryTheirKeys() {
         MainWindow window;

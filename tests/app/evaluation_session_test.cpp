@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
 #include "evaluation/sheet.h"
@@ -66,7 +67,7 @@ void chooseFromPopup(MainWindow& window, ProjectWindow& project, int row, const 
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell);
     QMenu* popup = window.sheetPopupMenu();
     QVERIFY(QTest::qWaitFor([&] { return popup->isVisible(); }));
-    QAction* action = window.findChild<QAction*>(QString::fromLatin1(item));
+    QAction* action = testing::commandItem(window, QString::fromLatin1(item));
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
     QVERIFY(QTest::qWaitFor([&] { return !popup->isVisible(); }));
 }
@@ -78,18 +79,15 @@ class EvaluationSessionTest : public QObject {
 
 private slots:
     void aWholeSessionFromNewToReopen() {
-        QTemporaryDir dataDir;
-        qputenv("BIDSIM_DATA_DIR", dataDir.path().toUtf8());
+        testing::ProgramDataFolder dataDir;
         const QStringList firms{"甲建设公司", "乙建工集团", "丙路桥公司", "丁市政公司", "戊安装公司", "己园林公司"};
-        grid::Grid registry(3, 7, 1, 1);
-        for (int i = 0; i < firms.size(); ++i) registry.setText(1, i + 1, firms[i].toStdString());
-        storage::saveGridToFile(registry, QFile::encodeName(dataDir.filePath("BidUnit.but")).toStdString());
+        testing::writeRegistry(dataDir.path(), firms);
 
         MainWindow window;
         window.resize(1200, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.findChild<QAction*>("BarNew")->trigger();
+        testing::trigger(window, "BarNew");
         ProjectWindow* project = window.activeProjectWindow();
         QVERIFY(project);
 
@@ -110,7 +108,7 @@ private slots:
         }
 
         ModalAnswers answers;
-        window.findChild<QAction*>("BarSum")->trigger();
+        testing::trigger(window, "BarSum");
         QVERIFY(answers.seen.empty());
         QCOMPARE(child<QLineEdit>(*project, "TxtHightCost")->text(), QStringLiteral("95"));
         QCOMPARE(child<QLineEdit>(*project, "TxtMidCost")->text(), QStringLiteral("83.28"));
@@ -150,15 +148,15 @@ private slots:
         for (int row = 1; row < sheet.rowCount(); ++row) statuses << QString::fromStdString(sheet.text(kStatusColumn, row));
         const QString path = dataDir.filePath("session.qtd");
         answers.chooseFile(path);
-        window.findChild<QAction*>("MenSave")->trigger();
+        testing::trigger(window, "MenSave");
         QCOMPARE(project->windowTitle(), path);
         answers.click(QMessageBox::No);
-        window.findChild<QAction*>("MenClose")->trigger();
+        testing::trigger(window, "MenClose");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.projectWindows().isEmpty());
 
         answers.chooseFile(path);
-        window.findChild<QAction*>("MenOpen")->trigger();
+        testing::trigger(window, "MenOpen");
         ProjectWindow* reopened = window.activeProjectWindow();
         QVERIFY(reopened);
         QCOMPARE(reopened->sheet().rowCount(), 6);

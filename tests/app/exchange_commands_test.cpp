@@ -55,12 +55,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 QString registryPath(const QTemporaryDir& folder) { return folder.filePath(QStringLiteral("BidUnit.but")); }
 
-void writeRegistry(const QTemporaryDir& folder, const QStringList& firms) {
-    grid::Grid registry(2, 1 + static_cast<int>(firms.size()), 1, 1);
-    for (int i = 0; i < firms.size(); ++i) registry.setText(1, i + 1, firms[i].toStdString());
-    storage::saveGridToFile(registry, QFile::encodeName(registryPath(folder)).toStdString());
-}
-
 QStringList registryFirms(const QTemporaryDir& folder) {
     grid::Grid registry(2, 1, 1, 1);
     storage::loadGridFromFile(registry, QFile::encodeName(registryPath(folder)).toStdString());
@@ -144,7 +138,7 @@ private slots:
 
     void init() {
         dataDir_ = std::make_unique<testing::ProgramDataFolder>();
-        writeRegistry(*dataDir_, {"甲建筑工程有限公司", "戊公司"});
+        testing::writeRegistry(dataDir_->path(), {"甲建筑工程有限公司", "戊公司"});
         main_ = std::make_unique<MainWindow>();
     }
 

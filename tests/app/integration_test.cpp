@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "app_test_support.h"
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/about_box.h"
@@ -45,22 +46,11 @@ using project::ProjectWindow;
 using testing::answerNextModal;
 using testing::ModalAnswers;
 using testing::squeezed;
+using testing::trigger;
 
 namespace {
 
 const QStringList kFirms{"甲建设公司", "乙建工集团", "丙路桥公司", "丁市政公司", "戊安装公司", "己园林公司"};
-
-void trigger(const MainWindow& window, const char* name) {
-    QAction* action = window.findChild<QAction*>(QString::fromLatin1(name));
-    if (!action) qFatal("no command item %s", name);
-    action->trigger();
-}
-
-void writeRegistry(const QString& folder, const QStringList& firms) {
-    grid::Grid registry(2, 1 + static_cast<int>(firms.size()), 1, 1);
-    for (int i = 0; i < firms.size(); ++i) registry.setText(1, i + 1, firms[i].toStdString());
-    storage::saveGridToFile(registry, QFile::encodeName(folder + QStringLiteral("/BidUnit.but")).toStdString(), true);
-}
 
 // A new project with every registry firm extracted, priced and the parameters filled in.
 ProjectWindow* newPricedProject(MainWindow& window) {
@@ -90,17 +80,16 @@ int countOf(const QString& text, const QString& part) { return static_cast<int>(
 class IntegrationTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dataDir_;
+    std::unique_ptr<testing::ProgramDataFolder> dataDir_;
 
 private slots:
     void init() {
-        dataDir_ = std::make_unique<QTemporaryDir>();
-        qputenv("BIDSIM_DATA_DIR", dataDir_->path().toUtf8());
+        dataDir_ = std::make_unique<testing::ProgramDataFolder>();
         testing::useCjkFonts();
-        writeRegistry(dataDir_->path(), kFirms);
+        testing::writeRegistry(dataDir_->path(), kFirms);
     }
 
-    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void cleanup() { testing::flushDeletes(); }
 
     void analysisChartsTheValidBidsOnTheChartPage() {
         MainWindow window;

@@ -36,6 +36,7 @@ using project::ProjectWindow;
 using testing::ModalAnswers;
 using testing::flushDeletes;
 using testing::trigger;
+using testing::writeRegistry;
 
 namespace {
 
@@ -59,12 +60,6 @@ bool projectCommandsAre(const MainWindow& window, bool on) {
     for (const QString& name : kProjectCommands)
         if (action(window, name)->isEnabled() != on) return false;
     return true;
-}
-
-void writeRegistry(const QString& folder, const QStringList& firms) {
-    grid::Grid registry(3, 1 + static_cast<int>(firms.size()), 1, 1);
-    for (int i = 0; i < firms.size(); ++i) registry.setText(1, i + 1, firms[i].toStdString());
-    storage::saveGridToFile(registry, QFile::encodeName(folder + QStringLiteral("/BidUnit.but")).toStdString());
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
