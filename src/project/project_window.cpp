@@ -101,7 +101,6 @@ ProjectWindow::~ProjectWindow() {
     // makes the edit menu ask for the active window.
     host_.projectWindowDestroyed(this);
     delete undoStack_;
-    undoStack_ = nullptr;
 }
 
 template <typename Command>
