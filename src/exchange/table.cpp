@@ -57,6 +57,22 @@ void TableBuilder::appendRow(std::vector<std::string> cells) {
     table_.rows.push_back(std::move(cells));
 }
 
+std::size_t chooseSheet(const SheetList& list, std::string_view name, const std::string& source) {
+    const auto& sheets = list.sheets;
+    if (!name.empty()) {
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            if (sheets[i].name == name) return i;
+        std::string names;
+        for (const auto& sheet : sheets) names += (names.empty() ? "“" : "、“") + sheet.name + "”";
+        throw ExchangeError(source, "中没有名为“" + std::string(name) + "”的工作表" +
+                                        (names.empty() ? std::string("。") : "，工作表有：" + names + "。"));
+    }
+    if (list.activeIndex < sheets.size() && !sheets[list.activeIndex].hidden) return list.activeIndex;
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        if (!sheets[i].hidden) return i;
+    throw ExchangeError(source, "中没有可见的工作表。");
+}
+
 Table TableBuilder::take() { return std::move(table_); }
 
 std::string columnLetters(std::size_t col) {

@@ -7,16 +7,51 @@
 
 namespace bidsim::exchange {
 
-// What a reader takes from a spreadsheet or CSV file: the texts of the cells as
-// the user sees them, row by row. rows[i] is the file's row i + 1 and
-// rows[i][c] its column c (0 is A); rows end at their last cell with a value.
+// A cell of a table, row and column from 0.
+struct CellPlace {
+    std::size_t row = 0;
+    std::size_t col = 0;
+    bool operator==(const CellPlace&) const = default;
+};
+
+// What a reader takes from a spreadsheet or CSV file: the texts of the cells,
+// row by row. rows[i] is the file's row i + 1 and rows[i][c] its column c
+// (0 is A); rows end at their last cell with a value. A number cell of a
+// workbook is its stored value in general form, whatever its number format
+// shows; a formula cell is its saved result.
 struct Table {
     std::vector<std::vector<std::string>> rows;
+    // The worksheet read; empty for a CSV file.
+    std::string sheetName;
+    // Rows (from 0, ascending) that the sheet hides. They are data and are read.
+    std::vector<std::size_t> hiddenRows;
+    // Formula cells saved without a result (their text is empty in rows).
+    std::vector<CellPlace> formulasWithoutValue;
 
     // The text at (row, col), empty outside the table.
     const std::string& cell(std::size_t row, std::size_t col) const;
     std::size_t columnCount() const;
 };
+
+// A worksheet of a workbook as its tab shows it.
+struct SheetEntry {
+    std::string name;
+    bool hidden = false;  // hidden or very hidden
+    bool operator==(const SheetEntry&) const = default;
+};
+
+// The worksheets of a workbook in tab order, and the tab it was saved on.
+struct SheetList {
+    std::vector<SheetEntry> sheets;
+    std::size_t activeIndex = 0;
+    bool operator==(const SheetList&) const = default;
+};
+
+// The sheet an import reads: the one named (a hidden one too), else the active
+// sheet when it is visible, else the first visible one. Throws ExchangeError
+// naming `source` for a name the workbook lacks (listing the sheets it has) or
+// a workbook without a visible sheet.
+std::size_t chooseSheet(const SheetList& list, std::string_view name, const std::string& source);
 
 // How far a file may reach before it is refused: a project holds at most
 // 65,535 bid rows, and a table of them needs a little more for its title,

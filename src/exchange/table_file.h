@@ -23,5 +23,8 @@ Table readTableFile(const std::string& path, const std::string& sheetName = {});
 
 // The worksheet names of a workbook file; empty for a CSV file.
 std::vector<std::string> tableSheetNames(const std::string& path);
+// The worksheets of a workbook file with their hidden state and the active
+// tab; no sheets for a CSV file.
+SheetList tableSheets(const std::string& path);
 
 }  // namespace bidsim::exchange

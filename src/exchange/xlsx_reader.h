@@ -19,5 +19,7 @@ Table readXlsx(std::string_view bytes, const std::string& source, const std::str
 
 // The names of the workbook's worksheets, in their order.
 std::vector<std::string> xlsxSheetNames(std::string_view bytes, const std::string& source);
+// The worksheets with their hidden state and the active tab (bookViews).
+SheetList xlsxSheets(std::string_view bytes, const std::string& source);
 
 }  // namespace bidsim::exchange
