@@ -180,7 +180,7 @@ private slots:
         strategy::StrategyRequest request;
         request.row = 3;
         request.quotesFen = strategy::quoteSteps(90'000'000, 98'000'000, 200'000);
-        request.candidates.kFactor = strategy::candidateTexts("0.95:1.00:0.01");
+        request.candidates.kFactor = strategy::candidateTexts("0.95:1.00:0.01", "K");
         request.candidates.normRule = {0, 4, 5};
         request.spread = strategy::Spread{3, 500, 0};
         const auto direct = strategy::runStrategy(source.bids, strategy::planStrategy(source.bids, request), 1);
