@@ -29,7 +29,7 @@
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
 #include "strategy/result_csv.h"
-#include "strategy/quote_range.h"
+#include "strategy/default_quotes.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_types.h"
 
@@ -321,7 +321,7 @@ void StrategyPage::refreshFromProject() {
     // about 200 round steps; figures that are not amounts in 元 give no default.
     if (quoteFrom_->text().trimmed().isEmpty() && quoteTo_->text().trimmed().isEmpty()) {
         try {
-            const strategy::QuoteRange range = strategy::roundQuoteRange(
+            const strategy::DefaultQuotes range = strategy::defaultQuotes(
                 strategy::fenOf(warningValue_.toStdString()), strategy::fenOf(upperLimit_.toStdString()), kDefaultSteps);
             quoteFrom_->setText(QString::fromStdString(strategy::yuanText(range.fromFen)));
             quoteTo_->setText(QString::fromStdString(strategy::yuanText(range.toFen)));

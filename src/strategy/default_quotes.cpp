@@ -1,4 +1,4 @@
-#include "strategy/quote_range.h"
+#include "strategy/default_quotes.h"
 
 #include <limits>
 
@@ -26,11 +26,11 @@ long long ceilingDivision(long long value, long long divisor) {
 
 }  // namespace
 
-QuoteRange roundQuoteRange(long long lowFen, long long highFen, long long steps) {
+DefaultQuotes defaultQuotes(long long lowFen, long long highFen, long long steps) {
     if (steps <= 0 || lowFen >= highFen) throw StrategyError("报价范围的起点必须小于终点");
     // Both ends lie within what a price cell holds, so the span does not overflow.
     const long long span = highFen - lowFen;
-    QuoteRange range;
+    DefaultQuotes range;
     range.stepFen = roundStepOf(ceilingDivision(span, steps));
     range.fromFen = ceilingDivision(lowFen, range.stepFen) * range.stepFen;
     range.toFen = highFen;

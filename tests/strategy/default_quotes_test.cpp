@@ -2,13 +2,13 @@
 
 #include <tuple>
 
-#include "strategy/quote_range.h"
+#include "strategy/default_quotes.h"
 #include "strategy/strategy_types.h"
 
 namespace bidsim::strategy {
 namespace {
 
-TEST(QuoteRange, StepsAreOneTwoOrFiveTimesAPowerOfTenAndQuotesStartOnAStep) {
+TEST(DefaultQuotes, StepsAreOneTwoOrFiveTimesAPowerOfTenAndQuotesStartOnAStep) {
     struct Case {
         long long low, high, steps;
         long long from, to, step;
@@ -28,14 +28,14 @@ TEST(QuoteRange, StepsAreOneTwoOrFiveTimesAPowerOfTenAndQuotesStartOnAStep) {
         {99999999999999989, 99999999999999999, 3, 99999999999999990, 99999999999999999, 5},
     };
     for (const Case& c : cases) {
-        const QuoteRange r = roundQuoteRange(c.low, c.high, c.steps);
+        const DefaultQuotes r = defaultQuotes(c.low, c.high, c.steps);
         EXPECT_EQ(r.fromFen, c.from) << c.low << ".." << c.high;
         EXPECT_EQ(r.toFen, c.to) << c.low << ".." << c.high;
         EXPECT_EQ(r.stepFen, c.step) << c.low << ".." << c.high;
         EXPECT_LE((c.high - c.low) / r.stepFen, c.steps) << c.low << ".." << c.high;
     }
     for (auto [low, high, steps] : {std::tuple{5LL, 5LL, 200LL}, {6LL, 5LL, 200LL}, {0LL, 5LL, 0LL}}) {
-        EXPECT_THROW(roundQuoteRange(low, high, steps), StrategyError) << low << ".." << high;
+        EXPECT_THROW(defaultQuotes(low, high, steps), StrategyError) << low << ".." << high;
     }
 }
 
