@@ -336,7 +336,8 @@ private slots:
             sheet.setText(evaluation::kValidityColumn, row, "1");
             sheet.setText(evaluation::kScoreColumn, row, row == 1 ? "95.5" : "90");
         }
-        window->project().setChart(evaluation::chartPointsOf(sheet));
+        window->project().setChart(
+            std::make_shared<const std::vector<evaluation::ChartPoint>>(evaluation::chartPointsOf(sheet)));
         auto chooseSize = [](int width, int height) {
             return [=](QWidget* modal, ModalAnswers& answers) {
                 auto* dialog = qobject_cast<project::ChartImageDialog*>(modal);
