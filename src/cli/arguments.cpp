@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <system_error>
 #include <string_view>
+
+#include "evaluation/numbers.h"
+#include "strategy/typed_text.h"
 
 namespace bidsim::cli {
 
@@ -86,6 +91,15 @@ std::uint64_t wholeNumber(std::string_view name, const std::string& value, std::
     return number;
 }
 
+// The K factor text of evaluate, full-width forms read as plain ones: blank
+// (the program counts it as 1) or a number the program reads.
+std::string kFactorNamed(const std::string& value) {
+    const std::string text = strategy::plainWidthText(value);
+    const bool readable = !std::isnan(evaluation::readNumber(text, std::numeric_limits<double>::quiet_NaN()));
+    if (!evaluation::isBlankText(text) && !readable) throw UsageError("--k takes a number such as 0.95, not '" + value + "'");
+    return text;
+}
+
 double percentNamed(const std::string& value) {
     double number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -124,7 +138,7 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
 void applyOption(Request& request, std::string_view name, const std::string& value) {
     if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
     else if (name == "--format") request.format = formatNamed(value, request.command);
-    else if (name == "--k") request.kFactor = value;
+    else if (name == "--k") request.kFactor = kFactorNamed(value);
     else if (name == "--award") request.awardRule = awardNamed(value);
     else if (name == "--save") request.savePath = value;
     else if (name == "-o") request.outputPath = value;

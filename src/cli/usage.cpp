@@ -69,8 +69,9 @@ Options
                         warningValue, basePrice, bestScore, awardCaption,
                         validCount, and first and second ({"row", "firm",
                         "price", "score"} or null).
-  --k TEXT              K factor text for evaluate (default "1"; an empty or
-                        unreadable text counts as 1, as in the program).
+  --k TEXT              K factor text for evaluate (default "1"; an empty
+                        text counts as 1, as in the program; a text that is
+                        not a number is bad usage).
   --award highest|lowest
                         Award rule for evaluate: highest commercial score
                         (default) or lowest valid price.
@@ -89,9 +90,11 @@ Options
   --from A --to B --step S
                         strategy: the quotes to try.
   --k, --limit-reduction, --warning-reduction LIST
-                        strategy: candidate texts of the K factor and the two
-                        reduction rates, "0.95,0.97,1" or A:B:STEP
-                        ("0.95:1.00:0.01"). Default: the project's own value.
+                        strategy: candidate numbers of the K factor and the
+                        two reduction rates, separated by commas, semicolons,
+                        "、" or blanks ("0.95,0.97,1", full-width forms too),
+                        or A:B:STEP ("0.95:1.00:0.01"); anything else is bad
+                        usage. Default: the project's own value.
   --cost-rule, --norm-rule LIST
                         strategy: candidate averaging rules 0 to 5, same forms.
   --award highest|lowest
