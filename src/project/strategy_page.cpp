@@ -28,8 +28,8 @@
 #include "storage/safe_file.h"
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
-#include "strategy/result_csv.h"
 #include "strategy/default_quotes.h"
+#include "strategy/result_csv.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_types.h"
 
