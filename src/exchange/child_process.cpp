@@ -12,14 +12,6 @@
 
 #include "exchange/exchange_error.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BIDSIM_SANITIZED_ADDRESSES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define BIDSIM_SANITIZED_ADDRESSES 1
-#endif
-#endif
-
 namespace bidsim::exchange {
 
 namespace {
@@ -35,13 +27,11 @@ std::size_t addressSpaceBytes() {
 void limitChild(const ChildLimits& limits) {
     const rlimit cpu{limits.cpuSeconds, limits.cpuSeconds + 1};
     ::setrlimit(RLIMIT_CPU, &cpu);
-#ifndef BIDSIM_SANITIZED_ADDRESSES
-    // Sanitizers reserve terabytes of shadow memory: a cap on the address
-    // space would stop them, not the reader.
-    const rlim_t space = addressSpaceBytes() + limits.extraMemoryBytes;
-    const rlimit memory{space, space};
-    ::setrlimit(RLIMIT_AS, &memory);
-#endif
+    if constexpr (kChildMemoryCapped) {
+        const rlim_t space = addressSpaceBytes() + limits.extraMemoryBytes;
+        const rlimit memory{space, space};
+        ::setrlimit(RLIMIT_AS, &memory);
+    }
 }
 
 [[noreturn]] void answerAndExit(int fd, const std::string& answer) {

@@ -7,9 +7,26 @@
 
 namespace bidsim::exchange {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BIDSIM_SANITIZED_ADDRESSES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define BIDSIM_SANITIZED_ADDRESSES 1
+#endif
+#endif
+
+// Sanitizers reserve terabytes of shadow memory: a cap on the address space
+// would stop them, not the reader, so their builds leave memory uncapped.
+#ifdef BIDSIM_SANITIZED_ADDRESSES
+inline constexpr bool kChildMemoryCapped = false;
+#else
+inline constexpr bool kChildMemoryCapped = true;
+#endif
+
 // How far a child process may go before it is stopped.
 struct ChildLimits {
-    std::size_t extraMemoryBytes = std::size_t{1} << 30;  // address space beyond what the child starts with
+    // Address space beyond what the child starts with (see kChildMemoryCapped).
+    std::size_t extraMemoryBytes = std::size_t{1} << 30;
     unsigned cpuSeconds = 20;
     std::chrono::seconds wallTime{60};
     std::size_t maxAnswerBytes = std::size_t{1} << 28;

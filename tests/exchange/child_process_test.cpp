@@ -39,8 +39,8 @@ TEST(ChildProcess, TurnsAChildThatFailsOrGoesTooFarIntoTheFailure) {
     EXPECT_EQ(reasonOf([]() -> std::string { for (;;) ::pause(); }, small), kFailure);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 TEST(ChildProcess, StopsAChildThatAllocatesBeyondItsMemory) {
+    if (!kChildMemoryCapped) GTEST_SKIP() << "sanitizer builds leave the child's memory uncapped";
     ChildLimits limits;
     limits.extraMemoryBytes = std::size_t{64} << 20;
     EXPECT_EQ(reasonOf([] {
@@ -50,7 +50,6 @@ TEST(ChildProcess, StopsAChildThatAllocatesBeyondItsMemory) {
               }, limits),
               kFailure);
 }
-#endif
 
 }  // namespace
 }  // namespace bidsim::exchange
