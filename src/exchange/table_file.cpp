@@ -50,4 +50,20 @@ std::vector<std::string> tableSheetNames(const std::string& path) {
     return {};
 }
 
+
+SheetList tableSheets(const std::string& path) {
+    const std::string bytes = readLimited(path);
+    switch (tableFormatOf(bytes)) {
+    case TableFormat::Xlsx: return xlsxSheets(bytes, path);
+    case TableFormat::Xls: {
+        // The .xls list with hidden state and active tab belongs here.
+        SheetList list;
+        for (std::string& name : xlsSheetNames(path, path)) list.sheets.push_back({std::move(name), false});
+        return list;
+    }
+    case TableFormat::Csv: break;
+    }
+    return {};
+}
+
 }  // namespace bidsim::exchange

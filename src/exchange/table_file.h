@@ -15,8 +15,9 @@ enum class TableFormat { Csv, Xlsx, Xls };
 TableFormat tableFormatOf(std::string_view bytes);
 
 // Reads the table of a .csv, .xlsx or .xls file, refusing files larger than
-// kMaxTableFileBytes. `sheetName` picks a worksheet of a workbook (the first
-// when empty); a CSV file has no sheets and ignores it. A file that cannot be
+// kMaxTableFileBytes. `sheetName` picks a worksheet of a workbook (as
+// chooseSheet does: when empty, the active sheet if visible, else the first
+// visible one); the table names the sheet it came from. A CSV file has no sheets and ignores it. A file that cannot be
 // read throws storage::FileAccessError, every other failure ExchangeError;
 // both name the path.
 Table readTableFile(const std::string& path, const std::string& sheetName = {});
