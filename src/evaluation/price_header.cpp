@@ -65,8 +65,10 @@ ColumnHeader readColumnHeader(std::string_view header) {
 
 bool saysTenThousandYuan(std::string_view line) {
     const std::string text = compacted(line);
-    const auto at = text.find("单位:");
-    return at != std::string::npos && text.compare(at + 4, 6, "万元") == 0;
+    constexpr std::string_view kUnit = "单位:";
+    constexpr std::string_view kTenThousandYuan = "万元";
+    const auto at = text.find(kUnit);
+    return at != std::string::npos && std::string_view(text).substr(at + kUnit.size()).starts_with(kTenThousandYuan);
 }
 
 std::string shiftDecimalPoint(std::string_view price, int places) {

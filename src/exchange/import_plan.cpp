@@ -209,6 +209,18 @@ ImportColumns guessByContent(const Table& table) {
         double largest = 0;
     };
     std::vector<ColumnStats> stats(table.columnCount());
+    // A column headed by a rate, an amount in words or another unit (让利率,
+    // 工期(天)) never holds the prices, however many numbers it has.
+    std::vector<bool> noAmounts(stats.size(), false);
+    for (std::size_t r = 0; r < std::min(table.rows.size(), kHeaderSearchRows); ++r) {
+        const auto& row = table.rows[r];
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            const auto price = priceOf(row[col]);
+            if ((!price || price->empty()) &&
+                evaluation::readColumnHeader(row[col]).unit == evaluation::AmountUnit::NotAnAmount)
+                noAmounts[col] = true;
+        }
+    }
     std::size_t sampled = 0;
     for (const auto& row : table.rows) {
         if (rowIsEmpty(row) || isTotalLine(row)) continue;
@@ -227,7 +239,7 @@ ImportColumns guessByContent(const Table& table) {
     ImportColumns columns;
     for (std::size_t col = 0; col < stats.size(); ++col) {
         const ColumnStats& s = stats[col];
-        if (s.numbers > 0 && s.numbers >= s.names &&
+        if (s.numbers > 0 && s.numbers >= s.names && !noAmounts[col] &&
             (columns.priceColumn == kNoColumn || s.largest > stats[columns.priceColumn].largest))
             columns.priceColumn = col;
     }
@@ -460,7 +472,8 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
         const std::string& firmCell = table.cell(r, columns.firmColumn);
         const std::string& priceCell = table.cell(r, columns.priceColumn);
         auto skip = [&](SkipReason reason) { plan.skipped.push_back({fileRow, reason}); };
-        if (columns.headerRow && r < *columns.headerRow) skip(SkipReason::Title);
+        if (columns.headerRow && r + 1 == *columns.headerRow && firmHeaderScore(firmCell) > 0) skip(SkipReason::Header);
+        else if (columns.headerRow && r < *columns.headerRow) skip(SkipReason::Title);
         else if (columns.headerRow && r == *columns.headerRow) skip(SkipReason::Header);
         else if (rowIsEmpty(row)) skip(SkipReason::Empty);
         else if (isTotalLine(row)) skip(SkipReason::Total);

@@ -8,6 +8,8 @@
 
 #include <exception>
 
+#include "evaluation/chart_points.h"
+#include "evaluation/evaluation_apply.h"
 #include "evaluation/price_text.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_copy.h"
@@ -42,6 +44,31 @@ void ProjectWindow::recordSheetEdit(const QString& name, int firstRow, int lastR
 
 void ProjectWindow::recordBidRowsEdit(const QString& name, const std::function<void()>& edit) {
     recordSheetEdit(name, sheet().fixedRows(), sheet().rowCount() - 1, edit);
+}
+
+void ProjectWindow::recordBidRowsImport(const QString& name, const std::function<void()>& edit) {
+    const evaluation::Results resultsBefore = document_.results();
+    const bool chartedBefore = document_.chart().has_value();
+    std::exception_ptr failure;
+    grid::GridChange change = grid::GridChange::record(sheet(), sheet().fixedRows(), sheet().rowCount() - 1, [&] {
+        try {
+            edit();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure) {
+        if (!change.changesNothing()) pushSheetStep(name, std::move(change));
+        std::rethrow_exception(failure);
+    }
+    evaluation::clearRunResults(document_);
+    if (change.changesNothing() && document_.results() == resultsBefore) return;
+    // The chart is drawn again from the sheet the undo gives back, as after a run.
+    pushSheetStep(name, std::move(change), [this, resultsBefore, resultsAfter = document_.results(), chartedBefore](bool undone) {
+        document_.setResults(undone ? resultsBefore : resultsAfter);
+        if (undone && chartedBefore) document_.setChart(evaluation::chartPointsOf(document_.sheet()));
+        else document_.setChart(std::nullopt);
+    });
 }
 
 namespace {

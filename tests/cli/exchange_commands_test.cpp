@@ -49,7 +49,8 @@ TEST_F(ExchangeCommands, ImportEvaluateExportImportGivesTheSameBids) {
     expectDone({"import", kFixtures + "opening_record.xlsx", "--into", base, "-o", imported});
     const auto importedBids = bids(imported);
     ASSERT_EQ(importedBids.size(), 3u);
-    EXPECT_EQ(importedBids[0], (std::pair<std::string, std::string>{"甲建筑工程有限公司", "1234567.50"}));
+    // The amount the workbook stores, not its "#,##0.00" text.
+    EXPECT_EQ(importedBids[0], (std::pair<std::string, std::string>{"甲建筑工程有限公司", "1234567.5"}));
 
     const std::string evaluated = dir.path("evaluated.qtd");
     expectDone({"evaluate", imported, "--save", evaluated});
