@@ -37,10 +37,9 @@ AmountUnit unitOf(std::string_view unit) {
     for (std::string_view foreign : {"美元", "港元", "欧元", "日元", "澳元", "英镑"})
         if (contains(unit, foreign)) return AmountUnit::NotAnAmount;
     if (contains(unit, "万元")) return AmountUnit::TenThousandYuan;
-    if (contains(unit, "元") || contains(unit, "人民币") || contains(unit, "小写") || contains(unit, "RMB") ||
-        contains(unit, "含税"))
-        return AmountUnit::Yuan;
-    return AmountUnit::NotAnAmount;
+    if (contains(unit, "元") || contains(unit, "人民币") || contains(unit, "小写") || contains(unit, "RMB")) return AmountUnit::Yuan;
+    // "(含税)", "(总价)", "(天)": says nothing of the amount's unit.
+    return AmountUnit::Unsaid;
 }
 
 }  // namespace

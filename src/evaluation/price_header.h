@@ -7,10 +7,10 @@ namespace bidsim::evaluation {
 
 // What a column header says about the amounts under it.
 enum class AmountUnit {
-    Unsaid,           // no unit: read as yuan
+    Unsaid,           // no unit, or none of money ("(含税)", "(天)"): read as yuan
     Yuan,             // 元, 人民币, 小写
     TenThousandYuan,  // 万元: each amount is to be multiplied by 10,000
-    NotAnAmount,      // a rate (率, %), an amount in words (大写) or another unit
+    NotAnAmount,      // a rate (率, %), an amount in words (大写) or in another currency
 };
 
 struct ColumnHeader {

@@ -209,8 +209,8 @@ ImportColumns guessByContent(const Table& table) {
         double largest = 0;
     };
     std::vector<ColumnStats> stats(table.columnCount());
-    // A column headed by a rate, an amount in words or another unit (让利率,
-    // 工期(天)) never holds the prices, however many numbers it has.
+    // A column headed by a rate, an amount in words or another currency
+    // (让利率, 报价(美元)) never holds the prices, however many numbers it has.
     std::vector<bool> noAmounts(stats.size(), false);
     for (std::size_t r = 0; r < std::min(table.rows.size(), kHeaderSearchRows); ++r) {
         const auto& row = table.rows[r];
@@ -451,7 +451,7 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
     const evaluation::AmountUnit unit = priceUnitOf(table, columns);
     if (unit == evaluation::AmountUnit::NotAnAmount)
         throw ExchangeError(source, "的报价列（" + columnNamed(table, columns, columns.priceColumn) +
-                                        "）不是以元为单位的金额（费率、大写金额或其他单位），请选择报价列，没有导入任何内容。");
+                                        "）不是以元为单位的金额（费率、大写金额或外币），请选择报价列，没有导入任何内容。");
 
     ImportPlan plan;
     plan.columns = columns;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <exception>
 
 #include "evaluation/chart_points.h"
@@ -133,6 +134,17 @@ void ProjectWindow::paste() {
         recordSheetEdit(QStringLiteral("粘贴"), plan.firstRow, plan.lastRow(),
                         [&] { evaluation::applySheetPaste(sheet(), plan); });
         showPage(EvaluationPageIndex);
+        QStringList told;
+        if (plan.fromTenThousandYuan) told << QStringLiteral("粘贴内容的报价单位为万元，已换算为元。");
+        if (!plan.warnings.empty()) {
+            told << QStringLiteral("请核对：");
+            constexpr std::size_t kShownWarnings = 12;
+            for (std::size_t i = 0; i < std::min(plan.warnings.size(), kShownWarnings); ++i)
+                told << QString::fromStdString(plan.warnings[i]);
+            if (plan.warnings.size() > kShownWarnings) told << QStringLiteral("……共 %1 条").arg(plan.warnings.size());
+        }
+        if (!told.isEmpty())
+            askUser(this, promptCaption(), told.join(QLatin1Char('\n')), QMessageBox::Information, QMessageBox::Ok);
     });
 }
 

@@ -26,7 +26,8 @@ TEST(PriceHeader, ReadsTheUnitAndTellsRatesAndWordsFromAmounts) {
         {"让利率", "让利率", AmountUnit::NotAnAmount},
         {"投标报价（大写）", "投标报价", AmountUnit::NotAnAmount},
         {"报价(美元)", "报价", AmountUnit::NotAnAmount},
-        {"工期(天)", "工期", AmountUnit::NotAnAmount},
+        {"报价(含税)", "报价", AmountUnit::Unsaid},
+        {"工期(天)", "工期", AmountUnit::Unsaid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
