@@ -426,8 +426,25 @@ void warnOfSuspectPrices(const Table& table, ImportPlan& plan) {
         largest = std::max(largest, std::abs(evaluation::readNumber(bid.price)));
     }
     if (anyPrice && largest < kSmallestLikelyPrice) {
-        plan.warnings.push_back({0, "报价列（" + columnNamed(table, plan.columns, plan.columns.priceColumn) +
-                                        "）的数都小于 100，可能是费率或其他单位，请确认报价列是否选对"});
+        // The column with the largest amounts in the bid rows, if it holds real amounts.
+        std::size_t moneyColumn = kNoColumn;
+        double money = kSmallestLikelyPrice;
+        for (const ImportedBid& bid : plan.bids) {
+            const auto& row = table.rows[bid.fileRow - 1];
+            for (std::size_t col = 0; col < row.size(); ++col) {
+                if (col == plan.columns.priceColumn || col == plan.columns.firmColumn) continue;
+                const auto price = priceOf(row[col]);
+                if (!price || price->empty()) continue;
+                const double value = evaluation::readNumber(*price);
+                if (value >= money) {
+                    money = value;
+                    moneyColumn = col;
+                }
+            }
+        }
+        std::string text = "报价列（" + columnNamed(table, plan.columns, plan.columns.priceColumn) + "）的数都小于 100";
+        if (moneyColumn != kNoColumn) text += "，而 " + columnNamed(table, plan.columns, moneyColumn) + "有更大的金额";
+        plan.warnings.push_back({0, text + "，可能是费率或其他单位，请确认报价列是否选对"});
     }
     for (const evaluation::SuspectPrice& suspect : evaluation::suspectPrices(read))
         plan.warnings.push_back({plan.bids[suspect.index].fileRow, suspect.text});

@@ -152,6 +152,15 @@ TEST(ImportPlan, RefusesARateOrWordsColumnChosenAsThePriceColumn) {
     EXPECT_EQ(planImport(table, guessImportColumns(table), "t.xlsx").bids, (std::vector<ImportedBid>{{2, "甲", "10000"}}));
 }
 
+TEST(ImportPlan, APriceColumnOfSmallNumbersIsNamedWithTheLargerColumn) {
+    const Table table = tableOf({{"投标单位", "报价", "工程量"}, {"甲", "3.55", "12345678"}, {"乙", "4.1", "12270000"}});
+    const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
+    ASSERT_EQ(plan.warnings.size(), 1u);
+    EXPECT_EQ(plan.warnings[0].fileRow, 0u);
+    EXPECT_NE(plan.warnings[0].text.find("B 列“报价”"), std::string::npos) << plan.warnings[0].text;
+    EXPECT_NE(plan.warnings[0].text.find("C 列“工程量”有更大的金额"), std::string::npos) << plan.warnings[0].text;
+}
+
 TEST(ImportPlan, UnderANoteLineOnlyPricedLinesAreBids) {
     const Table table = tableOf({{"投标单位", "报价"},
                                  {"甲", "1000000"},
