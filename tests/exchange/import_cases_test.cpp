@@ -70,6 +70,10 @@ TEST(ImportCases, TakesTheRightPricesOrWarns) {
          false, {3, 4, 5, 6}},
         {"=\"12345678.90\" cells of a platform's CSV", "text_formula.csv", "",
          {{"甲公司", "12345678.90"}, {"乙公司", "12270000.00"}}},
+        {"LibreOffice's .ods: amounts as stored", "number_formats.ods", "",
+         {{"甲公司", "12345678.9"}, {"乙公司", "11802500"}, {"丙公司", "13020000.55"}}},
+        {"hidden rows of an .ods are data", "hidden_rows.ods", "",
+         {{"甲公司", "12345678.9"}, {"乙公司", "12270000"}, {"丙公司", "12400000"}, {"丁公司", "12500000"}}},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,7 +122,6 @@ TEST(ImportCases, RefusesClearlyNamingFileAndRow) {
         {"a price formula without a saved result", "formula_without_value.xlsx", "", "第 5 行的报价是公式，没有计算结果"},
         {"a table with a header and no bid", "header_only.csv", "", "没有投标行"},
         {"a worksheet declaring entities", "entities.xlsx", "", "声明了实体"},
-        {"an OpenDocument spreadsheet", "number_formats.ods", "", "OpenDocument"},
         {"a rate column and nothing else", "rate_columns.xlsx", "让利率", "找不到“报价(元)”列"},
         {"a sheet the workbook lacks", "sheets.xlsx", "报价", "工作表有：“旧报价”、“说明”、“开标记录”"},
     };
@@ -134,20 +137,13 @@ TEST(ImportCases, RefusesClearlyNamingFileAndRow) {
     }
 }
 
-TEST(ImportCases, AnOdsNamedXlsxIsToldAsOpenDocument) {
+TEST(ImportCases, AnOdsNamedXlsxIsReadAsOds) {
     const std::string renamed = (std::filesystem::temp_directory_path() / "bidsim_import_ods_named.xlsx").string();
     std::filesystem::copy_file(kFixtures + "number_formats.ods", renamed, std::filesystem::copy_options::overwrite_existing);
-    EXPECT_THROW(
-        {
-            try {
-                readTableFile(renamed);
-            } catch (const ExchangeError& e) {
-                EXPECT_NE(std::string(e.what()).find("OpenDocument"), std::string::npos) << e.what();
-                throw;
-            }
-        },
-        ExchangeError);
+    const Table table = readTableFile(renamed);
     std::filesystem::remove(renamed);
+    EXPECT_EQ(table.sheetName, "开标记录");
+    EXPECT_EQ(table.cell(2, 2), "12345678.9");
 }
 
 TEST(ImportCases, WorkbooksListTheirSheetsHiddenStateAndActiveTab) {
@@ -157,6 +153,8 @@ TEST(ImportCases, WorkbooksListTheirSheetsHiddenStateAndActiveTab) {
     EXPECT_EQ(table.sheetName, "开标记录");
     EXPECT_TRUE(tableSheets(kFixtures + "header_only.csv").sheets.empty());
     EXPECT_EQ(readTableFile(kFixtures + "hidden_rows.xlsx").hiddenRows, (std::vector<std::size_t>{3, 4}));
+    EXPECT_EQ(readTableFile(kFixtures + "hidden_rows.ods").hiddenRows, (std::vector<std::size_t>{3, 4}));
+    EXPECT_EQ(tableSheets(kFixtures + "hidden_rows.ods"), (SheetList{{{"开标记录", false}}, 0}));
     EXPECT_EQ(readTableFile(kFixtures + "formula_without_value.xlsx").formulasWithoutValue,
               (std::vector<CellPlace>{{4, 2}, {5, 2}}));
 }

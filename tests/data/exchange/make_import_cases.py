@@ -160,6 +160,6 @@ with open("header_only.csv", "w", encoding="utf-8-sig", newline="") as f:
 subprocess.run(["iconv", "-f", "UTF-8", "-t", "GBK", "-o", "suspect_prices_gbk.csv", "suspect_prices.utf8.csv"], check=True)
 subprocess.run(["rm", "suspect_prices.utf8.csv"], check=True)
 
-# LibreOffice writes the OpenDocument spreadsheet of the number format case.
+# LibreOffice writes the OpenDocument spreadsheets of the number format and hidden row cases.
 subprocess.run(["soffice", "-env:UserInstallation=file:///tmp/lo-import", "--headless", "--convert-to", "ods",
-                "number_formats.xlsx"], check=True, stdout=subprocess.DEVNULL)
+                "number_formats.xlsx", "hidden_rows.xlsx"], check=True, stdout=subprocess.DEVNULL)
