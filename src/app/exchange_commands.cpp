@@ -62,10 +62,11 @@ QList<QAction*> ExchangeCommands::projectActions() const { return QList<QAction*
 
 bool ExchangeCommands::isTableFile(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls");
+    return suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls") ||
+           suffix == QStringLiteral("ods");
 }
 
-QString ExchangeCommands::tableFileFilter() { return QStringLiteral("投标报价表(*.xlsx *.xls *.csv)"); }
+QString ExchangeCommands::tableFileFilter() { return QStringLiteral("投标报价表(*.xlsx *.xls *.ods *.csv)"); }
 
 template <typename Command>
 void ExchangeCommands::command(Command&& run) {

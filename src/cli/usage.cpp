@@ -11,7 +11,7 @@ constexpr std::string_view kSummary =
     "       bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest] [--save OUT.qtd]\n"
     "                           [--format json|csv|summary]\n"
     "       bidsim-cli build PROJECT.json -o OUT.qtd\n"
-    "       bidsim-cli import TABLE.csv|xlsx|xls [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
+    "       bidsim-cli import TABLE.csv|xlsx|xls|ods [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
     "                         [--firm-column COL] [--price-column COL] -o OUT.qtd\n"
     "       bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv\n"
     "       bidsim-cli strategy FILE.qtd (--row N | --firm NAME) --from A --to B --step S\n"
@@ -35,7 +35,7 @@ Commands
                         opening a file applies them, so a bid date or an
                         averaging rule that cannot be read is an error.
   import TABLE          Reads the bidders and prices of a .csv (UTF-8, UTF-16
-                        or GBK; comma, tab or semicolon), .xlsx or .xls table
+                        or GBK; comma, tab or semicolon), .xlsx, .xls or .ods table
                         into a fresh project, or into the --into project
                         (its bid rows are replaced, or kept with --append),
                         and writes the project to -o. The header row and the

@@ -166,7 +166,7 @@ private slots:
         newProject();
         QVERIFY(import->isEnabled());
         for (QAction* a : exports->actions()) QVERIFY(a->isEnabled());
-        QVERIFY(main_->openDialog()->nameFilters().contains(QStringLiteral("投标报价表(*.xlsx *.xls *.csv)")));
+        QVERIFY(main_->openDialog()->nameFilters().contains(QStringLiteral("投标报价表(*.xlsx *.xls *.ods *.csv)")));
     }
 
     void importReplacesTheBidRowsAndCountsWhatItSkipped() {
