@@ -65,6 +65,7 @@ TEST(XlsReader, ReadsAWorkbookLibreOfficeWroteWithHiddenPartsFormulasAndDates) {
     const SheetList sheets = xlsSheets(path, "lo_bids.xls");
     EXPECT_EQ(sheets.sheets, (std::vector<SheetEntry>{{"封面", false}, {"备注", true}, {"报价", false}, {"长文本", false}}));
     EXPECT_EQ(sheets.activeIndex, 2u);
+    EXPECT_EQ(tableSheets(path), sheets);
 
     const Table table = readTableFile(path);
     EXPECT_EQ(table.sheetName, "报价");
