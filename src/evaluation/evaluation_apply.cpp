@@ -71,7 +71,7 @@ void clearRunResults(Project& project) {
     results.awardFigure.clear();
     results.validCount.clear();
     project.setResults(results);
-    project.setChart(std::nullopt);
+    project.setChart(nullptr);
 }
 
 EvaluationOutcome evaluateProject(Project& project) {
