@@ -1,0 +1,29 @@
+#pragma once
+// The detectors behind checkPrices, one per family of patterns. Each takes
+// the bids sorted by price (then row) and appends its findings.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "evaluation/price_checks.h"
+
+namespace bidsim::evaluation::price_check_parts {
+
+using Wide = __int128;
+
+// units × 10^-decimals as plain text without trailing zeros ("125000", "1.05").
+std::string decimalText(Wide units, int decimals);
+
+// numerator / denominator rounded half up; both ≥ 0, denominator > 0.
+Wide roundedQuotient(Wide numerator, Wide denominator);
+
+void findEqualPrices(std::span<const CheckedBid> byPrice, std::vector<PriceFinding>& out);
+void findSameTails(std::span<const CheckedBid> byPrice, int tailDigits, std::vector<PriceFinding>& out);
+void findFixedRatios(std::span<const CheckedBid> byPrice, std::vector<PriceFinding>& out);
+void findArithmeticSeries(std::span<const CheckedBid> byPrice, const PriceCheckThresholds& thresholds,
+                          std::vector<PriceFinding>& out);
+void findGeometricSeries(std::span<const CheckedBid> byPrice, const PriceCheckThresholds& thresholds,
+                         std::vector<PriceFinding>& out);
+
+}  // namespace bidsim::evaluation::price_check_parts
