@@ -31,6 +31,13 @@ std::string decimalText(Wide units, int decimals) {
 
 Wide roundedQuotient(Wide numerator, Wide denominator) { return (2 * numerator + denominator) / (2 * denominator); }
 
+void addFinding(PriceCheckResult& result, PricePattern kind, std::span<const int> rows, std::int64_t figure,
+                std::int64_t meanShare) {
+    result.findings.push_back({kind, static_cast<std::uint32_t>(result.rows.size()),
+                               static_cast<std::uint32_t>(rows.size()), figure, meanShare});
+    result.rows.insert(result.rows.end(), rows.begin(), rows.end());
+}
+
 }  // namespace price_check_parts
 
 namespace {
@@ -52,8 +59,7 @@ Wide nanoYuanOf(double limit) {
 }
 
 void findAbnormallyLow(std::span<const CheckedBid> byPrice, double upperLimit, const PriceCheckThresholds& thresholds,
-                       std::vector<PriceFinding>& out) {
-    using price_check_parts::decimalText;
+                       PriceCheckResult& out) {
     const Wide limitNano = nanoYuanOf(upperLimit);
     if (limitNano <= 0) return;
     const bool twoConditions = thresholds.lowRule == LowPriceRule::TwoConditions;
@@ -67,10 +73,10 @@ void findAbnormallyLow(std::span<const CheckedBid> byPrice, double upperLimit, c
         const Wide fen = bid.fen;
         if (!(fen * 1'000'000'000'000'000 < limitShare * limitNano)) break;  // in price order: none further
         if (twoConditions && !(fen * count * 100 < kTwoConditionsMeanShare * total)) continue;
-        PriceFinding finding{PricePattern::AbnormallyLow, {bid.row},
-                             decimalText(fen * 100 * kNanoPerYuan / limitNano, 2), {}};
-        if (twoConditions) finding.meanShare = decimalText(fen * count * 10'000 / total, 2);
-        out.push_back(std::move(finding));
+        const auto limitShareShown = static_cast<std::int64_t>(fen * 100 * kNanoPerYuan / limitNano);
+        const auto meanShareShown = twoConditions ? static_cast<std::int64_t>(fen * count * 10'000 / total) : 0;
+        price_check_parts::addFinding(out, PricePattern::AbnormallyLow, std::span(&bid.row, 1), limitShareShown,
+                                      meanShareShown);
     }
 }
 
@@ -82,16 +88,34 @@ PriceCheckResult checkPrices(const std::vector<CheckedBid>& bids, std::optional<
     std::sort(byPrice.begin(), byPrice.end(),
               [](const CheckedBid& a, const CheckedBid& b) { return a.fen != b.fen ? a.fen < b.fen : a.row < b.row; });
     PriceCheckResult result;
-    price_check_parts::findEqualPrices(byPrice, result.findings);
-    price_check_parts::findSameTails(byPrice, thresholds.tailDigits, result.findings);
-    price_check_parts::findArithmeticSeries(byPrice, thresholds, result.findings);
-    price_check_parts::findGeometricSeries(byPrice, thresholds, result.findings);
-    price_check_parts::findFixedRatios(byPrice, result.findings);
-    if (upperLimit) findAbnormallyLow(byPrice, *upperLimit, thresholds, result.findings);
+    result.thresholds = thresholds;
+    price_check_parts::findEqualPrices(byPrice, result);
+    price_check_parts::findSameTails(byPrice, thresholds.tailDigits, result);
+    price_check_parts::findArithmeticSeries(byPrice, thresholds, result);
+    price_check_parts::findGeometricSeries(byPrice, thresholds, result);
+    price_check_parts::findFixedRatios(byPrice, result);
+    if (upperLimit) findAbnormallyLow(byPrice, *upperLimit, thresholds, result);
     for (const CheckedBid& bid : bids)
         if (bid.userInvalid) result.userInvalidRows.push_back(bid.row);
     std::sort(result.userInvalidRows.begin(), result.userInvalidRows.end());
     return result;
+}
+
+std::string figureText(const PriceCheckResult& result, const PriceFinding& finding) {
+    switch (finding.kind) {
+    case PricePattern::SameTail: {
+        std::string tail = std::to_string(finding.figure);
+        const auto width = static_cast<std::size_t>(result.thresholds.tailDigits);
+        if (tail.size() < width) tail.insert(0, width - tail.size(), '0');
+        return tail;
+    }
+    case PricePattern::GeometricSeries: return price_check_parts::decimalText(finding.figure, 6);
+    case PricePattern::EqualPrices:
+    case PricePattern::ArithmeticSeries:
+    case PricePattern::FixedRatio:
+    case PricePattern::AbnormallyLow: break;
+    }
+    return price_check_parts::decimalText(finding.figure, 2);
 }
 
 std::string_view patternName(PricePattern kind) {

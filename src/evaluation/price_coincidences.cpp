@@ -11,12 +11,13 @@ namespace {
 constexpr std::int64_t kFenPerYuan = 100;
 constexpr std::int64_t kSameTailFloorFen = 100'000 * kFenPerYuan;  // tails of smaller prices mean little
 
-std::vector<int> ascendingRows(std::span<const CheckedBid> bids) {
+// A group of bids, named by their rows in ascending order.
+void addGroup(PriceCheckResult& out, PricePattern kind, std::span<const CheckedBid> bids, std::int64_t figure) {
     std::vector<int> rows;
     rows.reserve(bids.size());
     for (const CheckedBid& bid : bids) rows.push_back(bid.row);
     std::sort(rows.begin(), rows.end());
-    return rows;
+    addFinding(out, kind, rows, figure);
 }
 
 std::int64_t powerOfTen(int exponent) {
@@ -27,18 +28,17 @@ std::int64_t powerOfTen(int exponent) {
 
 }  // namespace
 
-void findEqualPrices(std::span<const CheckedBid> byPrice, std::vector<PriceFinding>& out) {
+void findEqualPrices(std::span<const CheckedBid> byPrice, PriceCheckResult& out) {
     for (std::size_t first = 0; first < byPrice.size();) {
         std::size_t end = first + 1;
         while (end < byPrice.size() && byPrice[end].fen == byPrice[first].fen) ++end;
         if (end - first >= 2)
-            out.push_back({PricePattern::EqualPrices, ascendingRows(byPrice.subspan(first, end - first)),
-                           decimalText(byPrice[first].fen, 2), {}});
+            addGroup(out, PricePattern::EqualPrices, byPrice.subspan(first, end - first), byPrice[first].fen);
         first = end;
     }
 }
 
-void findSameTails(std::span<const CheckedBid> byPrice, int tailDigits, std::vector<PriceFinding>& out) {
+void findSameTails(std::span<const CheckedBid> byPrice, int tailDigits, PriceCheckResult& out) {
     const std::int64_t modulus = powerOfTen(tailDigits);
     struct Tailed {
         std::int64_t tail;
@@ -65,40 +65,37 @@ void findSameTails(std::span<const CheckedBid> byPrice, int tailDigits, std::vec
         if (differ) {
             group.clear();
             for (std::size_t i = first; i < end; ++i) group.push_back(tailed[i].bid);
-            std::string tail = std::to_string(tailed[first].tail);
-            tail.insert(0, static_cast<std::size_t>(tailDigits) - tail.size(), '0');
-            out.push_back({PricePattern::SameTail, ascendingRows(group), std::move(tail), {}});
+            addGroup(out, PricePattern::SameTail, group, tailed[first].tail);
         }
         first = end;
     }
 }
 
-void findFixedRatios(std::span<const CheckedBid> byPrice, std::vector<PriceFinding>& out) {
+void findFixedRatios(std::span<const CheckedBid> byPrice, PriceCheckResult& out) {
     // P_a ≈ c · P_b with c = k / 100, within 1 元: |100 · P_a − k · P_b| ≤ 100 · 100 fen.
-    // As P_b rises, so does the range of P_a that fits: one pair of
-    // pointers per coefficient walks the prices once.
-    constexpr int kLowest = 90;
-    constexpr int kHighest = 110;
-    constexpr Wide kReach = 100 * kFenPerYuan;
-    struct Window {
-        int k;
+    // Prices below 10^15 fen keep every product inside 64 bits. As P_b rises,
+    // so does the range of P_a that fits: for each coefficient one pair of
+    // pointers walks the prices once.
+    constexpr std::int64_t kLowest = 90;
+    constexpr std::int64_t kHighest = 110;
+    constexpr std::int64_t kReach = 100 * kFenPerYuan;
+    std::vector<std::int64_t> hundredfold;
+    hundredfold.reserve(byPrice.size());
+    for (const CheckedBid& bid : byPrice) hundredfold.push_back(100 * bid.fen);
+    const std::size_t count = hundredfold.size();
+    for (std::int64_t k = kLowest; k <= kHighest; ++k) {
+        if (k == 100) continue;
         std::size_t low = 0;   // first bid with 100 · P ≥ k · P_b − reach
         std::size_t high = 0;  // first bid with 100 · P > k · P_b + reach
-    };
-    std::vector<Window> windows;
-    for (int k = kLowest; k <= kHighest; ++k)
-        if (k != 100) windows.push_back({k});
-    for (std::size_t b = 0; b < byPrice.size(); ++b) {
-        const Wide scaledB = static_cast<Wide>(byPrice[b].fen);
-        for (Window& w : windows) {
-            const Wide target = w.k * scaledB;
-            while (w.low < byPrice.size() && 100 * static_cast<Wide>(byPrice[w.low].fen) < target - kReach) ++w.low;
-            if (w.high < w.low) w.high = w.low;
-            while (w.high < byPrice.size() && 100 * static_cast<Wide>(byPrice[w.high].fen) <= target + kReach)
-                ++w.high;
-            for (std::size_t a = w.low; a < w.high; ++a) {
+        for (std::size_t b = 0; b < count; ++b) {
+            const std::int64_t target = k * byPrice[b].fen;
+            while (low < count && hundredfold[low] < target - kReach) ++low;
+            if (high < low) high = low;
+            while (high < count && hundredfold[high] <= target + kReach) ++high;
+            for (std::size_t a = low; a < high; ++a) {
                 if (a == b) continue;
-                out.push_back({PricePattern::FixedRatio, {byPrice[a].row, byPrice[b].row}, decimalText(w.k, 2), {}});
+                const int rows[] = {byPrice[a].row, byPrice[b].row};
+                addFinding(out, PricePattern::FixedRatio, rows, k);
             }
         }
     }

@@ -47,7 +47,7 @@ bool even(const Window& w, Wide base, Wide toleranceMillionths) {
 // and the next one may start at its last bid (runs that touch share it).
 template <typename Figure>
 void findRuns(std::span<const CheckedBid> byPrice, const Steps& steps, const PriceCheckThresholds& thresholds,
-              PricePattern kind, Figure figureOf, std::vector<PriceFinding>& out) {
+              PricePattern kind, Figure figureOf, PriceCheckResult& out) {
     const std::size_t stepCount = steps.values.size();
     const Wide tolerance = thresholds.tolerance.millionths;
     const std::size_t runLength = static_cast<std::size_t>(thresholds.runLength);
@@ -62,9 +62,9 @@ void findRuns(std::span<const CheckedBid> byPrice, const Steps& steps, const Pri
             ++end;
         }
         if (end - start + 1 >= runLength) {
-            PriceFinding finding{kind, {}, figureOf(window), {}};
-            for (std::size_t i = start; i <= end; ++i) finding.rows.push_back(byPrice[i].row);
-            out.push_back(std::move(finding));
+            std::vector<int> rows;
+            for (std::size_t i = start; i <= end; ++i) rows.push_back(byPrice[i].row);
+            addFinding(out, kind, rows, figureOf(window));
             start = end;
         } else {
             ++start;
@@ -75,19 +75,19 @@ void findRuns(std::span<const CheckedBid> byPrice, const Steps& steps, const Pri
 }  // namespace
 
 void findArithmeticSeries(std::span<const CheckedBid> byPrice, const PriceCheckThresholds& thresholds,
-                          std::vector<PriceFinding>& out) {
+                          PriceCheckResult& out) {
     if (byPrice.size() < 2) return;
     Steps steps;
     for (std::size_t i = 0; i + 1 < byPrice.size(); ++i) {
         steps.values.push_back(static_cast<Wide>(byPrice[i + 1].fen) - byPrice[i].fen);
         steps.usable.push_back(true);
     }
-    const auto meanGap = [](const Window& w) { return decimalText(roundedQuotient(w.sum, w.count), 2); };
+    const auto meanGap = [](const Window& w) { return static_cast<std::int64_t>(roundedQuotient(w.sum, w.count)); };
     findRuns(byPrice, steps, thresholds, PricePattern::ArithmeticSeries, meanGap, out);
 }
 
 void findGeometricSeries(std::span<const CheckedBid> byPrice, const PriceCheckThresholds& thresholds,
-                         std::vector<PriceFinding>& out) {
+                         PriceCheckResult& out) {
     if (byPrice.size() < 2) return;
     Steps steps;
     steps.base = kRatioUnit;
@@ -96,8 +96,10 @@ void findGeometricSeries(std::span<const CheckedBid> byPrice, const PriceCheckTh
         steps.values.push_back(usable ? roundedQuotient(byPrice[i + 1].fen * kRatioUnit, byPrice[i].fen) : 0);
         steps.usable.push_back(usable);
     }
-    // The mean ratio shown to 6 decimals.
-    const auto meanRatio = [](const Window& w) { return decimalText(roundedQuotient(w.sum, w.count * 1000), 6); };
+    // The mean ratio in millionths.
+    const auto meanRatio = [](const Window& w) {
+        return static_cast<std::int64_t>(roundedQuotient(w.sum, w.count * 1000));
+    };
     findRuns(byPrice, steps, thresholds, PricePattern::GeometricSeries, meanRatio, out);
 }
 

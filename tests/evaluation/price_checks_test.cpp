@@ -37,8 +37,11 @@ void PrintTo(const Found& f, std::ostream* os) {
 std::vector<Found> found(const std::vector<std::string>& prices, PricePattern kind,
                          const PriceCheckThresholds& thresholds = {}, std::optional<double> limit = std::nullopt) {
     std::vector<Found> out;
-    for (const PriceFinding& f : checkPrices(bidsOf(prices), limit, thresholds).findings)
-        if (f.kind == kind) out.push_back({f.rows, f.figure});
+    const PriceCheckResult result = checkPrices(bidsOf(prices), limit, thresholds);
+    for (const PriceFinding& f : result.findings) {
+        const auto rows = result.rowsOf(f);
+        if (f.kind == kind) out.push_back({{rows.begin(), rows.end()}, figureText(result, f)});
+    }
     return out;
 }
 
@@ -70,6 +73,7 @@ TEST(PriceChecks, SameTail) {
                     {"prices below 100,000 are left out", {"98888", "1238888"}, {}},
                     {"the same whole 元 is an equal price, not a tail", {"1238888.10", "1238888.90"}, {}},
                     {"round prices share the tail 0000", {"1230000", "4560000"}, {{{1, 2}, "0000"}}},
+                    {"a tail with leading zeros", {"1230088", "4560088"}, {{{1, 2}, "0088"}}},
                     {"100,000 itself counts", {"100000", "1110000"}, {{{1, 2}, "0000"}}},
                 },
                 PricePattern::SameTail);
@@ -108,6 +112,7 @@ TEST(PriceChecks, ArithmeticSeries) {
 TEST(PriceChecks, GeometricSeries) {
     expectCases(
         {
+            {"mean ratio to 6 decimals", {"1000000", "1010101", "1020304", "1030508"}, {{{1, 2, 3, 4}, "1.010068"}}},
             {"ratio 1.05", {"1000000", "1050000", "1102500", "1157625"}, {{{1, 2, 3, 4}, "1.05"}}},
             {"an even gap of large steps is no even ratio", {"100000", "200000", "300000", "400000"}, {}},
             {"equal prices are no series", {"500000", "500000", "500000", "500000"}, {}},
@@ -156,10 +161,10 @@ TEST(PriceChecks, AbnormallyLowByTwoConditions) {
     for (const PriceFinding& f : result.findings)
         if (f.kind == PricePattern::AbnormallyLow) low.push_back(f);
     ASSERT_EQ(low.size(), 1u);
-    EXPECT_EQ(low[0].rows, std::vector<int>{3});
-    EXPECT_EQ(low[0].figure, "70");
-    EXPECT_EQ(low[0].meanShare, "81.63");  // 700,000 / 857,500 = 81.632…
-    EXPECT_EQ(findingText(low[0], result, two),
+    EXPECT_EQ(result.rowsOf(low[0])[0], 3);
+    EXPECT_EQ(figureText(result, low[0]), "70");
+    // 700,000 / 857,500 = 81.632…
+    EXPECT_EQ(findingText(result, low[0]),
               "第3行报价为最高限价的70%（低于90%），为全部报价平均值的81.63%（低于95%），属异常低价");
 }
 
@@ -178,7 +183,8 @@ TEST(PriceChecks, AbnormallyLowAgainstTheRunsUpperLimit) {
     const auto result = checkPrices(input.bids, input.upperLimit, {});
     ASSERT_EQ(result.findings.size(), 1u);
     EXPECT_EQ(result.findings[0].kind, PricePattern::AbnormallyLow);
-    EXPECT_EQ(result.findings[0].rows, std::vector<int>{2});
+    EXPECT_EQ(result.rowsOf(result.findings[0]).size(), 1u);
+    EXPECT_EQ(result.rowsOf(result.findings[0])[0], 2);
 }
 
 TEST(PriceChecks, FindingsNeverChangeTheSheet) {
@@ -206,13 +212,13 @@ TEST(PriceChecks, TextsNameRowsFiguresAndInvalidatedBids) {
     const PriceCheckResult result = checkPrices(bids, std::nullopt, thresholds);
     std::vector<std::string> series;
     for (const PriceFinding& f : result.findings)
-        if (f.kind == PricePattern::ArithmeticSeries) series.push_back(findingText(f, result, thresholds));
+        if (f.kind == PricePattern::ArithmeticSeries) series.push_back(findingText(result, f));
     EXPECT_EQ(series, std::vector<std::string>{
                           "第3、5、8、11行报价呈等差数列，公差约125,000元（偏差≤2%）（第5行已设为废标）"});
 
     const PriceCheckResult pair = checkPrices(bidsOf({"1000000", "1050000", "1050000"}), std::nullopt, thresholds);
     std::vector<std::string> texts;
-    for (const PriceFinding& f : pair.findings) texts.push_back(findingText(f, pair, thresholds));
+    for (const PriceFinding& f : pair.findings) texts.push_back(findingText(pair, f));
     EXPECT_EQ(texts, (std::vector<std::string>{"第2、3行报价相同，均为1,050,000元", "第1、2、3行报价整数部分的末4位均为0000",
                                                "第2行报价约为第1行的1.05倍（相差不超过1元）",
                                                "第3行报价约为第1行的1.05倍（相差不超过1元）"}));
