@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,7 +51,7 @@ QString captionOf(const QString& name) {
 PriceCheckPage::PriceCheckPage(evaluation::Project& project, QWidget* parent)
     : QWidget(parent), project_(project) {
     setObjectName(QStringLiteral("TabSheetPriceCheck"));
-    auto* group = new QGroupBox(QStringLiteral("判断阈值"), this);
+    auto* group = new QGroupBox(QStringLiteral("判断阈值"));
     auto* row = new QHBoxLayout(group);
     for (const FieldSpec& spec : kFields) {
         auto* field = new QLineEdit(group);
@@ -90,9 +92,20 @@ PriceCheckPage::PriceCheckPage(evaluation::Project& project, QWidget* parent)
     notes_->setObjectName(QStringLiteral("PriceCheckNotes"));
     notes_->setWordWrap(true);
 
+    // The row of thresholds scrolls in a narrow window instead of widening every page of the window.
+    auto* thresholdArea = new QScrollArea(this);
+    thresholdArea->setObjectName(QStringLiteral("PriceCheckThresholdArea"));
+    thresholdArea->setWidgetResizable(true);
+    thresholdArea->setFrameShape(QFrame::NoFrame);
+    thresholdArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    thresholdArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    thresholdArea->setWidget(group);
+    thresholdArea->setFixedHeight(group->sizeHint().height() + thresholdArea->horizontalScrollBar()->sizeHint().height());
+    notes_->setMinimumWidth(0);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(group);
+    layout->addWidget(thresholdArea);
     layout->addWidget(table_, 1);
     layout->addWidget(notes_);
 
