@@ -167,4 +167,19 @@ TEST_F(CheckCommand, CsvAndTextForms) {
               "第1行报价为最高限价的83.33%，低于85%，属异常低价\n");
 }
 
+TEST_F(CheckCommand, AnOpeningRecordImportedFromASpreadsheetsCsv) {
+    // The record's bids go into a project that holds the reference price, as a user imports them.
+    const std::string into = project({"1"}, "1200000");
+    const std::string imported = dir.path("imported.qtd");
+    const CliResult import = runCommand({"import", std::string(BIDSIM_TEST_DATA_DIR) +
+                                        "/price_checks/opening_record_gbk.csv", "--into", into, "-o", imported});
+    ASSERT_EQ(import.status, 0) << import.err;
+    const CliResult result = check(imported, {"--format", "text"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "第3、9行报价相同，均为1,811,977元\n"
+              "第2、4、6、8行报价呈等差数列，公差约123,457元（偏差≤2%）\n"
+              "第2行报价为最高限价的83.33%，低于85%，属异常低价\n");
+}
+
 }  // namespace
