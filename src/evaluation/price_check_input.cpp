@@ -22,14 +22,32 @@ std::variant<std::int64_t, UnreadReason> exactFenOf(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-    std::string digits;  // significant digits, leading zeros dropped
-    long long scale = 2;  // value in fen = digits × 10^scale
+    // The significant digits, read without their trailing zeros (held back in
+    // `zeros` until a later digit shows they are not trailing): value in fen =
+    // digits × 10^scale. More digits than fit cannot be a price below the limit.
+    std::int64_t digits = 0;
+    int digitCount = 0;
+    long long zeros = 0;
+    long long scale = 2;
+    bool overflow = false;
+    const auto take = [&](char c) {
+        if (c == '0') {
+            if (digitCount > 0) ++zeros;
+            return;
+        }
+        for (; zeros > 0; --zeros, ++digitCount) {
+            if (digitCount >= kFenDigitsLimit) overflow = true;
+            else digits *= 10;
+        }
+        if (digitCount >= kFenDigitsLimit) overflow = true;
+        else digits = digits * 10 + (c - '0');
+        ++digitCount;
+    };
     std::size_t mantissaDigits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i, ++mantissaDigits)
-        if (!digits.empty() || text[i] != '0') digits.push_back(text[i]);
+    for (; i < text.size() && isDigit(text[i]); ++i, ++mantissaDigits) take(text[i]);
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && isDigit(text[i]); ++i, ++mantissaDigits) {
-            if (!digits.empty() || text[i] != '0') digits.push_back(text[i]);
+            take(text[i]);
             --scale;
         }
     }
@@ -46,18 +64,13 @@ std::variant<std::int64_t, UnreadReason> exactFenOf(std::string_view text) {
         scale += negativeExponent ? -exponent : exponent;
     }
     if (i != text.size()) return UnreadReason::NotANumber;
-    while (!digits.empty() && digits.back() == '0') {
-        digits.pop_back();
-        ++scale;
-    }
-    if (digits.empty()) return std::int64_t{0};
+    if (digitCount == 0) return std::int64_t{0};
+    scale += zeros;  // the zeros held back were trailing
     if (scale < 0) return UnreadReason::TooManyDecimals;
     if (negative) return UnreadReason::Negative;
-    if (static_cast<long long>(digits.size()) + scale > kFenDigitsLimit) return UnreadReason::TooLarge;
-    std::int64_t fen = 0;
-    for (char c : digits) fen = fen * 10 + (c - '0');
-    for (long long k = 0; k < scale; ++k) fen *= 10;
-    return fen;
+    if (overflow || digitCount + scale > kFenDigitsLimit) return UnreadReason::TooLarge;
+    for (long long k = 0; k < scale; ++k) digits *= 10;
+    return digits;
 }
 
 std::string_view unreadReasonText(UnreadReason reason) {
