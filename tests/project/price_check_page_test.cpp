@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -97,6 +98,9 @@ class PriceCheckPageTest : public QObject {
 private slots:
     void listsTheFindingsWithTheirKindRowsAndText() {
         Fixture f;
+        auto* tabs = f.window->findChild<QTabWidget*>(QStringLiteral("Pagectl"));
+        QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->tabText(ProjectWindow::PriceCheckPageIndex), QStringLiteral("报价分析"));
         QCOMPARE(f.column(PriceFindingModel::KindColumn), (QStringList{"等差数列", "异常低价"}));
         QCOMPARE(f.column(PriceFindingModel::RowsColumn), (QStringList{"2、4、6、8", "2"}));
         QCOMPARE(f.column(PriceFindingModel::TextColumn),
