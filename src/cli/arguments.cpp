@@ -41,7 +41,11 @@ constexpr OptionSpec kOptions[] = {
     {"--cost-rule", Command::Strategy}, {"--norm-rule", Command::Strategy}, {"--award", Command::Strategy},
     {"--spread", Command::Strategy}, {"--draws", Command::Strategy}, {"--seed", Command::Strategy},
     {"--threads", Command::Strategy}, {"--format", Command::Strategy},
+    {"--set", Command::Check}, {"--format", Command::Check},
 };
+
+// Options that may be given more than once.
+bool isRepeatable(std::string_view name) { return name == "--set"; }
 
 // Options that take no value.
 bool isFlag(std::string_view name) { return name == "--append"; }
@@ -62,6 +66,7 @@ Command commandNamed(const std::string& word) {
     if (word == "import") return Command::Import;
     if (word == "export") return Command::Export;
     if (word == "strategy") return Command::Strategy;
+    if (word == "check") return Command::Check;
     if (word == "help") return Command::Help;
     throw UsageError("unknown command '" + word + "'");
 }
@@ -70,7 +75,9 @@ OutputFormat formatNamed(const std::string& value, Command command) {
     if (value == "json") return OutputFormat::Json;
     if (value == "csv") return OutputFormat::Csv;
     if (value == "summary" && command == Command::Evaluate) return OutputFormat::Summary;
+    if (value == "text" && command == Command::Check) return OutputFormat::Text;
     if (command == Command::Evaluate) throw UsageError("--format takes json, csv or summary, not '" + value + "'");
+    if (command == Command::Check) throw UsageError("--format takes json, csv or text, not '" + value + "'");
     throw UsageError("--format takes json or csv, not '" + value + "'");
 }
 
@@ -135,6 +142,17 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
     if (!s.spread && (given("--draws") || given("--seed"))) throw UsageError("--draws and --seed go with --spread");
 }
 
+// --set NAME=VALUE: one threshold of the price checks.
+void applyThreshold(evaluation::PriceCheckThresholds& thresholds, const std::string& assignment) {
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string::npos) throw UsageError("--set takes NAME=VALUE, not '" + assignment + "'");
+    try {
+        evaluation::setThreshold(thresholds, assignment.substr(0, equals), assignment.substr(equals + 1));
+    } catch (const evaluation::ThresholdError& e) {
+        throw UsageError(std::string("--set: ") + e.what());
+    }
+}
+
 void applyOption(Request& request, std::string_view name, const std::string& value) {
     if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
     else if (name == "--format") request.format = formatNamed(value, request.command);
@@ -147,6 +165,7 @@ void applyOption(Request& request, std::string_view name, const std::string& val
     else if (name == "--sheet") request.sheetName = value;
     else if (name == "--firm-column") request.firmColumn = value;
     else if (name == "--price-column") request.priceColumn = value;
+    else if (name == "--set") applyThreshold(request.thresholds, value);
 }
 
 const char* inputName(Command command) {
@@ -190,7 +209,8 @@ Request parseArguments(const std::vector<std::string>& args) {
         const std::string name = arg.substr(0, equals);
         if (!knownOption(name)) throw UsageError("unknown option '" + name + "'");
         if (!optionBelongsTo(name, request.command)) throw UsageError(name + " does not go with " + args.front());
-        if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError(name + " given twice");
+        if (!isRepeatable(name) && std::find(seen.begin(), seen.end(), name) != seen.end())
+            throw UsageError(name + " given twice");
         seen.push_back(name);
         std::string value;
         if (isFlag(name)) {

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
+#include "evaluation/price_check_thresholds.h"
 
 namespace bidsim::cli {
 
-enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy };
-enum class OutputFormat { Json, Csv, Summary };
+enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy, Check };
+enum class OutputFormat { Json, Csv, Summary, Text };
 
 // The options of strategy, as typed; the lists and amounts are read by the
 // strategy itself, which says what is wrong with them.
@@ -45,6 +46,7 @@ struct Request {
     std::string firmColumn;
     std::string priceColumn;
     StrategyOptions strategy;
+    evaluation::PriceCheckThresholds thresholds;  // check: the defaults with every --set applied
 };
 
 // A command line that does not fit the usage; its text says what is wrong.

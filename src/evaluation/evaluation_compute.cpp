@@ -10,6 +10,7 @@
 #include "evaluation/numbers.h"
 #include "evaluation/scoring.h"
 #include "evaluation/sheet.h"
+#include "evaluation/upper_limit.h"
 
 namespace bidsim::evaluation {
 
@@ -147,9 +148,7 @@ RunEnd runSteps(const grid::Grid& sheet, const Parameters& parameters, Evaluatio
     std::vector<double> prices;
     if (!preparedRows(sheet, prices, outcome)) return RunEnd::Ended;
 
-    const double referencePrice = readNumber(parameters.referencePrice);
-    const double limitReduction = readNumber(parameters.limitReduction);
-    const double upperLimit = requireFinite(referencePrice * (1 - limitReduction / 100), "商务标最高限价");
+    const double upperLimit = upperLimitOf(parameters);
     results.upperLimit = formatMoney(upperLimit);
     const std::vector<int> validRows = upperLimitPass(prices, upperLimit, outcome);
     results.validCount = std::to_string(validRows.size());

@@ -29,6 +29,7 @@
 #include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/project_host.h"
+#include "project/price_check_page.h"
 #include "project/project_info_page.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
@@ -69,6 +70,13 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     strategyPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
     strategyPage_->setSource([this] { return strategySourceOf(document_); });
     pages_->addTab(strategyPage_, QStringLiteral("报价策略分析"));
+    priceCheckPage_ = new PriceCheckPage(document_, pages_.get());
+    priceCheckPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
+    priceCheckPage_->setRowsChosen([this](const std::vector<int>& rows) {
+        showPage(EvaluationPageIndex);
+        sheetView()->showRowsSelected(rows);
+    });
+    pages_->addTab(priceCheckPage_, QStringLiteral("报价分析"));
     pages_->setCurrentIndex(InfoPage);
 
     auto* layout = new QVBoxLayout(this);

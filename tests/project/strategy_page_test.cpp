@@ -120,7 +120,7 @@ private slots:
     void isTheFourthPageAndTakesItsDefaultsFromTheLastRun() {
         Fixture f;
         auto* tabs = f.window->findChild<QTabWidget*>(QStringLiteral("Pagectl"));
-        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->tabText(ProjectWindow::StrategyPageIndex), QStringLiteral("报价策略分析"));
         QCOMPARE(tabs->tabText(ProjectWindow::ChartPage), QStringLiteral("评标曲线分析"));
 

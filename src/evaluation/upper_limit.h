@@ -1,0 +1,12 @@
+#pragma once
+
+#include "evaluation/evaluation_types.h"
+
+namespace bidsim::evaluation {
+
+// The upper limit price (商务标最高限价) of the parameters as a run computes
+// it: reference price × (1 − limit reduction / 100), each text read as a run
+// reads it. Throws EvaluationError when the figure overflows.
+double upperLimitOf(const Parameters& parameters);
+
+}  // namespace bidsim::evaluation
