@@ -7,6 +7,8 @@
 #include <system_error>
 #include <string_view>
 
+#include "cli/parameter_names.h"
+
 namespace bidsim::cli {
 
 std::optional<ExportFormat> exportFormatOf(std::string_view path) {
@@ -70,9 +72,14 @@ OutputFormat formatNamed(const std::string& value, Command command) {
 }
 
 evaluation::AwardRule awardNamed(const std::string& value) {
-    if (value == "highest") return evaluation::AwardRule::HighestScore;
-    if (value == "lowest") return evaluation::AwardRule::LowestPrice;
+    if (const auto rule = awardRuleNamed(value)) return *rule;
     throw UsageError("--award takes highest or lowest, not '" + value + "'");
+}
+
+// A K factor that does not read as a number would silently count as 1.
+std::string kFactorNamed(const std::string& value) {
+    if (!isKFactorNumber(value)) throw UsageError("--k takes a number, such as 0.97, not '" + value + "'");
+    return value;
 }
 
 // A whole number from min to max, all of the text.
@@ -124,7 +131,7 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
 void applyOption(Request& request, std::string_view name, const std::string& value) {
     if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
     else if (name == "--format") request.format = formatNamed(value, request.command);
-    else if (name == "--k") request.kFactor = value;
+    else if (name == "--k") request.kFactor = kFactorNamed(value);
     else if (name == "--award") request.awardRule = awardNamed(value);
     else if (name == "--save") request.savePath = value;
     else if (name == "-o") request.outputPath = value;
