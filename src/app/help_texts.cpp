@@ -68,6 +68,83 @@ const char* const kEvaluationLines[] = {
     "    后作为本工程中标人。",
 };
 
+const char* const kEditingLines[] = {
+    "一、撤销与重做",
+    "",
+    "      \"编辑\"菜单的\"撤销\"(Ctrl+Z)取消当前工程表格的上一步更改，",
+    "      \"重做\"(Ctrl+Y 或 Ctrl+Shift+Z)再做一次；菜单项写明是哪一步，",
+    "      如\"撤销 删除投标单位\"。每个工程窗口有自己的步骤：输入单元格、提取、",
+    "      增加投标单位、设为废标、取消废标、删除、排序、粘贴和分析。",
+    "      撤销一次分析，表格、评标信息和评标曲线都回到分析之前的样子。",
+    "      光标在评标参数的输入框中时，撤销的是该输入框中的输入。",
+    "",
+    "二、复制与粘贴",
+    "",
+    "      在 Excel、WPS 或 LibreOffice 中复制投标单位和报价，",
+    "      在\"投标单位名称\"列(单位和报价，或一列单位)或\"报价(元)\"列",
+    "      (一列报价)的第一个单元格处点击\"编辑\"→\"粘贴\"(Ctrl+V)。",
+    "      第一行若是\"投标单位名称\"、\"投标报价(元)\"等列名，按列名放置，",
+    "      不粘贴该行；超出的行成为新的投标单位。报价不是数字时，",
+    "      什么也不改变，并指出是哪一行。",
+    "      \"复制\"(Ctrl+C)把选中的单元格或行放到剪贴板，可贴入电子表格。",
+    "",
+    "三、导入与导出",
+    "",
+    "      \"文件\"→\"导入投标报价\"读入开标记录(.xlsx、.xls 或 .csv)中的",
+    "      投标单位和报价：对话框显示表格的前几行和猜出的标题行与列，",
+    "      均可更改；可替换或追加投标单位，并可把登记表中没有的单位",
+    "      加入登记表。报价不是数字时拒绝导入，指出行号和内容。",
+    "      用\"打开\"打开 .xlsx、.xls 或 .csv 文件，也是导入到新的工程窗口。",
+    "      \"文件\"→\"导出\"把表格存为 Excel 工作簿或 CSV 文件，把报表存为",
+    "      PDF 文件，把评标曲线存为 PNG 或 SVG 图片。",
+};
+
+const char* const kStrategyLines[] = {
+    "报价策略分析",
+    "",
+    "      工具栏的\"报价策略分析\"回答开标之前的问题：我们报多少？",
+    "",
+    "      A：选择我方单位，输入要试的报价(从、到、步长，单位元)。",
+    "      B：K值、两个下浮率和两个平均方法可输入开标时可能抽到的",
+    "         候选值：用逗号或空格分开，或写成范围，如 0.95:1.00:0.01；",
+    "         留空则用本工程自己的值。",
+    "      C：不设浮动时，每种组合各试一次；设置对手报价的浮动(±%)时，",
+    "         按给定次数随机抽取。每个报价在每种情形下都和\"分析\"一样",
+    "         在工程的副本上计算，工程本身不会改变；\"取消\"停止计算。",
+    "      D：图中横轴是我方报价，红线是成为第一中标候选人的比例，",
+    "         蓝线是成为第一或第二中标候选人的比例；虚线标出上次分析的",
+    "         成本警戒值、最高限价和最佳报价。红线宽而平的一段是稳妥的",
+    "         报价范围，尖峰说明结果全凭运气。",
+    "      E：\"导出 CSV\"保存结果表；输入的内容记在 CONFIG.ini 中。",
+};
+
+const char* const kFilesLines[] = {
+    "一、工程文件",
+    "",
+    "      工程文件(.qtd)保存表格、工程信息、评标参数和评标信息，",
+    "      也保存K值和中标方式，再次打开时与保存时相同。",
+    "      K值为1、中标方式为最高得分的工程，文件与原来的格式完全相同。",
+    "      文件损坏或不存在时，提示中写明文件名和原因，什么也不改变。",
+    "",
+    "二、关闭与退出",
+    "",
+    "      关闭工程窗口或退出程序时询问是否保存。回答\"是\"后，",
+    "      在保存对话框中点击\"取消\"，窗口保持打开，程序不退出。",
+    "",
+    "三、最近打开的文件",
+    "",
+    "      \"文件\"→\"最近打开的文件\"列出最近打开或保存的八个文件，",
+    "      关闭时保存的文件也在其中。拖到主窗口上的工程文件也会打开。",
+    "",
+    "四、文件夹",
+    "",
+    "      打开和保存对话框从上次使用的文件夹开始，第一次从\"文档\"",
+    "      文件夹开始。投标单位登记表(BidUnit.but)和设置(CONFIG.ini)",
+    "      保存在用户的数据文件夹(~/.local/share/bidsim)中；",
+    "      环境变量 BIDSIM_DATA_DIR 可指定其他文件夹，程序旁有",
+    "      bidsim-portable 文件时(便携版)保存在程序所在的文件夹中。",
+};
+
 QString joinLines(const char* const* lines, std::size_t count) {
     QStringList result;
     for (std::size_t i = 0; i < count; ++i) result << QString::fromUtf8(lines[i]);
@@ -79,5 +156,13 @@ QString joinLines(const char* const* lines, std::size_t count) {
 QString helpText() { return joinLines(kHelpLines, std::size(kHelpLines)); }
 
 QString evaluationMethodText() { return joinLines(kEvaluationLines, std::size(kEvaluationLines)); }
+
+QList<HelpPage> addedHelpPages() {
+    return {
+        {QStringLiteral("编辑与导入导出"), joinLines(kEditingLines, std::size(kEditingLines))},
+        {QStringLiteral("报价策略分析"), joinLines(kStrategyLines, std::size(kStrategyLines))},
+        {QStringLiteral("文件与文件夹"), joinLines(kFilesLines, std::size(kFilesLines))},
+    };
+}
 
 }  // namespace bidsim::app
