@@ -29,6 +29,7 @@
 #include "storage/safe_file.h"
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
+#include "strategy/default_quotes.h"
 #include "strategy/result_csv.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_types.h"
@@ -299,16 +300,16 @@ void StrategyPage::refreshFromProject() {
     const int index = ownBid_->findData(chosen);
     ownBid_->setCurrentIndex(index >= 0 ? index : 0);
 
-    // The last run's range, from the cost warning value to the upper limit price in 200 steps.
+    // The last run's range, from the cost warning value to the upper limit price in about 200 steps
+    // of a figure a bidder would choose.
     const auto low = readableFigure(warningValue_);
     const auto high = readableFigure(upperLimit_);
     if (quoteFrom_->text().trimmed().isEmpty() && quoteTo_->text().trimmed().isEmpty() && low && high && *low < *high) {
-        const long long from = std::llround(*low * 100);
-        const long long to = std::llround(*high * 100);
-        const long long step = std::max(1LL, (to - from + kDefaultSteps - 1) / kDefaultSteps);
-        quoteFrom_->setText(QString::fromStdString(strategy::yuanText(from)));
-        quoteTo_->setText(QString::fromStdString(strategy::yuanText(to)));
-        quoteStep_->setText(QString::fromStdString(strategy::yuanText(step)));
+        const strategy::OfferedQuotes range =
+            strategy::defaultOfferedQuotes(std::llround(*low * 100), std::llround(*high * 100), kDefaultSteps);
+        quoteFrom_->setText(QString::fromStdString(strategy::yuanText(range.from)));
+        quoteTo_->setText(QString::fromStdString(strategy::yuanText(range.to)));
+        quoteStep_->setText(QString::fromStdString(strategy::yuanText(range.step)));
     }
 }
 

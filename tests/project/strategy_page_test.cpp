@@ -30,6 +30,7 @@
 #include "storage/safe_file.h"
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
+#include "strategy/default_quotes.h"
 #include "strategy/result_csv.h"
 #include "strategy/strategy_run.h"
 
@@ -130,14 +131,20 @@ private slots:
         auto* ownBid = child<QComboBox>(f.page(), "CBoxOwnBid");
         QCOMPARE(ownBid->count(), 8);
         QCOMPARE(ownBid->currentText(), QStringLiteral("3. 单位3"));  // the sheet's current row
-        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteFrom")->text().toStdString(), results.warningValue);
-        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteTo")->text().toStdString(), results.upperLimit);
-        // 200 steps from the one to the other, in whole fen, rounded up so no more than 201 quotes come.
-        const long long from = strategy::fenOf(results.warningValue);
-        const long long to = strategy::fenOf(results.upperLimit);
+        // From the cost warning value to the upper limit price in about 200 steps of a figure a
+        // bidder would quote, the ends on whole steps within them.
+        const long long low = strategy::fenOf(results.warningValue);
+        const long long high = strategy::fenOf(results.upperLimit);
+        const long long from = strategy::fenOf(child<QLineEdit>(f.page(), "TxtQuoteFrom")->text().toStdString());
+        const long long to = strategy::fenOf(child<QLineEdit>(f.page(), "TxtQuoteTo")->text().toStdString());
         const long long step = strategy::fenOf(child<QLineEdit>(f.page(), "TxtQuoteStep")->text().toStdString());
-        QVERIFY(step * 200 >= to - from);
-        QVERIFY(step * 199 < to - from);
+        const strategy::OfferedQuotes expected = strategy::defaultOfferedQuotes(low, high, 200);
+        QCOMPARE(from, expected.from);
+        QCOMPARE(to, expected.to);
+        QCOMPARE(step, expected.step);
+        QVERIFY(low <= from && from < low + step);
+        QVERIFY(high - step < to && to <= high);
+        QVERIFY(step * 200 >= high - low);
         QCOMPARE(child<QSpinBox>(f.page(), "SpinDraws")->value(), 10000);
     }
 
