@@ -29,11 +29,22 @@ public:
     // "-3"), without going through a double where the text itself can be
     // shown: that is most cells of a bid table, and much faster.
     std::string showStored(std::string_view stored, bool date1904) const;
+    // Whether the format shows a number as something else than an amount: a
+    // date or time, or a percentage.
+    bool showsDateOrPercent() const;
 
 private:
     struct Pattern;
     std::unique_ptr<Pattern> pattern_;
 };
+
+// What a date or time format shows of a serial number: its date, its time of
+// day, or both; neither for a number format.
+struct DateTimeParts {
+    bool date = false;
+    bool time = false;
+};
+DateTimeParts dateTimePartsOf(std::string_view formatCode);
 
 // The format code of a built-in number format id of the .xlsx and .xls
 // formats, as a Chinese-language Excel shows it; "General" for unknown ids.
