@@ -46,6 +46,7 @@ public:
     void showSheetPopup(const QPoint&) override {}
     QString askSavePath(ProjectWindow*) override { return {}; }
     void runProgressStrip(int, int) override {}
+    void projectSavedOnClose(ProjectWindow*, const QString&) override {}
     void projectWindowDestroyed(ProjectWindow*) override {}
     void reportError(const QString& text) override { errors << text; }
     QStringList errors;

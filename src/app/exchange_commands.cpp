@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "app/bid_unit_dialog.h"
+#include "app/dialog_folder.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
 #include "exchange/import_apply.h"
@@ -78,7 +79,7 @@ namespace {
 // The folder a project's files go to and come from: its project file's
 // folder, else the folder the program's file dialogs start in.
 QString projectFolder(const ProjectWindow& window) {
-    return window.hasExistingFile() ? QFileInfo(window.filePath()).absolutePath() : programFilesFolder();
+    return window.hasExistingFile() ? QFileInfo(window.filePath()).absolutePath() : dialogStartFolder();
 }
 
 // The project's name as a file name: the name on its information page, else

@@ -69,6 +69,11 @@ HelpWindow::HelpWindow(QWidget* parent)
     memo1_->setObjectName(QStringLiteral("Memo1"));
     memo2_ = makeMemo(evaluationPage, evaluationMethodText(), false);
     memo2_->setObjectName(QStringLiteral("Memo2"));
+    for (const HelpPage& added : addedHelpPages()) {
+        auto* page = new QWidget;
+        pages_->addTab(page, added.title);
+        makeMemo(page, added.text, true);
+    }
     pages_->setCurrentIndex(0);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

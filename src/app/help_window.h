@@ -7,8 +7,8 @@ class QTabWidget;
 
 namespace bidsim::app {
 
-// The help window (TFrmHelp): two pages of fixed text, not modal, on top of
-// the program's other windows. There is at most one; closing destroys it, so
+// The help window (TFrmHelp): two pages of fixed text and the pages on what
+// was added to the program, not modal, on top of the program's other windows. There is at most one; closing destroys it, so
 // the next one starts with the fixed texts again.
 class HelpWindow : public QWidget {
     Q_OBJECT

@@ -38,8 +38,9 @@ int main(int argc, char* argv[]) {
     if (placed) {
         mainWindow.show();
     } else {
-        // Without a window manager a maximised window keeps its own size: start at the full screen.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) mainWindow.setGeometry(screen->availableGeometry());
+        // Maximised over a normal place that fits the screen with its frame.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            mainWindow.setGeometry(firstNormalGeometry(screen->availableGeometry()));
         mainWindow.showMaximized();
     }
     for (const QString& file : files) mainWindow.openProjectFile(file);

@@ -57,6 +57,7 @@ public:
     void showCurrentFirm(const QString& firm) override;
     void showSheetPopup(const QPoint& globalPos) override;
     QString askSavePath(project::ProjectWindow* window) override;
+    void projectSavedOnClose(project::ProjectWindow* window, const QString& path) override;
     void projectWindowDestroyed(project::ProjectWindow* window) override;
     void reportError(const QString& text) override;
 
@@ -178,7 +179,6 @@ private:
     QList<project::ProjectWindow*> windows_;  // in order of creation
     evaluation::SheetSettings settings_;
     int untitledCount_ = 0;  // never lowered: untitled numbers do not repeat in a run
-    QString lastSaveFolder_;   // where the save dialog opens; the program's folder until a save
     QString startupNotice_;    // said once the window shows (an unreadable settings file)
     bool destroying_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "app/command_icons.h"
+#include "app/dialog_folder.h"
 #include "app/edit_commands.h"
 #include "app/exchange_commands.h"
 #include "app/main_window.h"
@@ -64,24 +65,26 @@ QString MainWindow::runFileDialog(QFileDialog* dialog) {
 
 QString MainWindow::askSavePath(ProjectWindow* window) {
     // The dialog starts on the window's own name (an untitled one's caption) in
-    // the folder of the last save; Qt's dialog asks before replacing a file.
+    // the folder last used; Qt's dialog asks before replacing a file.
     const QString ownName =
         window->filePath().isEmpty() ? window->windowTitle() : QFileInfo(window->filePath()).fileName();
     for (;;) {
-        saveDialog_->setDirectory(lastSaveFolder_.isEmpty() ? programFilesFolder() : lastSaveFolder_);
+        saveDialog_->setDirectory(dialogStartFolder());
         saveDialog_->selectFile(ownName);
         const QString path = runFileDialog(saveDialog_);
         if (path.isEmpty()) return path;
         ProjectWindow* holder = windowHoldingFile(path, window);
-        if (!holder) {
-            lastSaveFolder_ = QFileInfo(path).absolutePath();
-            return path;
-        }
+        if (!holder) return path;
         project::askUser(this, project::promptCaption(),
                          QStringLiteral("文件\"%1\"已在另一个窗口中打开，不能保存到这个文件，请另选一个文件名。")
                              .arg(holder->filePath()),
                          QMessageBox::Information, QMessageBox::Ok);
     }
+}
+
+void MainWindow::projectSavedOnClose(ProjectWindow* /*window*/, const QString& path) {
+    recentFiles_->remember(path);
+    rememberDialogFolderOf(path);
 }
 
 void MainWindow::newProject() {
@@ -97,10 +100,12 @@ void MainWindow::newProject() {
 
 void MainWindow::openProject() {
     command([this] {
-        openDialog_->setDirectory(programFilesFolder());
+        openDialog_->setDirectory(dialogStartFolder());
         openDialog_->setWindowTitle(QStringLiteral("打开"));
         const QString path = runFileDialog(openDialog_);
-        if (!path.isEmpty()) openProjectFile(path);
+        if (path.isEmpty()) return;
+        rememberDialogFolderOf(path);
+        openProjectFile(path);
     });
 }
 
@@ -139,7 +144,6 @@ void MainWindow::saveProject() {
         saveDialog_->setWindowTitle(QStringLiteral("保存"));
         if (window->hasExistingFile()) {
             window->saveTo(window->filePath());
-            lastSaveFolder_ = QFileInfo(window->filePath()).absolutePath();
         } else {
             const QString path = askSavePath(window);
             if (path.isEmpty()) return;
@@ -149,6 +153,7 @@ void MainWindow::saveProject() {
         runProgressStrip(5000, 1);
         trimWorkingSet();
         recentFiles_->remember(window->filePath());
+        rememberDialogFolderOf(window->filePath());
     });
 }
 
@@ -164,6 +169,7 @@ void MainWindow::saveProjectAs() {
         runProgressStrip(5000, 1);
         trimWorkingSet();
         recentFiles_->remember(path);
+        rememberDialogFolderOf(path);
     });
 }
 

@@ -14,11 +14,14 @@ bool isInstalledProgramFolder(const QString& folder) {
         QDir(folder).filePath(QStringLiteral("../share/applications/%1.desktop").arg(desktopEntryName())));
 }
 
-QString programFilesFolder() {
+QString programFilesFolder() { return programFilesFolderFor(QCoreApplication::applicationDirPath()); }
+
+QString programFilesFolderFor(const QString& executableFolder) {
     const QString overridden = qEnvironmentVariable("BIDSIM_DATA_DIR");
     if (!overridden.isEmpty()) return QDir(overridden).absolutePath();
-    const QString beside = QCoreApplication::applicationDirPath();
-    if (!beside.isEmpty() && QFileInfo(beside).isWritable() && !isInstalledProgramFolder(beside)) return beside;
+    const bool portable = !executableFolder.isEmpty() &&
+                          QFileInfo::exists(QDir(executableFolder).filePath(QString::fromLatin1(kPortableMarkerFileName)));
+    if (portable && !isInstalledProgramFolder(executableFolder)) return QDir(executableFolder).absolutePath();
     // Named for the program, not after the application's (Chinese) name.
     const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/bidsim";
     QDir().mkpath(appData);

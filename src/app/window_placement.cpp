@@ -32,6 +32,15 @@ bool restoreWindowPlacement(QMainWindow& window, const QString& settingsPath) {
     return true;
 }
 
+QRect firstNormalGeometry(const QRect& available) {
+    // 15 % of each side is left free: more than any window frame takes, even on
+    // a 768-pixel-high screen.
+    const QSize size(available.width() * 85 / 100, available.height() * 85 / 100);
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(available.center());
+    return placed;
+}
+
 void saveWindowPlacement(const QMainWindow& window, const QString& settingsPath) {
     const std::string geometry = window.saveGeometry().toBase64().toStdString();
     const std::string state = window.saveState().toBase64().toStdString();

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <string_view>
 
+#include "cli/parameter_names.h"
 #include "evaluation/numbers.h"
 #include "strategy/typed_text.h"
 
@@ -82,8 +83,7 @@ OutputFormat formatNamed(const std::string& value, Command command) {
 }
 
 evaluation::AwardRule awardNamed(const std::string& value) {
-    if (value == "highest") return evaluation::AwardRule::HighestScore;
-    if (value == "lowest") return evaluation::AwardRule::LowestPrice;
+    if (const auto rule = awardRuleNamed(value)) return *rule;
     throw UsageError("--award takes highest or lowest, not '" + value + "'");
 }
 
@@ -99,7 +99,8 @@ std::uint64_t wholeNumber(std::string_view name, const std::string& value, std::
 }
 
 // The K factor text of evaluate, full-width forms read as plain ones: blank
-// (the program counts it as 1) or a number the program reads.
+// (the program counts it as 1) or a number the program reads. Any other text
+// would silently count as 1.
 std::string kFactorNamed(const std::string& value) {
     const std::string text = strategy::plainWidthText(value);
     const bool readable = !std::isnan(evaluation::readNumber(text, std::numeric_limits<double>::quiet_NaN()));

@@ -34,8 +34,9 @@ struct Request {
     Command command = Command::Help;
     std::string input;                       // FILE.qtd, or PROJECT.json for build
     OutputFormat format = OutputFormat::Json;
-    std::string kFactor = "1";               // evaluate: the K factor text
-    evaluation::AwardRule awardRule = evaluation::AwardRule::HighestScore;
+    // evaluate: the K factor text and the award rule; the project's own when not given.
+    std::optional<std::string> kFactor;
+    std::optional<evaluation::AwardRule> awardRule;
     std::optional<std::string> savePath;     // evaluate --save
     std::string outputPath;                  // build, import and export -o
     // import: the project to import into, replace or append, the worksheet,

@@ -24,7 +24,7 @@ using evaluation::Project;
 void printProject(std::ostream& out, OutputFormat format, const Project& project,
                   const evaluation::EvaluationOutcome* run) {
     if (format == OutputFormat::Csv) writeSheetCsv(out, project.sheet());
-    else writeProjectJson(out, storage::projectTexts(project.fields()), project.sheet(), run);
+    else writeProjectJson(out, storage::projectTexts(project.fields()), project.parameters(), project.sheet(), run);
 }
 
 std::string readInput(const std::string& path) {
@@ -36,7 +36,8 @@ std::string readInput(const std::string& path) {
 }
 
 // The texts that the document gives replace the fresh project's; all 17 are
-// then applied as loading a file applies them.
+// then applied as loading a file applies them. The K factor and the award
+// rule, when given, replace the fresh project's.
 void applyTexts(const std::string& source, const ProjectDocument& document, Project& project) {
     evaluation::ProjectFields fields = project.fields();
     std::array<std::string, 17> texts = storage::projectTexts(fields);
@@ -47,6 +48,8 @@ void applyTexts(const std::string& source, const ProjectDocument& document, Proj
     } catch (const std::exception& e) {
         throw FileError(source + ": " + e.what());
     }
+    if (document.kFactor) fields.parameters.kFactor = *document.kFactor;
+    if (document.awardRule) fields.parameters.awardRule = *document.awardRule;
     project.setFields(fields);
 }
 
@@ -60,8 +63,8 @@ void showCommand(const Request& request, std::ostream& out) {
 void evaluateCommand(const Request& request, std::ostream& out) {
     Project project = openProject(request.input);
     evaluation::Parameters parameters = project.parameters();
-    parameters.kFactor = request.kFactor;
-    parameters.awardRule = request.awardRule;
+    if (request.kFactor) parameters.kFactor = *request.kFactor;
+    if (request.awardRule) parameters.awardRule = *request.awardRule;
     project.setParameters(parameters);
     // A failure ends the run in the general error report; what was decided before it stays.
     evaluation::EvaluationOutcome run =
@@ -71,7 +74,7 @@ void evaluateCommand(const Request& request, std::ostream& out) {
     evaluation::applyEvaluation(project, std::move(run));
     if (completed && request.format != OutputFormat::Csv && project.chart()) run.chart = *project.chart();
     if (request.savePath) saveProject(*request.savePath, project);
-    if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.results(), project.sheet(), run);
+    if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.parameters(), project.results(), project.sheet(), run);
     else printProject(out, request.format, project, &run);
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/bid_row.h"
 #include "cli/color_text.h"
+#include "cli/parameter_names.h"
 #include "cli/project_texts.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_rows.h"
@@ -87,6 +88,11 @@ void writeTexts(std::ostream& out, const std::array<std::string, 17>& texts) {
     out << "\n  }";
 }
 
+void writeParameters(std::ostream& out, const evaluation::Parameters& parameters) {
+    out << "  \"kFactor\": " << dumpCompact(parameters.kFactor) << ",\n";
+    out << "  \"award\": " << dumpCompact(std::string(awardRuleName(parameters.awardRule)));
+}
+
 void writeRows(std::ostream& out, const grid::Grid& sheet) {
     out << "  \"rows\": [";
     for (int row = 1; row < sheet.rowCount(); ++row)
@@ -128,11 +134,14 @@ Json candidateJson(const grid::Grid& sheet, std::string_view mark) {
 
 }  // namespace
 
-void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
+void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& parameters,
+                            const evaluation::Results& results, const grid::Grid& sheet,
                             const evaluation::EvaluationOutcome& run) {
     out << "{\n";
     writeRun(out, run);
     const std::pair<const char*, Json> figures[] = {
+        {"kFactor", parameters.kFactor},
+        {"award", std::string(awardRuleName(parameters.awardRule))},
         {"upperLimit", results.upperLimit},
         {"warningValue", results.warningValue},
         {"basePrice", results.basePrice},
@@ -146,10 +155,13 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Results& result
     out << "\n}\n";
 }
 
-void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts, const grid::Grid& sheet,
+void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts,
+                      const evaluation::Parameters& parameters, const grid::Grid& sheet,
                       const evaluation::EvaluationOutcome* run) {
     out << "{\n";
     writeTexts(out, texts);
+    out << ",\n";
+    writeParameters(out, parameters);
     out << ",\n";
     writeRows(out, sheet);
     if (run) {

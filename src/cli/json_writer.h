@@ -10,17 +10,20 @@
 namespace bidsim::cli {
 
 // Prints a project as one JSON object: "texts" (the 17 project texts, in file
-// order), "rows" (the bid rows) and, after an analysis, "run". Rows and chart
+// order), "kFactor" (the K factor text) and "award" ("highest" or "lowest"),
+// "rows" (the bid rows) and, after an analysis, "run". Rows and chart
 // points are written one per line as they are read, so a large sheet is never
 // held a second time as a JSON tree.
-void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts, const grid::Grid& sheet,
+void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts,
+                      const evaluation::Parameters& parameters, const grid::Grid& sheet,
                       const evaluation::EvaluationOutcome* run);
 
 // Prints the short form of an evaluation for batch use: the "run" object and
-// the figures (upper limit, warning value, base price, best score with its
-// caption, valid count) and the first and second candidates (sheet row, firm,
-// price and score; null when there is none).
-void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
+// the K factor and award rule it ran with, the figures (upper limit, warning
+// value, base price, best score with its caption, valid count) and the first
+// and second candidates (sheet row, firm, price and score; null when there is none).
+void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& parameters,
+                            const evaluation::Results& results, const grid::Grid& sheet,
                             const evaluation::EvaluationOutcome& run);
 
 }  // namespace bidsim::cli

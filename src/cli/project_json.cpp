@@ -6,6 +6,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/color_text.h"
+#include "cli/parameter_names.h"
 #include "cli/project_texts.h"
 
 namespace bidsim::cli {
@@ -36,6 +37,21 @@ public:
             result[static_cast<std::size_t>(known - kProjectTextNames.begin())] = text.get<std::string>();
         }
         return result;
+    }
+
+    // Empty as a window's field may be (it counts as 1); otherwise a number.
+    std::string kFactor(const Json& value) const {
+        expect(value, Json::value_t::string, "kFactor", "a string");
+        const std::string text = value.get<std::string>();
+        if (!text.empty() && !isKFactorNumber(text)) fail("kFactor", "'" + text + "' is not a number");
+        return text;
+    }
+
+    evaluation::AwardRule award(const Json& value) const {
+        expect(value, Json::value_t::string, "award", "a string");
+        const auto rule = awardRuleNamed(value.get<std::string>());
+        if (!rule) fail("award", "must be \"highest\" or \"lowest\", not '" + value.get<std::string>() + "'");
+        return *rule;
     }
 
     BidRow row(const Json& value, const std::string& where) const {
@@ -103,6 +119,10 @@ ProjectDocument parseProjectJson(std::string_view json, const std::string& sourc
     for (const auto& [key, value] : root.items()) {
         if (key == "texts") {
             document.texts = reader.texts(value);
+        } else if (key == "kFactor") {
+            document.kFactor = reader.kFactor(value);
+        } else if (key == "award") {
+            document.awardRule = reader.award(value);
         } else if (key == "rows") {
             reader.expect(value, Json::value_t::array, "rows", "an array");
             document.rows.reserve(value.size());

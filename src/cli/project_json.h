@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "cli/bid_row.h"
+#include "evaluation/evaluation_types.h"
 
 namespace bidsim::cli {
 
 // A project as `build` takes it from JSON: the project texts that were given
-// (by position in file order) and the bid rows.
+// (by position in file order), the K factor text and award rule if given, and
+// the bid rows.
 struct ProjectDocument {
     std::array<std::optional<std::string>, 17> texts;
+    std::optional<std::string> kFactor;
+    std::optional<evaluation::AwardRule> awardRule;
     std::vector<BidRow> rows;
 };
 

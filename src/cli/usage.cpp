@@ -26,9 +26,11 @@ Commands
   show FILE.qtd         Opens the project file as the desktop program's Open does
                         and prints the project.
   evaluate FILE.qtd     Opens the project file into a fresh project, sets the K
-                        factor and the award rule, runs the analysis as the
-                        project window's analyse button does, and prints the
-                        project afterwards together with a "run" object.
+                        factor and the award rule when --k or --award gives
+                        them (else the project's own stay), runs the analysis
+                        as the project window's analyse button does, and
+                        prints the project afterwards together with a "run"
+                        object.
   build PROJECT.json    Writes a project file from JSON of the form printed by
                         show (the "run" object, if present, is ignored). Texts
                         that are missing keep a fresh project window's values;
@@ -86,16 +88,17 @@ Commands
 Options
   --format json|csv|summary
                         Output form (default json). summary (evaluate only)
-                        prints the "run" object and the figures: upperLimit,
-                        warningValue, basePrice, bestScore, awardCaption,
-                        validCount, and first and second ({"row", "firm",
-                        "price", "score"} or null).
-  --k TEXT              K factor text for evaluate (default "1"; an empty
-                        text counts as 1, as in the program; a text that is
-                        not a number is bad usage).
+                        prints the "run" object, kFactor, award and the
+                        figures: upperLimit, warningValue, basePrice,
+                        bestScore, awardCaption, validCount, and first and
+                        second ({"row", "firm", "price", "score"} or null).
+  --k TEXT              K factor for evaluate, a number such as 0.97 (default:
+                        the project's own; full-width digits are read, an
+                        empty text counts as 1). A text that is no number is
+                        a usage error.
   --award highest|lowest
-                        Award rule for evaluate: highest commercial score
-                        (default) or lowest valid price.
+                        Award rule for evaluate: highest commercial score or
+                        lowest valid price (default: the project's own).
   --save OUT.qtd        After evaluate, writes the project as Save does, also
                         when the analysis stopped at a check or an error.
   -o OUT                Output file of build, import (.qtd) and export
@@ -157,6 +160,7 @@ JSON output (UTF-8, one object)
                "CBoxCost": "-1", "TxtCbXf": "", "CBoxNorm": "-1", "TxtUp": "",
                "TxtDown": "", "SpinDecimal": "2", "TxtHightCost": "",
                "TxtMidCost": "", "TxtStandCost": "", "Txtmark": "" },
+    "kFactor": "1", "award": "highest",
     "rows": [ { "cells": ["firm", "price", "score", "status", "remark", "mark"],
                 "colors": ["#008000", "#008000", null, "#008000"],
                 "strike": [true, false] } ],
@@ -171,6 +175,11 @@ JSON output (UTF-8, one object)
             reduction rate, averaging rule index of the evaluation base price,
             below-base deduction, above-base deduction, score decimals, upper
             limit price, cost warning value, evaluation base price, award figure.
+  "kFactor" the K factor text as typed (TxtKvalue; empty counts as 1).
+  "award"   the award rule: "highest" (highest commercial score) or "lowest"
+            (lowest valid price). The project file keeps both; build takes
+            them (missing: "1" and "highest"), a kFactor that is no number
+            is refused.
   "rows"    the bid rows 1..N: "cells" are the texts of the firm, price, score,
             status, remark and validity-mark columns; "colors" the font colours
             of the firm, price, score and status cells; "strike" the strike-out

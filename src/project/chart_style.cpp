@@ -13,7 +13,7 @@ QFont chartFont(const QPainter& painter, double pixels, bool bold) {
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     font.setBold(bold);
-    return fontForDevice(font, painter.device());
+    return fontForPainter(font, painter);
 }
 
 }  // namespace bidsim::project

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QRawFont>
 
 namespace bidsim::project {
@@ -53,10 +54,11 @@ QFont printFont(const QFont& font) {
     return result;
 }
 
-QFont fontForDevice(const QFont& font, const QPaintDevice* device) {
+QFont fontForPainter(const QFont& font, const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
     if (!device) return font;
     // Printers (also while previewing) and PDF writers.
-    const QPaintEngine* engine = device->paintEngine();
+    const QPaintEngine* engine = painter.paintEngine();
     const bool paper = device->devType() == QInternal::Printer || (engine && engine->type() == QPaintEngine::Pdf);
     return paper ? printFont(font) : font;
 }

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-class QPaintDevice;
+class QPainter;
 
 namespace bidsim::project {
 
@@ -19,7 +19,9 @@ namespace bidsim::project {
 // replacement is not installed, are kept.
 QFont printFont(const QFont& font);
 
-// printFont() on printers and PDF writers, `font` unchanged elsewhere.
-QFont fontForDevice(const QFont& font, const QPaintDevice* device);
+// printFont() when `painter` paints on a printer or PDF writer, `font`
+// unchanged elsewhere. The painter's own engine is asked: a widget may be
+// asked for its engine only while it paints, and Qt warns otherwise.
+QFont fontForPainter(const QFont& font, const QPainter& painter);
 
 }  // namespace bidsim::project

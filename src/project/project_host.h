@@ -20,6 +20,9 @@ public:
     // A path that another open window holds is refused and asked again.
     virtual QString askSavePath(ProjectWindow* window) = 0;
     virtual void runProgressStrip(int maximum, int step) = 0;
+    // `window` was written to `path` through its save question on closing;
+    // the file joins the recent files as any save's does.
+    virtual void projectSavedOnClose(ProjectWindow* window, const QString& path) = 0;
     // The window is going away; the last one switches the project commands off.
     virtual void projectWindowDestroyed(ProjectWindow* window) = 0;
     // The general error report.

@@ -334,20 +334,24 @@ bool ProjectWindow::askToClose() {
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No) return true;
     if (answer != QMessageBox::Yes) return false;
-    // A failed save keeps the window open with its caption.
-    return runGuarded([this] { saveOnClose(); }, [this](const QString& text) { host_.reportError(text); });
+    // A failed or cancelled save keeps the window open with its caption.
+    bool saved = false;
+    runGuarded([&] { saved = saveOnClose(); }, [this](const QString& text) { host_.reportError(text); });
+    return saved;
 }
 
-void ProjectWindow::saveOnClose() {
+bool ProjectWindow::saveOnClose() {
     if (hasExistingFile()) {
         saveTo(filePath_);
     } else {
         const QString path = host_.askSavePath(this);
-        if (path.isEmpty()) return;  // cancelled: close without saving
+        if (path.isEmpty()) return false;  // cancelled: the work stays in the open window
         saveTo(path);
         setFilePath(path);
     }
     host_.runProgressStrip(5000, 1);
+    host_.projectSavedOnClose(this, filePath_);
+    return true;
 }
 
 }  // namespace bidsim::project

@@ -128,7 +128,7 @@ private:
     void loadBidderRegistry(const QString& registryPath);
     void reportCurrentFirm();
     void sheetMousePressed(Qt::MouseButton button, const QPoint& globalPos);
-    void saveOnClose();
+    bool saveOnClose();
     bool editCell(int col, int row, const QString& text);
     void recordTargetRowsEdit(const QString& name, void (*edit)(grid::Grid&));
     void sortBids(evaluation::SortOrder order, const QString& name);

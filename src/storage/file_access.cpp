@@ -1,5 +1,6 @@
 #include "storage/file_access.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "storage/safe_file.h"
@@ -8,7 +9,8 @@
 namespace bidsim::storage {
 
 void failFileAccess(const char* what, const std::string& path, int error) {
-    failFileAccess(what, path, std::strerror(error));
+    const char* reason = std::strerror(error);
+    throw FileAccessError(path, std::string(what) + " \"" + path + "\". " + reason, reason, error);
 }
 
 void failFileAccess(const char* what, const std::string& path, const char* reason) {
@@ -20,6 +22,21 @@ void failTooLarge(const char* action, const std::string& path, std::uint64_t siz
                                " 字节（" + std::to_string(kMaxFileBytes >> 20) +
                                " MB，远大于任何真实的工程文件），不是本程序能处理的文件";
     throw FileAccessError(path, std::string("无法") + action + "文件\"" + path + "\"：" + reason, reason);
+}
+
+std::string reasonInChinese(const FileAccessError& error) {
+    switch (error.code()) {
+    case ENOENT: return "文件不存在";
+    case ENOTDIR: return "路径中的某一级不是文件夹";
+    case EACCES:
+    case EPERM: return "没有读取这个文件的权限";
+    case EISDIR: return "这是一个文件夹，不是文件";
+    case ENAMETOOLONG: return "文件名太长";
+    case ELOOP: return "路径中的符号链接过多";
+    default: break;
+    }
+    if (error.reason() == kNotRegularFileReason) return "这不是普通文件（是设备、管道或套接字）";
+    return error.reason();
 }
 
 std::string folderOf(const std::string& path) {

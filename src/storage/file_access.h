@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "storage/storage_error.h"
 
 namespace bidsim::storage {
 
@@ -11,6 +14,12 @@ namespace bidsim::storage {
 
 // The Chinese refusal of a file above the size bound, for reading or saving.
 [[noreturn]] void failTooLarge(const char* action, const std::string& path, std::uint64_t size);
+
+inline constexpr const char* kNotRegularFileReason = "Not a regular file";
+
+// The reason of a failed access in the user's words: the common system errors
+// in Chinese, any other as the system gave it.
+std::string reasonInChinese(const FileAccessError& error);
 
 std::string folderOf(const std::string& path);
 std::string baseNameOf(const std::string& path);

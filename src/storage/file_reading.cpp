@@ -15,7 +15,7 @@ namespace {
 // pipe may block forever.
 void refuseUnreadable(const struct stat& st, const std::string& path) {
     if (S_ISDIR(st.st_mode)) failFileAccess("Cannot open file", path, EISDIR);
-    if (!S_ISREG(st.st_mode)) failFileAccess("Cannot open file", path, "Not a regular file");
+    if (!S_ISREG(st.st_mode)) failFileAccess("Cannot open file", path, kNotRegularFileReason);
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes)
         failTooLarge("读取", path, static_cast<std::uint64_t>(st.st_size));
 }

@@ -16,7 +16,6 @@ using evaluation::ProjectFields;
 using evaluation::ProjectInfo;
 
 inline constexpr std::size_t kProjectTextCount = 17;
-inline constexpr std::string_view kStreamReadError = "Stream read error";
 
 // Writes the project's sheet and texts; the previous file survives any failure.
 void saveProjectFile(const std::string& path, const evaluation::Project& project);
@@ -24,12 +23,15 @@ std::string saveProjectToBytes(const evaluation::Project& project);
 
 // Loads into a fresh project. On failure throws StorageError; the sheet and
 // texts read before the failure keep their loaded values, later texts keep
-// the values they had.
+// the values they had. A damaged extension block is found before anything is
+// applied and changes nothing. The file's loader throws FileAccessError whose
+// Chinese text names the file and what is wrong with it.
 void loadProjectFile(const std::string& path, evaluation::Project& project);
 void loadProjectFromBytes(std::string_view bytes, evaluation::Project& project);
 
-// The file's parts: the sheet (fixed rows and columns included) and the 17
-// project texts.
+// The file's parts: the sheet (fixed rows and columns included), the 17
+// project texts, and the extension block when the project holds more than
+// the texts can say (see project_extension.h).
 void saveProjectFile(const std::string& path, const grid::Grid& sheet, const ProjectFields& fields);
 std::string saveProjectToBytes(const grid::Grid& sheet, const ProjectFields& fields);
 

@@ -72,7 +72,7 @@ int writeRefusal(const std::string& path, const struct stat& st, int access) {
 void refuseTarget(const std::string& target, const std::string& shownPath, const struct stat* old) {
     if (old != nullptr) {
         if (S_ISDIR(old->st_mode)) failFileAccess("Cannot create file", shownPath, EISDIR);
-        if (!S_ISREG(old->st_mode)) failFileAccess("Cannot create file", shownPath, "Not a regular file");
+        if (!S_ISREG(old->st_mode)) failFileAccess("Cannot create file", shownPath, kNotRegularFileReason);
         if (const int error = writeRefusal(target, *old, W_OK)) failFileAccess("Cannot create file", shownPath, error);
     }
     const std::string folder = folderOf(target);

@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QXmlStreamReader>
+#include <QStandardPaths>
+#include <QFileInfo>
+#include <QDir>
 #include <QtTest>
 
 #include "app_test_support.h"
@@ -357,14 +360,26 @@ private slots:
                  "PDF title");
     }
 
-    void anUntitledProjectExportsUnderItsCaptionInTheProgramFolder() {
+    void anUntitledProjectExportsUnderItsCaptionInTheFolderLastUsed() {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString firstFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
         newProject({"甲 1"});
         QString offered;
         ModalAnswers answers;
         answers.then(chooseExportFile(dataDir_->filePath(QStringLiteral("a.csv")), &offered));
         trigger(*main_, "MenExportCsv");
         QVERIFY(answers.allAnswered());
-        QCOMPARE(offered, dataDir_->filePath(QStringLiteral("未命名文件1.csv")));
+        QCOMPARE(offered, QDir(firstFolder).filePath(QStringLiteral("未命名文件1.csv")));  // nothing used yet
+
+        const QString used = dataDir_->filePath(QStringLiteral("用过"));
+        QVERIFY(QDir().mkpath(used));
+        answers.chooseFile(used + QStringLiteral("/项目.qtd"));
+        trigger(*main_, "MenAsSave");
+        newProject({"乙 2"});
+        answers.then(chooseExportFile(dataDir_->filePath(QStringLiteral("b.csv")), &offered));
+        trigger(*main_, "MenExportCsv");
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(offered, QDir(used).filePath(QStringLiteral("未命名文件2.csv")));
     }
 
     void aFailedExportIsReportedAndLeavesNoFile() {

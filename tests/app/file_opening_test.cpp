@@ -171,6 +171,35 @@ private slots:
         QCOMPARE(answers.seen.at(0).icon, QMessageBox::Critical);
         QVERIFY(window.projectWindows().isEmpty());
     }
+
+    // What `bidsim FILE` shows when the file is missing or damaged.
+    void missingAndDamagedFilesAreNamedInChinese() {
+        const QString missing = dataDir_->filePath(QStringLiteral("没有.qtd"));
+        const QString cut = dataDir_->filePath(QStringLiteral("截断.qtd"));
+        QFile file(cut);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x10\x00\x00\x00" "abc", 7));  // a sheet of 16 bytes, 3 of them there
+        file.close();
+        const QString folder = dataDir_->path();
+        struct Case {
+            QString path;
+            QString text;
+        };
+        const Case cases[] = {
+            {missing, QStringLiteral("无法打开工程文件\"%1\"：文件不存在").arg(missing)},
+            {cut, QStringLiteral("无法打开工程文件\"%1\"：文件不完整，评标表格数据超出了文件末尾").arg(cut)},
+            {folder, QStringLiteral("无法打开工程文件\"%1\"：这是一个文件夹，不是文件").arg(folder)},
+        };
+        for (const Case& c : cases) {
+            MainWindow window;
+            ModalAnswers answers;
+            answers.click(QMessageBox::Ok);
+            window.openProjectFile(c.path);
+            QVERIFY(answers.allAnswered());
+            QCOMPARE(answers.seen.at(0).text, c.text);
+            QVERIFY(window.projectWindows().isEmpty());
+        }
+    }
 };
 
 QTEST_MAIN(FileOpeningTest)

@@ -1,8 +1,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <iterator>
 
 #include "../gui_support/gui_test_support.h"
 #include "app/about_box.h"
@@ -30,13 +33,13 @@ class HelpAboutTest : public QObject {
 private slots:
     void initTestCase() { bidsim::testing::useCjkFonts(); }
 
-    void helpShowsTheFixedTextsOnTwoPages() {
+    void helpShowsTheFixedTextsOnTheFirstTwoPages() {
         HelpWindow* help = HelpWindow::showHelp(nullptr);
         QCOMPARE(help->windowTitle(), QStringLiteral("帮助"));
         // Staying above every window would hide the modal dialogs opened after it.
         QVERIFY(!help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!help->isModal());
-        QCOMPARE(help->pages()->count(), 2);
+        QCOMPARE(help->pages()->count(), 6);
         QCOMPARE(help->pages()->tabText(0), QStringLiteral("帮助信息"));
         QCOMPARE(help->pages()->tabText(1), QStringLiteral("评标信息"));
         QCOMPARE(help->pages()->currentIndex(), 0);
@@ -44,22 +47,51 @@ private slots:
         QVERIFY(!help->evaluationMemo()->isReadOnly());
 
         const QStringList helpLines = help->helpMemo()->toPlainText().split(u'\n');
-        QCOMPARE(helpLines.size(), 41);
+        QCOMPARE(helpLines.size(), 23);
         QCOMPARE(helpLines[0], QStringLiteral("                         汀朔模似评标系统帮助"));
         QCOMPARE(helpLines[5], QStringLiteral(" "));
         QCOMPARE(helpLines[12], QStringLiteral("      A：新建工程，直接点击菜单或工具栏的\"新建\"即可"));
         QCOMPARE(helpLines[15], QStringLiteral("      "));
         QCOMPARE(helpLines[22], QStringLiteral("         的\"打印预览\"或\"打印\"，此时就可以输入工程模似评标的各项参数。"));
-        // The import and the price pattern page follow the fixed lines.
-        QCOMPARE(helpLines[23], QString());
-        QVERIFY(helpLines[24].startsWith(QStringLiteral("      F：点击\"文件\"菜单的\"导入投标报价\"")));
-        QCOMPARE(helpLines[32], QString());
-        QVERIFY(helpLines[33].startsWith(QStringLiteral("      G：点击工具栏的\"报价分析\"")));
-        QVERIFY(helpLines[40].contains(QStringLiteral("bidsim-cli check")));
         const QStringList methodLines = help->evaluationMemo()->toPlainText().split(u'\n');
         QCOMPARE(methodLines.size(), 31);
         QCOMPARE(methodLines[2], QStringLiteral("商务标：采用综合评估法"));
         QCOMPARE(methodLines[30], QStringLiteral("    后作为本工程中标人。"));
+        help->close();
+        QTRY_VERIFY(HelpWindow::instance() == nullptr);
+    }
+
+    void helpHasPagesForWhatWasAdded() {
+        HelpWindow* help = HelpWindow::showHelp(nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        struct Page {
+            QString title;
+            QStringList mentions;
+        };
+        const Page pages[] = {
+            {QStringLiteral("编辑与导入导出"),
+             {QStringLiteral("撤销"), QStringLiteral("重做"), QStringLiteral("Ctrl+V"), QStringLiteral("导入投标报价"),
+              QStringLiteral("导出")}},
+            {QStringLiteral("报价策略分析"),
+             {QStringLiteral("第一中标候选人"), QStringLiteral("0.95:1.00:0.01"), QStringLiteral("顿号")}},
+            {QStringLiteral("报价分析"),
+             {QStringLiteral("等差数列"), QStringLiteral("异常低价"), QStringLiteral("bidsim-cli check")}},
+            {QStringLiteral("文件与文件夹"),
+             {QStringLiteral("K值和中标方式"), QStringLiteral("最近打开的文件"), QStringLiteral("取消"),
+              QStringLiteral("BIDSIM_DATA_DIR")}},
+        };
+        for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
+            const Page& expected = pages[i];
+            QCOMPARE(help->pages()->tabText(2 + i), expected.title);
+            help->pages()->setCurrentIndex(2 + i);
+            auto* memo = help->pages()->widget(2 + i)->findChild<QPlainTextEdit*>();
+            QVERIFY(memo);
+            QVERIFY(memo->isReadOnly());
+            for (const QString& mention : expected.mentions)
+                QVERIFY2(memo->toPlainText().contains(mention), qPrintable(expected.title + ": " + mention));
+            // Every line can be read without scrolling sideways.
+            QTRY_COMPARE(memo->horizontalScrollBar()->maximum(), 0);
+        }
         help->close();
         QTRY_VERIFY(HelpWindow::instance() == nullptr);
     }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -296,6 +298,44 @@ private slots:
         QVERIFY(answers.allAnswered());
     }
 
+    void cancellingTheSaveDialogKeepsEveryUntitledWindowAndStopsTheExit() {
+        MainWindow window;
+        window.show();
+        trigger(window, "MenNew");
+        trigger(window, "MenNew");
+        window.projectWindows().at(0)->sheet().appendRow();  // the work that must not be lost
+        window.projectWindows().at(0)->sheet().setText(evaluation::kPriceColumn, 1, "12345");
+
+        // Yes, then Cancel in the save dialog of the window asked first.
+        ModalAnswers answers;
+        answers.click(QMessageBox::Yes).cancelFile();
+        QVERIFY(!window.close());
+        flushDeletes();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(answers.seen.size(), size_t(2));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.projectWindows().size(), 2);
+
+        // The same for the window asked second, after the first agreed to go unsaved.
+        answers.click(QMessageBox::No).click(QMessageBox::Yes).cancelFile();
+        QVERIFY(!window.close());
+        flushDeletes();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(window.projectWindows().size(), 2);
+        QCOMPARE(window.projectWindows().at(0)->sheet().text(evaluation::kPriceColumn, 1), "12345");
+
+        // Closing one window: Yes and Cancel keep it too.
+        answers.click(QMessageBox::Yes).cancelFile();
+        trigger(window, "MenClose");
+        flushDeletes();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(window.projectWindows().size(), 2);
+        QVERIFY(projectCommandsAre(window, true));
+
+        answers.click(QMessageBox::No).click(QMessageBox::No);
+        QVERIFY(window.close());
+    }
+
     void saveOpenAndSaveAs() {
         MainWindow window;
         window.show();
@@ -340,6 +380,42 @@ private slots:
         QCOMPARE(opened->sheet().text(evaluation::kPriceColumn, 2), "900");
         QCOMPARE(opened->sheet().defaultNumberFormat(), grid::Grid::kTextNumberFormat);
         QVERIFY(projectCommandsAre(window, true));
+    }
+
+    void fileDialogsStartInTheFolderLastUsedElseTheDocumentsFolder() {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString firstFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        QDir(dataDir_->path()).mkpath(QStringLiteral("工程/二标段"));
+        const QString folder = dataDir_->filePath(QStringLiteral("工程/二标段"));
+        {
+            MainWindow window;
+            ModalAnswers answers;
+            answers.cancelFile();
+            trigger(window, "MenOpen");
+            QCOMPARE(window.openDialog()->directory().absolutePath(), QDir(firstFolder).absolutePath());
+            QVERIFY(!QFile::exists(dataDir_->filePath(QStringLiteral("CONFIG.ini"))));  // nothing used yet
+
+            trigger(window, "MenNew");
+            answers.chooseFile(folder + QStringLiteral("/甲.qtd"));
+            trigger(window, "MenSave");
+            QVERIFY(answers.allAnswered());
+        }
+        MainWindow next;  // remembered between runs
+        ModalAnswers answers;
+        answers.cancelFile();
+        trigger(next, "MenOpen");
+        QCOMPARE(next.openDialog()->directory().absolutePath(), QDir(folder).absolutePath());
+        trigger(next, "MenNew");
+        answers.cancelFile();
+        trigger(next, "MenSave");
+        QCOMPARE(next.saveDialog()->directory().absolutePath(), QDir(folder).absolutePath());
+        QVERIFY(answers.allAnswered());
+
+        // A remembered folder that is gone gives way to the documents folder.
+        QVERIFY(QDir(folder).removeRecursively());
+        answers.cancelFile();
+        trigger(next, "MenOpen");
+        QCOMPARE(next.openDialog()->directory().absolutePath(), QDir(firstFolder).absolutePath());
     }
 
     void openingComparesPathsExactly() {
@@ -450,6 +526,8 @@ private slots:
     }
 
     void theSaveDialogStartsOnTheWindowsNameInTheFolderOfTheLastSave() {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString firstFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
         MainWindow window;
         QString shownName;
         QString shownFolder;
@@ -466,7 +544,7 @@ private slots:
         answers.then(look);
         trigger(window, "MenSave");
         QCOMPARE(shownName, QStringLiteral("未命名文件1"));
-        QCOMPARE(shownFolder, QDir(dataDir_->path()).absolutePath());
+        QCOMPARE(shownFolder, QDir(firstFolder).absolutePath());  // nothing saved yet
 
         QVERIFY(QDir(dataDir_->path()).mkdir(QStringLiteral("projects")));
         const QString saved = dataDir_->filePath(QStringLiteral("projects/一.qtd"));

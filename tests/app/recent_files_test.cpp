@@ -158,6 +158,20 @@ private slots:
         QVERIFY(window.recentFilesMenu()->paths().isEmpty());
     }
 
+    void aProjectSavedThroughTheCloseQuestionIsAdded() {
+        MainWindow window;
+        window.newProject();
+        const QString path = dataDir_->filePath(QStringLiteral("关闭时保存.qtd"));
+        ModalAnswers answers;
+        answers.click(QMessageBox::Yes).chooseFile(path);
+        window.closeProject();
+        flushDeletes();
+        QVERIFY(answers.allAnswered());
+        QVERIFY(window.projectWindows().isEmpty());
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(window.recentFilesMenu()->paths(), QStringList{path});
+    }
+
     void ampersandsInPathsShowAsTheyAre() {
         const QString path = makeProject(QStringLiteral("甲&乙.qtd"));
         MainWindow window;

@@ -37,9 +37,7 @@ private slots:
         QVERIFY(splash.isVisible());  // start-up removes it once the main window exists
     }
 
-    void programFilesLiveBesideTheExecutableUnlessNamedElsewhere() {
-        qunsetenv("BIDSIM_DATA_DIR");
-        QCOMPARE(programFilesFolder(), QCoreApplication::applicationDirPath());  // the build folder is writable
+    void programFilesLiveInTheNamedFolder() {
         QTemporaryDir dir;
         qputenv("BIDSIM_DATA_DIR", dir.path().toUtf8());
         QCOMPARE(programFilesFolder(), QDir(dir.path()).absolutePath());

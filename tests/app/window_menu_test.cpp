@@ -125,6 +125,19 @@ private slots:
         QVERIFY(next.findChild<QToolBar*>()->isHidden());
     }
 
+    void theFirstNormalPlaceLeavesRoomForTheFrame() {
+        // Screens with a panel on some side, as availableGeometry gives them.
+        for (const QRect available : {QRect(0, 0, 1024, 768), QRect(0, 27, 1920, 1053), QRect(64, 0, 1216, 800),
+                                      QRect(1920, 0, 1280, 1024)}) {
+            const QRect normal = app::firstNormalGeometry(available);
+            // A title bar of up to 40 pixels and borders of 8 stay on the screen.
+            QVERIFY(available.contains(normal.adjusted(-8, -40, 8, 8)));
+            QVERIFY(normal.width() >= available.width() * 8 / 10);
+            QVERIFY(normal.height() >= available.height() * 8 / 10);
+            QVERIFY(qAbs(normal.center().x() - available.center().x()) <= 1);
+        }
+    }
+
     void aDamagedPlacementIsIgnored() {
         const QString ini = dataDir_->filePath(QStringLiteral("CONFIG.ini"));
         QFile file(ini);

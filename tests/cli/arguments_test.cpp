@@ -33,10 +33,10 @@ TEST(Arguments, EvaluateReadsTheKFactorAsTheProgramDoes) {
     }
 }
 
-TEST(Arguments, DefaultsAreJsonKOneAndHighestScore) {
+TEST(Arguments, DefaultsAreJsonAndTheProjectsOwnKAndAwardRule) {
     const Request r = parseArguments({"evaluate", "in.qtd"});
-    EXPECT_EQ(r.kFactor, "1");
-    EXPECT_EQ(r.awardRule, AwardRule::HighestScore);
+    EXPECT_FALSE(r.kFactor.has_value());
+    EXPECT_FALSE(r.awardRule.has_value());
     EXPECT_EQ(r.format, OutputFormat::Json);
     EXPECT_FALSE(r.savePath.has_value());
 }
@@ -122,5 +122,19 @@ TEST(Arguments, BadCommandLinesAreUsageErrors) {
         std::string line;
         for (const auto& a : args) line += a + " ";
         EXPECT_THROW(parseArguments(args), UsageError) << line;
+    }
+}
+
+// A K that would silently count as 1 in the analysis is refused, naming the text.
+TEST(Arguments, EvaluateKMustBeANumber) {
+    for (const std::string good : {"0.97", "1", "-0.9", "1e0", " 0.95 ", ".9", "+1.02"})
+        EXPECT_EQ(parseArguments({"evaluate", "a.qtd", "--k", good}).kFactor, good);
+    for (const std::string bad : {"abc", "", "0.95;1", "0,97", "０.95", "0.9x", "1e999", "nan", "inf"}) {
+        try {
+            parseArguments({"evaluate", "a.qtd", "--k=" + bad});
+            ADD_FAILURE() << "accepted '" << bad << "'";
+        } catch (const UsageError& e) {
+            EXPECT_EQ(std::string(e.what()), "--k takes a number, such as 0.97, not '" + bad + "'");
+        }
     }
 }

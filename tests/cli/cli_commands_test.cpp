@@ -96,6 +96,109 @@ TEST_F(CliCommands, AwardRuleAndKFactorComeFromTheCommandLine) {
     EXPECT_EQ(column(p, 5), (std::vector<std::string>{"0", "1", "Yes2", "Yes", "0", "1"}));
 }
 
+TEST_F(CliCommands, EvaluateUsesTheProjectsOwnKFactorAndAwardRule) {
+    json doc = json::parse(readFile(kWorkedExample));
+    doc["kFactor"] = "0.9";
+    doc["award"] = "lowest";
+    const std::string project = buildFrom(doc);
+
+    const CliResult shown = runCommand({"show", project});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.json()["kFactor"], "0.9");
+    EXPECT_EQ(shown.json()["award"], "lowest");
+
+    const CliResult own = runCommand({"evaluate", project, "--format", "summary"});
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.json()["basePrice"], "80.1");  // 89 × 0.9
+    EXPECT_EQ(own.json()["awardCaption"], "有效标最低报价");
+    EXPECT_EQ(own.json()["kFactor"], "0.9");
+    EXPECT_EQ(own.json()["award"], "lowest");
+
+    // Options given replace the project's own, each on its own.
+    const CliResult k = runCommand({"evaluate", project, "--k", "1", "--format", "summary"});
+    ASSERT_EQ(k.status, 0) << k.err;
+    EXPECT_EQ(k.json()["basePrice"], "89");
+    EXPECT_EQ(k.json()["award"], "lowest");
+    const CliResult award = runCommand({"evaluate", project, "--award", "highest", "--format", "summary"});
+    ASSERT_EQ(award.status, 0) << award.err;
+    EXPECT_EQ(award.json()["basePrice"], "80.1");
+    EXPECT_EQ(award.json()["awardCaption"], "商务标最高得分：");
+}
+
+TEST_F(CliCommands, KFactorAndAwardRuleSurviveSaveShowAndBuild) {
+    const std::string saved = dir.path("saved.qtd");
+    const json evaluated = evaluate({"--k", "0.97", "--award", "lowest", "--save", saved});
+    EXPECT_EQ(evaluated["kFactor"], "0.97");
+    const CliResult shown = runCommand({"show", saved});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.json()["kFactor"], "0.97");
+    EXPECT_EQ(shown.json()["award"], "lowest");
+
+    // show's output builds the same file again.
+    const std::string rebuilt = buildFrom(shown.json());
+    const CliResult again = runCommand({"show", rebuilt});
+    EXPECT_EQ(again.out, shown.out);
+    EXPECT_EQ(readFile(rebuilt), readFile(saved));
+
+    // A project of the standard K and award rule shows them too.
+    const CliResult plain = runCommand({"show", buildExample()});
+    EXPECT_EQ(plain.json()["kFactor"], "1");
+    EXPECT_EQ(plain.json()["award"], "highest");
+}
+
+TEST_F(CliCommands, BuildRefusesAKFactorOrAwardRuleItCannotRead) {
+    struct Case {
+        const char* key;
+        json value;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"kFactor", "abc", "kFactor: 'abc' is not a number"},
+        {"kFactor", 0.97, "kFactor: must be a string"},
+        {"award", "best", "award: must be \"highest\" or \"lowest\", not 'best'"},
+    };
+    for (const Case& c : cases) {
+        json doc = json::parse(readFile(kWorkedExample));
+        doc[c.key] = c.value;
+        const std::string source = dir.path("bad.json");
+        writeFile(source, doc.dump());
+        const CliResult result = runCommand({"build", source, "-o", dir.path("bad.qtd")});
+        EXPECT_EQ(result.status, 1) << c.key;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CliCommands, EvaluateRefusesAKThatIsNoNumber) {
+    const std::string project = buildExample();
+    const CliResult result = runCommand({"evaluate", project, "--k", "0.95;1"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("--k takes a number, such as 0.97, not '0.95;1'"), std::string::npos) << result.err;
+}
+
+TEST_F(CliCommands, MissingAndDamagedProjectFilesAreNamedInChinese) {
+    const std::string missing = dir.path("missing.qtd");
+    const std::string cut = dir.path("cut.qtd");
+    const std::string full = readFile(buildExample());
+    writeFile(cut, full.substr(0, full.size() - 3));
+    const std::string badBlock = dir.path("bad-block.qtd");
+    writeFile(badBlock, full + "BSX1");
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {missing, "无法打开工程文件\"" + missing + "\"：文件不存在"},
+        {cut, "无法打开工程文件\"" + cut + "\"：文件不完整，第 17 项工程文字的长度不全"},
+        {badBlock, "无法打开工程文件\"" + badBlock + "\"：附加数据块已损坏：数据块的长度被截断"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCommand({"show", c.path});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    }
+}
+
 TEST_F(CliCommands, SaveWritesWhatShowReadsBack) {
     const std::string saved = dir.path("saved.qtd");
     const json evaluated = evaluate({"--save", saved});

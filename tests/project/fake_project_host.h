@@ -20,6 +20,7 @@ public:
         return savePathAnswer;
     }
     void runProgressStrip(int maximum, int step) override { strips << qMakePair(maximum, step); }
+    void projectSavedOnClose(project::ProjectWindow* /*window*/, const QString& path) override { savedOnClose << path; }
     void projectWindowDestroyed(project::ProjectWindow* window) override { destroyed << window; }
     void reportError(const QString& text) override { errors << text; }
 
@@ -28,6 +29,7 @@ public:
     QString savePathAnswer;  // what the save dialog answers; empty: cancelled
     int saveDialogs = 0;
     QList<QPair<int, int>> strips;
+    QStringList savedOnClose;
     QList<project::ProjectWindow*> destroyed;
     QStringList errors;
 };

@@ -604,15 +604,22 @@ private slots:
             QVERIFY(QFile::exists(f.host.savePathAnswer));
             QCOMPARE(f.window->windowTitle(), f.host.savePathAnswer);
             QCOMPARE(f.host.strips, (QList<QPair<int, int>>{{5000, 1}}));
+            QCOMPARE(f.host.savedOnClose, QStringList{f.host.savePathAnswer});
         }
-        // Yes with the save dialog cancelled: closes without saving.
+        // Yes with the save dialog cancelled: the window and its work stay.
         {
             Fixture f;
+            f.extractAll();
+            f.typePrices({"12345"});
             ModalAnswers answers;
             answers.click(QMessageBox::Yes);
-            QVERIFY(f.window->requestClose());
+            QVERIFY(!f.window->requestClose());
             QCOMPARE(f.host.saveDialogs, 1);
             QVERIFY(f.host.strips.isEmpty());
+            QVERIFY(f.host.savedOnClose.isEmpty());
+            QVERIFY(f.host.errors.isEmpty());
+            QCOMPARE(f.window->windowTitle(), QStringLiteral("未命名文件1"));
+            QCOMPARE(cellText(*f.window, kPriceColumn, 1), QStringLiteral("12345"));
         }
     }
 
@@ -627,6 +634,7 @@ private slots:
         answers.click(QMessageBox::Yes);
         QVERIFY(f.window->requestClose());
         QCOMPARE(f.host.saveDialogs, 0);
+        QCOMPARE(f.host.savedOnClose, QStringList{path});
         FakeProjectHost otherHost;
         ProjectWindow reopened(otherHost, f.dir.filePath(QStringLiteral("none.but")));
         reopened.loadFrom(path);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -144,6 +145,24 @@ private slots:
         QCOMPARE(pixelsNear(render(chart), colour), 0);  // no points, no series
         chart.rebuildFromSheet(loneBid ? sheetOf({{"950000", "100", "Yes"}, {"990000", "", "0"}}) : sampleSheet());
         QVERIFY(pixelsNear(render(chart), colour) > 200);
+    }
+
+    // The charts' fonts are chosen without asking a widget for its paint engine
+    // outside a paint event, which Qt answers with a warning on every paint.
+    void chartsOnScreenPaintWithoutWarnings() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("paintEngine")));
+        evaluation::Project document;
+        project::ResultChartPage page(document);
+        page.resize(640, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.chart().rebuildFromSheet(sampleSheet());
+        for (QAbstractButton* kind : {page.pieButton(), page.lineButton(), page.barButton()}) {
+            QTest::mouseClick(kind, Qt::LeftButton);
+            page.chart().repaint();
+        }
+        const QImage shown = page.chart().grab().toImage();
+        QVERIFY(pixelsNear(shown, project::ResultChart::seriesColor()) > 200);
     }
 
     void pageSwitchesPresentationWithoutRebuilding() {

@@ -30,6 +30,7 @@
 #include "storage/safe_file.h"
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
+#include "strategy/default_quotes.h"
 #include "strategy/result_csv.h"
 #include "strategy/strategy_run.h"
 

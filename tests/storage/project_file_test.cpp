@@ -75,7 +75,7 @@ TEST(ProjectFile, TextLengthsCountCodePage936Bytes) {
     EXPECT_EQ(stored.texts[9], "-1");
 }
 
-TEST(ProjectFile, RoundTripGivesBackSheetAndTextsButNotTheUnstoredFields) {
+TEST(ProjectFile, RoundTripGivesBackSheetTextsKFactorAndAwardRule) {
     grid::Grid sheet = makeEvaluationSheet(4);
     const char* firms[] = {"甲建筑公司", "乙工程局", "丙建设集团", "丁公司"};
     for (int r = 1; r <= 4; ++r) {
@@ -112,9 +112,10 @@ TEST(ProjectFile, RoundTripGivesBackSheetAndTextsButNotTheUnstoredFields) {
 
     EXPECT_EQ(projectTexts(fields), projectTexts(saved));
     EXPECT_EQ(fields.info.bidDate, (CivilDate{2024, 2, 29}));
-    EXPECT_EQ(fields.parameters.kFactor, "1");
-    EXPECT_EQ(fields.parameters.awardRule, evaluation::AwardRule::HighestScore);
-    EXPECT_EQ(fields.results.awardCaption, evaluation::kHighestScoreCaption);
+    EXPECT_EQ(fields.parameters.kFactor, "0.95");
+    EXPECT_EQ(fields.parameters.awardRule, evaluation::AwardRule::LowestPrice);
+    EXPECT_EQ(fields.results.awardCaption, evaluation::kLowestPriceCaption);
+    EXPECT_EQ(fields.results.validCount, "");  // never stored
 
     EXPECT_EQ(loaded.rowCount(), 5);
     for (int r = 0; r < 5; ++r) {
@@ -203,7 +204,8 @@ TEST(ProjectFile, DamagedFilesFailAtTheirDamagedPart) {
     const std::string good = lengthPrefixed(grid) + texts;
     const std::size_t textStart = 4 + grid.size();
     const std::string invalidGrid(kInvalidStreamMessage);
-    const std::string readError(kStreamReadError);
+    const auto cutShort = [](const std::string& part) { return "文件不完整，" + part + "超出了文件末尾"; };
+    const auto lengthCut = [](const std::string& part) { return "文件不完整，" + part + "的长度不全"; };
 
     // Replaces text number `index` (0-based) of the good file.
     const auto withText = [&](int index, const std::string& raw) {
@@ -221,18 +223,18 @@ TEST(ProjectFile, DamagedFilesFailAtTheirDamagedPart) {
         int textsApplied;
     };
     const Case cases[] = {
-        {"empty file", "", readError, false, 0},
-        {"grid length cut", "\x10\x00", readError, false, 0},
+        {"empty file", "", lengthCut("评标表格数据"), false, 0},
+        {"grid length cut", "\x10\x00", lengthCut("评标表格数据"), false, 0},
         {"grid length 0", le32(0) + grid + texts, invalidGrid, false, 0},
         {"grid length negative", le32(0xFFFFFFFF) + grid + texts, invalidGrid, false, 0},
-        {"grid block beyond the file", le32(static_cast<std::uint32_t>(good.size())) + grid + texts, readError, false, 0},
+        {"grid block beyond the file", le32(static_cast<std::uint32_t>(good.size())) + grid + texts, cutShort("评标表格数据"), false, 0},
         {"garbled grid block", lengthPrefixed(grid.substr(0, 100) + std::string(grid.size() - 100, '\x7F')) + texts,
          invalidGrid, false, 0},
-        {"file ends after the grid", good.substr(0, textStart), readError, true, 0},
-        {"file ends before the 17th text", good.substr(0, good.size() - 7), readError, true, 16},
-        {"text length cut", good.substr(0, textStart + 2), readError, true, 0},
-        {"negative text length", withText(2, le32(0xFFFFFFF0) + "abc"), readError, true, 2},
-        {"text beyond the file", withText(16, le32(100) + "abc"), readError, true, 16},
+        {"file ends after the grid", good.substr(0, textStart), lengthCut("第 1 项工程文字"), true, 0},
+        {"file ends before the 17th text", good.substr(0, good.size() - 7), lengthCut("第 17 项工程文字"), true, 16},
+        {"text length cut", good.substr(0, textStart + 2), lengthCut("第 1 项工程文字"), true, 0},
+        {"negative text length", withText(2, le32(0xFFFFFFF0) + "abc"), "文件已损坏，第 3 项工程文字的长度为负数", true, 2},
+        {"text beyond the file", withText(16, le32(100) + "abc"), cutShort("第 17 项工程文字"), true, 16},
         {"bad date", withText(4, lengthPrefixed("2007/2/30")), "'2007/2/30' is not a valid date", true, 4},
         {"bad rule", withText(9, lengthPrefixed("x")), "'x' is not a valid integer value", true, 9},
     };
@@ -293,7 +295,7 @@ TEST(ProjectFile, MissingFileReportsPathAndReason) {
         loadProjectFile("/nonexistent-folder/a.qtd", sheet, fields);
         FAIL() << "no error";
     } catch (const StorageError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"/nonexistent-folder/a.qtd\". No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "无法打开工程文件\"/nonexistent-folder/a.qtd\"：文件不存在");
     }
 }
 

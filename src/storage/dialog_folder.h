@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace bidsim::storage {
+
+// The folder the file dialogs last went to, kept in the settings file in a
+// section of its own (Folders, key LastUsed, code page 936 like the file's
+// other paths); all other sections and keys stay as they are.
+
+// Nothing without a file, section or value.
+std::optional<std::string> readDialogFolder(const std::string& iniPath);
+
+// A folder holding a line break cannot be stored in the file and is not kept.
+void rememberDialogFolder(const std::string& iniPath, const std::string& folder);
+
+}  // namespace bidsim::storage

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "evaluation/project_info.h"
+#include "storage/extension_block.h"
+
+namespace bidsim::storage {
+
+// What a project holds beyond its 17 texts, as the entries of the extension
+// block: the K factor text exactly as typed ("K") and the award rule
+// ("award"). Empty when the 17 texts say all (K "1" or empty and the highest
+// score), so that such a file stays as it always was.
+ExtensionEntries projectExtensionEntries(const evaluation::ProjectFields& fields);
+
+// Applies the entries of a read block: a missing key takes its standard value,
+// an unknown key is skipped. A known key with a value that cannot be taken
+// throws StorageError (in Chinese) and changes nothing.
+void applyProjectExtension(evaluation::ProjectFields& fields, const ExtensionEntries& entries);
+
+inline constexpr std::string_view kKFactorKey = "K";
+inline constexpr std::string_view kAwardKey = "award";
+inline constexpr std::string_view kHighestScoreValue = "highestScore";
+inline constexpr std::string_view kLowestPriceValue = "lowestPrice";
+
+}  // namespace bidsim::storage
