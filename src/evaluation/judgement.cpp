@@ -1,0 +1,197 @@
+#include "evaluation/judgement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "evaluation/decimal_rules.h"
+#include "evaluation/figure_expression.h"
+
+namespace bidsim::evaluation {
+
+namespace {
+
+constexpr std::size_t kMinimumBidRows = 4;
+
+}  // namespace
+
+Judge::Judge(const MethodProgram& program) : program_(program) {
+    sets_.resize(std::max<std::size_t>(1, program.setNames.size()));
+    j_.values.resize(static_cast<std::size_t>(program.slotCount()));
+}
+
+double Judge::value(const ValueRef& ref) const {
+    return ref.slot < 0 ? ref.constant : j_.values[static_cast<std::size_t>(ref.slot)];
+}
+
+int Judge::word(const ValueRef& ref) const { return static_cast<int>(value(ref)); }
+
+double Judge::evaluate(const Expression& expression) { return evaluateExpression(expression, j_.values, stack_); }
+
+bool Judge::end(JudgementEnd how) {
+    j_.end = how;
+    return false;
+}
+
+bool Judge::outOfRange(RangeFigure figure, int slot) {
+    j_.outOfRange = figure;
+    j_.outOfRangeSlot = slot;
+    return end(JudgementEnd::OutOfRange);
+}
+
+void Judge::sortByPrice(std::vector<int>& set) {
+    // Sets are short and mostly ordered; ties stay in row order.
+    const BidInput* bids = bids_.data();
+    std::stable_sort(set.begin(), set.end(), [bids](int a, int b) { return bids[a].price < bids[b].price; });
+}
+
+void Judge::begin(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values) {
+    bids_ = bids;
+    inputs_ = &inputs;
+    values_ = &values;
+    const std::size_t n = bids.size();
+    j_.end = JudgementEnd::Completed;
+    j_.reached = JudgementStage::Started;
+    j_.verdicts.assign(n, RowVerdict::Untouched);
+    j_.rawScores.assign(n, 0.0);
+    j_.scores.assign(n, 0.0);
+    j_.scored.assign(n, 0);
+    j_.averaged.assign(n, 0);
+    j_.averages = false;
+    j_.standardScores = false;
+    j_.hasWarningValue = false;
+    j_.secondCount = 0;
+    j_.validAfterLimit = j_.validCount = 0;
+    std::fill(j_.values.begin(), j_.values.end(), kNoValue);
+    std::copy(values.numbers.begin(), values.numbers.end(), j_.values.begin());
+}
+
+bool Judge::runSteps(bool fromScores) {
+    for (const MethodStep& step : program_.steps) {
+        bool goesOn = true;
+        switch (step.kind) {
+        case StepKind::Validity: goesOn = fromScores || validity(step); break;
+        case StepKind::Trim: goesOn = fromScores || trim(step); break;
+        case StepKind::Statistic: goesOn = fromScores || statistic(step); break;
+        case StepKind::Compose: goesOn = fromScores || compose(step); break;
+        case StepKind::Score: goesOn = score(step); break;
+        case StepKind::Award: goesOn = award(step); break;
+        }
+        if (!goesOn) return false;
+    }
+    return true;
+}
+
+const Judgement& Judge::run(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values) {
+    begin(bids, inputs, values);
+    const std::size_t n = bids.size();
+    if (n < kMinimumBidRows) {
+        end(JudgementEnd::TooFewBidRows);
+        return j_;
+    }
+    // Every row the user has not invalidated is cleared, down to the first
+    // without a price.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!bids[i].userInvalid) j_.verdicts[i] = RowVerdict::Cleared;
+        if (bids[i].blank) {
+            j_.blankIndex = i;
+            end(JudgementEnd::BlankPrice);
+            return j_;
+        }
+    }
+    if (program_.referenceSlot >= 0) j_.values[static_cast<std::size_t>(program_.referenceSlot)] = inputs.referencePrice;
+    runSteps(false);
+    return j_;
+}
+
+const Judgement& Judge::scoreAndAward(std::span<const BidInput> bids, double basePrice, const RunInputs& inputs,
+                                      const MethodValues& values) {
+    begin(bids, inputs, values);
+    sets_[0].clear();
+    for (std::size_t i = 0; i < bids.size(); ++i) {
+        j_.verdicts[i] = RowVerdict::Valid;
+        sets_[0].push_back(static_cast<int>(i));
+    }
+    j_.validAfterLimit = j_.validCount = bids.size();
+    j_.basePrice = basePrice;
+    if (program_.baseSlot >= 0) j_.values[static_cast<std::size_t>(program_.baseSlot)] = basePrice;
+    j_.reached = JudgementStage::Base;
+    if (!bids.empty()) runSteps(true);
+    return j_;
+}
+
+bool Judge::validity(const MethodStep& step) {
+    const bool decimal = program_.decimalArithmetic;
+    double limit = inputs_->referencePrice * (1 - inputs_->limitReduction / 100);
+    if (!std::isfinite(limit)) return outOfRange(RangeFigure::UpperLimit);
+    if (decimal) limit = fromNano(toNano(limit));
+    j_.upperLimit = limit;
+    if (program_.limitSlot >= 0) j_.values[static_cast<std::size_t>(program_.limitSlot)] = limit;
+    j_.reached = JudgementStage::Limit;
+
+    const bool atOrAbove = static_cast<LimitRule>(word(step.limitRule)) == LimitRule::AtOrAbove;
+    std::vector<int>& valid = sets_[0];
+    valid.clear();
+    const std::int64_t limitNano = toNano(limit);
+    for (std::size_t i = 0; i < bids_.size(); ++i) {
+        const BidInput& bid = bids_[i];
+        if (bid.userInvalid) continue;
+        bool above = false;
+        if (decimal) {
+            const std::int64_t price = toNano(bid.price);
+            above = atOrAbove ? price >= limitNano : price > limitNano;
+        } else {
+            above = atOrAbove ? bid.price >= limit : bid.price > limit;
+        }
+        j_.verdicts[i] = above ? RowVerdict::AboveLimit : RowVerdict::Valid;
+        if (!above) valid.push_back(static_cast<int>(i));
+    }
+    j_.validAfterLimit = j_.validCount = valid.size();
+    if (step.minValid > 0 && valid.size() < static_cast<std::size_t>(step.minValid)) return end(JudgementEnd::TooFewValid);
+
+    const auto floor = static_cast<FloorRule>(word(step.floor));
+    double floorValue = -HUGE_VAL;
+    if (floor == FloorRule::Warning) {
+        prices_.clear();
+        for (int i : valid) prices_.push_back(bids_[static_cast<std::size_t>(i)].price);
+        if (!averagingRuleHasFigure(inputs_->costRule, prices_.size())) {
+            j_.shortfall = {inputs_->costRule, RuleUse::CostWarning, prices_.size()};
+            return end(JudgementEnd::RuleShortfall);
+        }
+        floorValue = applyAveragingRule(inputs_->costRule, RuleUse::CostWarning, prices_, inputs_->warningFactor);
+        if (!std::isfinite(floorValue)) return outOfRange(RangeFigure::WarningValue);
+        if (decimal) floorValue = fromNano(toNano(floorValue));
+        j_.warningValue = floorValue;
+        j_.hasWarningValue = true;
+        if (program_.warningSlot >= 0) j_.values[static_cast<std::size_t>(program_.warningSlot)] = floorValue;
+    } else if (floor == FloorRule::Ratio) {
+        floorValue = fromNano(toNano(value(step.floorRatio) * limit / 100));
+    }
+    if (floor != FloorRule::None) {
+        std::size_t kept = 0;
+        for (int i : valid) {
+            const double price = bids_[static_cast<std::size_t>(i)].price;
+            const bool below = decimal ? decimalLess(price, floorValue) : price < floorValue;
+            if (below) j_.verdicts[static_cast<std::size_t>(i)] = RowVerdict::BelowWarning;
+            else valid[kept++] = i;
+        }
+        valid.resize(kept);
+    }
+    j_.validCount = valid.size();
+    j_.reached = JudgementStage::Floor;
+    if (valid.empty()) return end(step.minValid > 0 ? JudgementEnd::NoneAboveWarning : JudgementEnd::NoValidBid);
+    return true;
+}
+
+bool Judge::compose(const MethodStep& step) {
+    double figure = evaluate(step.expression);
+    if (program_.decimalArithmetic && std::isfinite(figure)) figure = fromNano(toNano(figure));
+    if (!std::isfinite(figure)) return outOfRange(step.figure == program_.baseSlot ? RangeFigure::BasePrice : RangeFigure::Figure, step.figure);
+    j_.values[static_cast<std::size_t>(step.figure)] = figure;
+    if (step.figure == program_.baseSlot) {
+        j_.basePrice = figure;
+        j_.reached = JudgementStage::Base;
+    }
+    return true;
+}
+
+}  // namespace bidsim::evaluation
