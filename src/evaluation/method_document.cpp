@@ -80,6 +80,57 @@ const std::map<std::string, OptionDefault>& optionDefaults() {
     return kDefaults;
 }
 
+MethodParameter sharedParameter(const char* name, const char* caption, const char* unit, double value,
+                                std::vector<std::vector<double>> table = {}) {
+    MethodParameter p;
+    p.name = name;
+    p.caption = caption;
+    p.unit = unit;
+    p.defaultValue = value;
+    if (const std::vector<std::string>* words = wordsOf(name)) {
+        p.kind = ParameterKind::Word;
+        p.words = *words;
+    }
+    if (!table.empty()) {
+        p.kind = ParameterKind::Table;
+        p.columns = 2;
+        p.defaultTable = std::move(table);
+    }
+    return p;
+}
+
+// The validity, score and award options every method of decimal arithmetic
+// offers, with their documented defaults, unless it declares them itself.
+std::vector<MethodParameter> sharedParameters() {
+    std::vector<MethodParameter> shared = {
+        sharedParameter("limitRule", "限价规则", "", 0),
+        sharedParameter("floor", "低价下限", "", 0),
+        sharedParameter("floorRatio", "低价下限比例", "%", 85),
+        sharedParameter("score", "得分曲线", "", 0),
+        sharedParameter("fullScore", "满分", "分", 100),
+        sharedParameter("aboveDeduction", "高于基准价每1%扣分", "分", 1),
+        sharedParameter("belowDeduction", "低于基准价每1%扣分", "分", 0.5),
+        sharedParameter("maxAboveDeduction", "高于基准价最多扣分", "分", kNoValue),
+        sharedParameter("maxBelowDeduction", "低于基准价最多扣分", "分", kNoValue),
+        sharedParameter("points", "得分折点 [偏差率, 得分]", "", 0, {{-10, 80}, {0, 100}, {5, 80}, {10, 65}}),
+        sharedParameter("leftSlope", "折点左侧每1%得分变化", "分", 1),
+        sharedParameter("rightSlope", "折点右侧每1%得分变化", "分", -2),
+        sharedParameter("minScore", "最低得分", "分", 0),
+        sharedParameter("maxScore", "最高得分", "分", kNoValue),
+        sharedParameter("percentStep", "偏差率取整", "", 0),
+        sharedParameter("deviationDecimals", "偏差率保留小数位", "", kNoValue),
+        sharedParameter("scoreDecimals", "得分保留小数位", "", 2),
+        sharedParameter("award", "中标候选人排序", "", 0),
+    };
+    for (MethodParameter& p : shared) {
+        if (p.name == "scoreDecimals" || p.name == "deviationDecimals") {
+            p.low = 0;
+            p.high = 9;
+        }
+    }
+    return shared;
+}
+
 class Reader {
 public:
     explicit Reader(MethodProgram& program) : p_(program) {}
@@ -412,6 +463,10 @@ MethodProgram readMethodDocument(std::string_view text, const std::string& sourc
         program.decimalArithmetic = arithmetic == "decimal";
         Reader reader(program);
         if (document.contains("parameters")) reader.parameters(document["parameters"]);
+        if (program.decimalArithmetic) {
+            for (MethodParameter& p : sharedParameters())
+                if (program.parameterIndex(p.name) < 0) program.parameters.push_back(std::move(p));
+        }
         reader.steps(member(document, "steps", "(document)"));
     } catch (const Fault& fault) {
         throw MethodFileError(source + ": " + fault.key + ": " + fault.problem);
