@@ -51,9 +51,10 @@ void Judge::begin(std::span<const BidInput> bids, const RunInputs& inputs, const
     const std::size_t n = bids.size();
     j_.end = JudgementEnd::Completed;
     j_.reached = JudgementStage::Started;
-    j_.verdicts.assign(n, RowVerdict::Untouched);
-    j_.rawScores.assign(n, 0.0);
-    j_.scores.assign(n, 0.0);
+    // Scores are read only where `scored` is set.
+    j_.verdicts.resize(n);
+    j_.rawScores.resize(n);
+    j_.scores.resize(n);
     j_.scored.assign(n, 0);
     j_.averaged.assign(n, 0);
     j_.averages = false;
@@ -81,24 +82,62 @@ bool Judge::runSteps(bool fromScores) {
     return true;
 }
 
-const Judgement& Judge::run(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values) {
+// The checks before any step: enough bid rows, and every price present.
+bool Judge::start(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values) {
     begin(bids, inputs, values);
     const std::size_t n = bids.size();
     if (n < kMinimumBidRows) {
-        end(JudgementEnd::TooFewBidRows);
-        return j_;
+        std::fill(j_.verdicts.begin(), j_.verdicts.end(), RowVerdict::Untouched);
+        return end(JudgementEnd::TooFewBidRows);
     }
     // Every row the user has not invalidated is cleared, down to the first
-    // without a price.
+    // without a price; the rows below it stay untouched.
     for (std::size_t i = 0; i < n; ++i) {
-        if (!bids[i].userInvalid) j_.verdicts[i] = RowVerdict::Cleared;
+        j_.verdicts[i] = bids[i].userInvalid ? RowVerdict::Untouched : RowVerdict::Cleared;
         if (bids[i].blank) {
+            std::fill(j_.verdicts.begin() + static_cast<std::ptrdiff_t>(i) + 1, j_.verdicts.end(), RowVerdict::Untouched);
             j_.blankIndex = i;
-            end(JudgementEnd::BlankPrice);
-            return j_;
+            return end(JudgementEnd::BlankPrice);
         }
     }
     if (program_.referenceSlot >= 0) j_.values[static_cast<std::size_t>(program_.referenceSlot)] = inputs.referencePrice;
+    return true;
+}
+
+const Judgement& Judge::run(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values) {
+    prepared_ = false;
+    if (start(bids, inputs, values)) runSteps(false);
+    return j_;
+}
+
+void Judge::prepare(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values,
+                    std::size_t varying) {
+    prepared_ = false;
+    varying_ = varying;
+    preparedEnds_ = !start(bids, inputs, values) || !upperLimit(program_.steps.front(), varying);
+    if (preparedEnds_) return;
+    preparedVerdicts_ = j_.verdicts;
+    preparedValid_ = sets_[0];
+    varyingSlot_ = static_cast<std::size_t>(
+        std::lower_bound(preparedValid_.begin(), preparedValid_.end(), static_cast<int>(varying)) -
+        preparedValid_.begin());
+    prepared_ = true;
+}
+
+const Judgement& Judge::rerun() {
+    if (preparedEnds_) return j_;  // ended before any bid was judged: nothing depends on the varying bid
+    begin(bids_, *inputs_, *values_);
+    j_.verdicts = preparedVerdicts_;
+    j_.upperLimit = limit_;
+    if (program_.referenceSlot >= 0) j_.values[static_cast<std::size_t>(program_.referenceSlot)] = inputs_->referencePrice;
+    if (program_.limitSlot >= 0) j_.values[static_cast<std::size_t>(program_.limitSlot)] = limit_;
+    j_.reached = JudgementStage::Limit;
+    std::vector<int>& valid = sets_[0];
+    valid = preparedValid_;
+    const bool above = isAbove(bids_[varying_].price);
+    j_.verdicts[varying_] = above ? RowVerdict::AboveLimit : RowVerdict::Valid;
+    if (!above) valid.insert(valid.begin() + static_cast<std::ptrdiff_t>(varyingSlot_), static_cast<int>(varying_));
+    j_.validAfterLimit = j_.validCount = valid.size();
     runSteps(false);
     return j_;
 }
@@ -119,32 +158,48 @@ const Judgement& Judge::scoreAndAward(std::span<const BidInput> bids, double bas
     return j_;
 }
 
-bool Judge::validity(const MethodStep& step) {
+bool Judge::isAbove(double price) const {
+    if (program_.decimalArithmetic) return atOrAbove_ ? toNano(price) >= limitNano_ : toNano(price) > limitNano_;
+    return atOrAbove_ ? price >= limit_ : price > limit_;
+}
+
+// The upper limit and the bids above it, every bid but `skip`.
+bool Judge::upperLimit(const MethodStep& step, std::size_t skip) {
     const bool decimal = program_.decimalArithmetic;
     double limit = inputs_->referencePrice * (1 - inputs_->limitReduction / 100);
     if (!std::isfinite(limit)) return outOfRange(RangeFigure::UpperLimit);
     if (decimal) limit = fromNano(toNano(limit));
+    limit_ = limit;
+    limitNano_ = toNano(limit);
+    atOrAbove_ = static_cast<LimitRule>(word(step.limitRule)) == LimitRule::AtOrAbove;
     j_.upperLimit = limit;
     if (program_.limitSlot >= 0) j_.values[static_cast<std::size_t>(program_.limitSlot)] = limit;
     j_.reached = JudgementStage::Limit;
 
-    const bool atOrAbove = static_cast<LimitRule>(word(step.limitRule)) == LimitRule::AtOrAbove;
+    // Without branches on the verdicts: prices around the limit would defeat prediction.
     std::vector<int>& valid = sets_[0];
-    valid.clear();
-    const std::int64_t limitNano = toNano(limit);
-    for (std::size_t i = 0; i < bids_.size(); ++i) {
+    const std::size_t n = bids_.size();
+    valid.resize(n);
+    int* out = valid.data();
+    std::size_t count = 0;
+    static_assert(static_cast<int>(RowVerdict::Valid) - static_cast<int>(RowVerdict::AboveLimit) == 2 &&
+                  static_cast<int>(RowVerdict::Untouched) == 0);
+    for (std::size_t i = 0; i < n; ++i) {
         const BidInput& bid = bids_[i];
-        if (bid.userInvalid) continue;
-        bool above = false;
-        if (decimal) {
-            const std::int64_t price = toNano(bid.price);
-            above = atOrAbove ? price >= limitNano : price > limitNano;
-        } else {
-            above = atOrAbove ? bid.price >= limit : bid.price > limit;
-        }
-        j_.verdicts[i] = above ? RowVerdict::AboveLimit : RowVerdict::Valid;
-        if (!above) valid.push_back(static_cast<int>(i));
+        const unsigned above = isAbove(bid.price) ? 1u : 0u;
+        const unsigned judged = !bid.userInvalid && i != skip;
+        j_.verdicts[i] = static_cast<RowVerdict>(judged * (static_cast<unsigned>(RowVerdict::Valid) - 2 * above));
+        out[count] = static_cast<int>(i);
+        count += judged & (above ^ 1u);
     }
+    valid.resize(count);
+    return true;
+}
+
+bool Judge::validity(const MethodStep& step) {
+    const bool decimal = program_.decimalArithmetic;
+    std::vector<int>& valid = sets_[0];
+    if (!prepared_ && !upperLimit(step, static_cast<std::size_t>(-1))) return false;
     j_.validAfterLimit = j_.validCount = valid.size();
     if (step.minValid > 0 && valid.size() < static_cast<std::size_t>(step.minValid)) return end(JudgementEnd::TooFewValid);
 
@@ -164,15 +219,21 @@ bool Judge::validity(const MethodStep& step) {
         j_.hasWarningValue = true;
         if (program_.warningSlot >= 0) j_.values[static_cast<std::size_t>(program_.warningSlot)] = floorValue;
     } else if (floor == FloorRule::Ratio) {
-        floorValue = fromNano(toNano(value(step.floorRatio) * limit / 100));
+        floorValue = fromNano(toNano(value(step.floorRatio) * limit_ / 100));
     }
     if (floor != FloorRule::None) {
+        // The prices in `prices_` are those of `valid` when the warning value was taken.
+        const bool pricesCopied = floor == FloorRule::Warning;
         std::size_t kept = 0;
-        for (int i : valid) {
-            const double price = bids_[static_cast<std::size_t>(i)].price;
+        for (std::size_t k = 0; k < valid.size(); ++k) {
+            const int i = valid[k];
+            const double price = pricesCopied ? prices_[k] : bids_[static_cast<std::size_t>(i)].price;
             const bool below = decimal ? decimalLess(price, floorValue) : price < floorValue;
-            if (below) j_.verdicts[static_cast<std::size_t>(i)] = RowVerdict::BelowWarning;
-            else valid[kept++] = i;
+            RowVerdict& verdict = j_.verdicts[static_cast<std::size_t>(i)];
+            verdict = static_cast<RowVerdict>(below ? static_cast<unsigned>(RowVerdict::BelowWarning)
+                                                    : static_cast<unsigned>(verdict));
+            valid[kept] = i;
+            kept += static_cast<std::size_t>(!below);
         }
         valid.resize(kept);
     }

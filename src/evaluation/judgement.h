@@ -93,6 +93,13 @@ public:
 
     const Judgement& run(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values);
 
+    // Runs in which only bid `varying` changes its price: prepare() judges
+    // everything that does not depend on it, rerun() the rest with its price
+    // as `bids` then holds it. The same judgement as run() gives.
+    void prepare(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values,
+                 std::size_t varying);
+    const Judgement& rerun();
+
     // Only the score and award steps, over bids that are all valid, with the base price given.
     const Judgement& scoreAndAward(std::span<const BidInput> bids, double basePrice, const RunInputs& inputs,
                                    const MethodValues& values);
@@ -106,6 +113,9 @@ public:
 private:
     void begin(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values);
     bool runSteps(bool fromScores);
+    bool start(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values);
+    bool upperLimit(const MethodStep& step, std::size_t skip);
+    bool isAbove(double price) const;
     bool validity(const MethodStep& step);
     bool trim(const MethodStep& step);
     bool statistic(const MethodStep& step);
@@ -129,6 +139,16 @@ private:
     const RunInputs* inputs_ = nullptr;
     const MethodValues* values_ = nullptr;
     bool detailed_ = true;
+    double limit_ = 0.0;
+    std::int64_t limitNano_ = 0;
+    bool atOrAbove_ = false;
+    // A prepared run.
+    bool prepared_ = false;
+    bool preparedEnds_ = false;
+    std::size_t varying_ = 0;
+    std::size_t varyingSlot_ = 0;
+    std::vector<RowVerdict> preparedVerdicts_;
+    std::vector<int> preparedValid_;
     Judgement j_;
     std::vector<std::vector<int>> sets_;  // bid indexes in row order
     std::vector<int> sorted_;

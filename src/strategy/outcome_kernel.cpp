@@ -93,6 +93,7 @@ void OutcomeKernel::setScenario(const Scenario& scenario) {
         scenarioBids_[i].generalFormExact =
             scenario.drawn[i] ? keepsGeneralForm(price) : sheetPriceKeepsGeneralForm_[i] != 0;
     }
+    judge_.prepare(scenarioBids_, inputs_, values_, ourIndex_);
 }
 
 Verdict OutcomeKernel::verdictFor(const Quote& quote) {
@@ -100,7 +101,7 @@ Verdict OutcomeKernel::verdictFor(const Quote& quote) {
     evaluation::BidInput& ours = scenarioBids_[ourIndex_];
     ours.price = quote.value;
     ours.generalFormExact = quote.keepsGeneralForm;
-    const evaluation::Judgement& j = judge_.run(scenarioBids_, inputs_, values_);
+    const evaluation::Judgement& j = judge_.rerun();
     Verdict verdict;
     verdict.scored = j.scored[ourIndex_] != 0;
     if (verdict.scored) verdict.score = j.scores[ourIndex_];
