@@ -36,7 +36,21 @@ constexpr OptionSpec kOptions[] = {
     {"--cost-rule", Command::Strategy}, {"--norm-rule", Command::Strategy}, {"--award", Command::Strategy},
     {"--spread", Command::Strategy}, {"--draws", Command::Strategy}, {"--seed", Command::Strategy},
     {"--threads", Command::Strategy}, {"--format", Command::Strategy},
+    {"--method", Command::Evaluate}, {"--set", Command::Evaluate},
+    {"--method", Command::Strategy}, {"--set", Command::Strategy}, {"--param", Command::Strategy},
+    {"--format", Command::Methods},
 };
+
+// Options that may be given more than once.
+bool isRepeatable(std::string_view name) { return name == "--set" || name == "--param"; }
+
+// NAME=VALUE of --set and --param.
+std::pair<std::string, std::string> assignment(std::string_view option, const std::string& value) {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw UsageError(std::string(option) + " takes NAME=VALUE, not '" + value + "'");
+    return {value.substr(0, equals), value.substr(equals + 1)};
+}
 
 // Options that take no value.
 bool isFlag(std::string_view name) { return name == "--append"; }
@@ -57,11 +71,17 @@ Command commandNamed(const std::string& word) {
     if (word == "import") return Command::Import;
     if (word == "export") return Command::Export;
     if (word == "strategy") return Command::Strategy;
+    if (word == "methods") return Command::Methods;
     if (word == "help") return Command::Help;
     throw UsageError("unknown command '" + word + "'");
 }
 
 OutputFormat formatNamed(const std::string& value, Command command) {
+    if (command == Command::Methods) {
+        if (value == "json") return OutputFormat::Json;
+        if (value == "text") return OutputFormat::Text;
+        throw UsageError("--format takes json or text, not '" + value + "'");
+    }
     if (value == "json") return OutputFormat::Json;
     if (value == "csv") return OutputFormat::Csv;
     if (value == "summary" && command == Command::Evaluate) return OutputFormat::Summary;
@@ -122,7 +142,10 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
 }
 
 void applyOption(Request& request, std::string_view name, const std::string& value) {
-    if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
+    if (name == "--method") request.method = value;
+    else if (name == "--set") request.settings.push_back(assignment(name, value));
+    else if (name == "--param") request.candidates.push_back(assignment(name, value));
+    else if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
     else if (name == "--format") request.format = formatNamed(value, request.command);
     else if (name == "--k") request.kFactor = value;
     else if (name == "--award") request.awardRule = awardNamed(value);
@@ -176,7 +199,8 @@ Request parseArguments(const std::vector<std::string>& args) {
         const std::string name = arg.substr(0, equals);
         if (!knownOption(name)) throw UsageError("unknown option '" + name + "'");
         if (!optionBelongsTo(name, request.command)) throw UsageError(name + " does not go with " + args.front());
-        if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError(name + " given twice");
+        if (!isRepeatable(name) && std::find(seen.begin(), seen.end(), name) != seen.end())
+            throw UsageError(name + " given twice");
         seen.push_back(name);
         std::string value;
         if (isFlag(name)) {
@@ -190,6 +214,11 @@ Request parseArguments(const std::vector<std::string>& args) {
         applyOption(request, name, value);
     }
 
+    if (request.command == Command::Methods) {
+        if (!positionals.empty()) throw UsageError("unexpected argument '" + positionals.front() + "'");
+        if (std::find(seen.begin(), seen.end(), "--format") == seen.end()) request.format = OutputFormat::Text;
+        return request;
+    }
     const char* what = inputName(request.command);
     if (positionals.empty()) throw UsageError(args.front() + " needs " + what);
     if (positionals.size() > 1) throw UsageError("unexpected argument '" + positionals[1] + "'");

@@ -5,14 +5,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
 
 namespace bidsim::cli {
 
-enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy };
-enum class OutputFormat { Json, Csv, Summary };
+enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy, Methods };
+enum class OutputFormat { Json, Csv, Summary, Text };
 
 // The options of strategy, as typed; the lists and amounts are read by the
 // strategy itself, which says what is wrong with them.
@@ -45,6 +46,12 @@ struct Request {
     std::string firmColumn;
     std::string priceColumn;
     StrategyOptions strategy;
+    // evaluate and strategy: the method by id or file (the standard one when
+    // empty), parameter values as NAME=VALUE in the order given, and for
+    // strategy the candidate lists of drawn parameters as NAME=LIST.
+    std::optional<std::string> method;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::pair<std::string, std::string>> candidates;
 };
 
 // A command line that does not fit the usage; its text says what is wrong.

@@ -6,6 +6,7 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exchange_commands.h"
+#include "cli/methods_command.h"
 #include "cli/strategy_command.h"
 #include "cli/usage.h"
 #include "strategy/strategy_types.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kProgram = "bidsim-cli: ";
 
-int runRequest(const Request& request, std::ostream& out) {
+int runRequest(const Request& request, std::ostream& out, std::ostream& err) {
     switch (request.command) {
     case Command::Help: out << helpText(); break;
     case Command::Show: showCommand(request, out); break;
@@ -25,6 +26,7 @@ int runRequest(const Request& request, std::ostream& out) {
     case Command::Import: importCommand(request, out); break;
     case Command::Export: exportCommand(request); break;
     case Command::Strategy: strategyCommand(request, out); break;
+    case Command::Methods: methodsCommand(request, out, err); break;
     }
     out.flush();
     if (!out) throw FileError("cannot write the output");
@@ -42,7 +44,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return kExitUsage;
     }
     try {
-        return runRequest(request, out);
+        return runRequest(request, out, err);
+    } catch (const UsageError& e) {
+        // A name or value the command line gave that the method does not take.
+        err << kProgram << e.what() << "\n";
+        return kExitUsage;
     } catch (const FileError& e) {
         err << kProgram << e.what() << "\n";
         return kExitFileError;

@@ -8,6 +8,7 @@
 
 #include "cli/bid_row.h"
 #include "cli/color_text.h"
+#include "cli/method_summary.h"
 #include "cli/project_texts.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_rows.h"
@@ -129,7 +130,7 @@ Json candidateJson(const grid::Grid& sheet, std::string_view mark) {
 }  // namespace
 
 void writeEvaluationSummary(std::ostream& out, const evaluation::Results& results, const grid::Grid& sheet,
-                            const evaluation::EvaluationOutcome& run) {
+                            const evaluation::EvaluationOutcome& run, const evaluation::MethodChoice& method) {
     out << "{\n";
     writeRun(out, run);
     const std::pair<const char*, Json> figures[] = {
@@ -143,7 +144,12 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Results& result
         {"second", candidateJson(sheet, evaluation::kMarkSecond)},
     };
     for (const auto& [name, value] : figures) out << ",\n  " << dumpCompact(std::string(name)) << ": " << dumpCompact(value);
-    out << "\n}\n";
+    out << ",\n  \"method\": " << dumpCompact(methodJson(method));
+    out << ",\n  \"figures\": " << dumpCompact(figuresJson(method.program, run));
+    out << ",\n  \"verdicts\": [";
+    const Json verdicts = verdictsJson(sheet, run);
+    for (std::size_t i = 0; i < verdicts.size(); ++i) out << (i == 0 ? "\n    " : ",\n    ") << dumpCompact(verdicts[i]);
+    out << "\n  ]\n}\n";
 }
 
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts, const grid::Grid& sheet,

@@ -1,4 +1,5 @@
 // The award step: names the first and second winning candidates.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -101,6 +102,11 @@ bool Judge::orderedAward(const MethodStep& step) {
             next = i;
         }
     }
+    // The award figure: the best score, or the lowest price under the other orders.
+    j_.highestScoreAward = order == AwardOrder::Score;
+    j_.awardFigure = order == AwardOrder::Score ? scores[best] : bids[best].price;
+    if (order != AwardOrder::Score)
+        for (int i : sets_[0]) j_.awardFigure = std::min(j_.awardFigure, bids[i].price);
     j_.verdicts[static_cast<std::size_t>(best)] = RowVerdict::First;
     if (next >= 0) {
         j_.verdicts[static_cast<std::size_t>(next)] = RowVerdict::Second;

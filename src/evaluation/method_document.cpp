@@ -44,7 +44,7 @@ std::string textOf(const json& object, const std::string& key, const std::string
         if (required) throw Fault{where, "needs \"" + key + "\""};
         return {};
     }
-    if (!it->is_string()) throw Fault{where + "." + key, "needs a text"};
+    if (!it->is_string()) throw Fault{where == "(document)" ? key : where + "." + key, "needs a text"};
     return it->get<std::string>();
 }
 
