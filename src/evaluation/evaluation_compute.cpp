@@ -19,15 +19,6 @@ namespace bidsim::evaluation {
 
 namespace {
 
-bool usesWarningFloor(const MethodChoice& method) {
-    for (const MethodStep& step : method.program.steps) {
-        if (step.kind != StepKind::Validity) continue;
-        const double floor = step.floor.slot < 0 ? step.floor.constant
-                                                 : method.values.numbers[static_cast<std::size_t>(step.floor.slot)];
-        return static_cast<FloorRule>(floor) == FloorRule::Warning;
-    }
-    return false;
-}
 
 void askToCorrect(EvaluationOutcome& outcome, std::string message) {
     outcome.messages.push_back({std::move(message), std::string(kPromptCaption), MessageIcon::Question});
@@ -56,7 +47,7 @@ bool parametersComplete(const Parameters& p, const MethodChoice& method, Evaluat
     };
     // Another method reads the reference price and the limit reduction, and the
     // warning figures only when its floor is the cost warning value.
-    const bool warningFloor = usesWarningFloor(method);
+    const bool warningFloor = usesWarningFloor(method.program, method.values);
     for (const Check& check : checks) {
         const bool read = standard || check.field == ParameterField::ReferencePrice ||
                           check.field == ParameterField::LimitReduction ||

@@ -34,4 +34,14 @@ MethodValues defaultValuesOf(const MethodProgram& program) {
     return values;
 }
 
+bool usesWarningFloor(const MethodProgram& program, const MethodValues& values) {
+    for (const MethodStep& step : program.steps) {
+        if (step.kind != StepKind::Validity) continue;
+        const double floor =
+            step.floor.slot < 0 ? step.floor.constant : values.numbers[static_cast<std::size_t>(step.floor.slot)];
+        return static_cast<FloorRule>(floor) == FloorRule::Warning;
+    }
+    return false;
+}
+
 }  // namespace bidsim::evaluation

@@ -125,6 +125,10 @@ struct MethodValues {
 
 MethodValues defaultValuesOf(const MethodProgram& program);
 
+// Whether the method's floor is the standard run's cost warning value with
+// these values, so that a run reads the warning reduction and cost rule.
+bool usesWarningFloor(const MethodProgram& program, const MethodValues& values);
+
 // A method with the values a run uses.
 struct MethodChoice {
     const MethodProgram& program;

@@ -43,10 +43,15 @@ OutcomeKernel::OutcomeKernel(const ProjectBids& bids, const StrategyPlan& plan)
       plan_(plan),
       ourIndex_(static_cast<std::size_t>(plan.row - 1)),
       // A decimals text outside 0 to 6 keeps the score format of the previous run.
-      scoreReadBack_(evaluation::scoreFormatFromDecimals(bids.parameters.scoreDecimals).value_or(bids.lastScoreFormat)),
-      judge_(evaluation::standardMethod()) {
-    judge_.setDetailed(false);
+      scoreReadBack_(evaluation::scoreFormatFromDecimals(bids.parameters.scoreDecimals).value_or(bids.lastScoreFormat)) {
+    if (plan.methods.empty()) judges_.push_back(std::make_unique<evaluation::Judge>(evaluation::standardMethod()));
+    for (const MethodCandidates& method : plan.methods) {
+        judges_.push_back(std::make_unique<evaluation::Judge>(*method.program));
+        methodValues_.push_back(method.values);
+    }
+    for (auto& judge : judges_) judge->setDetailed(false);
     const evaluation::Parameters& p = bids.parameters;
+    referenceBlank_ = evaluation::isBlankText(p.referencePrice);
     fixedChecksFail_ = evaluation::isBlankText(p.referencePrice) || evaluation::isBlankText(p.belowDeduction) ||
                        evaluation::isBlankText(p.aboveDeduction);
     for (const BidRow& row : bids.rows) {
@@ -74,18 +79,33 @@ OutcomeKernel::OutcomeKernel(const ProjectBids& bids, const StrategyPlan& plan)
 }
 
 void OutcomeKernel::setScenario(const Scenario& scenario) {
-    const evaluation::MethodProgram& method = judge_.program();
+    judge_ = judges_[scenario.method].get();
+    const evaluation::MethodProgram& method = judge_->program();
+    const bool standard = &method == &evaluation::standardMethod();
+    evaluation::MethodValues& values = standard ? values_ : methodValues_[scenario.method];
     const CandidateLists& c = plan_.candidates;
     const int costRule = c.costRule[scenario.costRule];
     const int normRule = c.normRule[scenario.normRule];
-    scenarioEnds_ = fixedChecksFail_ || limitBlank_[scenario.limitReduction] ||
-                    warningBlank_[scenario.warningReduction] || !ruleChosen(costRule) || !ruleChosen(normRule);
+    if (!standard) {
+        // The method's values with this scenario's draw of its drawn parameters.
+        const MethodCandidates& candidates = plan_.methods[scenario.method];
+        std::copy(candidates.values.numbers.begin(), candidates.values.numbers.end(), values.numbers.begin());
+        for (std::size_t k = 0; k < candidates.drawn.size(); ++k)
+            values.numbers[candidates.drawn[k].parameter] = candidates.drawn[k].values[scenario.drawnValues[k]];
+    }
+    // The parameter checks of a run, by method.
+    const bool warningRead = standard || evaluation::usesWarningFloor(method, values);
+    scenarioEnds_ = (standard ? fixedChecksFail_ || !ruleChosen(normRule) : referenceBlank_) ||
+                    limitBlank_[scenario.limitReduction] ||
+                    (warningRead && (warningBlank_[scenario.warningReduction] || !ruleChosen(costRule)));
     if (scenarioEnds_) return;
     inputs_.costRule = costRule;
     inputs_.limitReduction = limitReductions_[scenario.limitReduction];
     inputs_.warningFactor = 1 - warningReductions_[scenario.warningReduction] / 100;
-    values_.numbers[static_cast<std::size_t>(method.parameterIndex("normRule"))] = normRule;
-    values_.numbers[static_cast<std::size_t>(method.parameterIndex("K"))] = kFactors_[scenario.kFactor];
+    if (standard) {
+        values_.numbers[static_cast<std::size_t>(method.parameterIndex("normRule"))] = normRule;
+        values_.numbers[static_cast<std::size_t>(method.parameterIndex("K"))] = kFactors_[scenario.kFactor];
+    }
     for (std::size_t i = 0; i < scenarioBids_.size(); ++i) {
         if (i == ourIndex_) continue;
         const double price = scenario.prices[i];
@@ -93,7 +113,7 @@ void OutcomeKernel::setScenario(const Scenario& scenario) {
         scenarioBids_[i].generalFormExact =
             scenario.drawn[i] ? keepsGeneralForm(price) : sheetPriceKeepsGeneralForm_[i] != 0;
     }
-    judge_.prepare(scenarioBids_, inputs_, values_, ourIndex_);
+    judge_->prepare(scenarioBids_, inputs_, values, ourIndex_);
 }
 
 Verdict OutcomeKernel::verdictFor(const Quote& quote) {
@@ -101,7 +121,7 @@ Verdict OutcomeKernel::verdictFor(const Quote& quote) {
     evaluation::BidInput& ours = scenarioBids_[ourIndex_];
     ours.price = quote.value;
     ours.generalFormExact = quote.keepsGeneralForm;
-    const evaluation::Judgement& j = judge_.rerun();
+    const evaluation::Judgement& j = judge_->rerun();
     Verdict verdict;
     verdict.scored = j.scored[ourIndex_] != 0;
     if (verdict.scored) verdict.score = j.scores[ourIndex_];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,14 @@ private:
     const StrategyPlan& plan_;
     std::size_t ourIndex_;
     ScoreReadBack scoreReadBack_;
-    evaluation::Judge judge_;
+    // One judge per method the plan tries (the standard run alone when it names none).
+    std::vector<std::unique_ptr<evaluation::Judge>> judges_;
+    std::vector<evaluation::MethodValues> methodValues_;
+    evaluation::Judge* judge_ = nullptr;
 
     // Fixed by the project.
-    bool fixedChecksFail_ = false;
+    bool fixedChecksFail_ = false;  // the standard run's own checks
+    bool referenceBlank_ = false;
     std::vector<char> sheetPriceKeepsGeneralForm_;
 
     // Candidate values read as numbers.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "cli/cli.h"
 #include "cli_test_support.h"
@@ -136,6 +137,80 @@ TEST_F(MethodsCommand, UnknownNamesAndBadValuesAreUsageErrors) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const CliResult run = runCommand(args);
         EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MethodsCommand, StrategyOnEveryMethodGivesTheSameCountsOnOneAndTwoThreads) {
+    const std::string file = workedExample();
+    const CliResult listed = runCommand({"methods", "--format", "json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    for (const json& method : listed.json()["methods"]) {
+        const std::string id = method["id"];
+        std::vector<std::string> args{"strategy", file, "--row", "5", "--from", "800", "--to", "900", "--step", "10",
+                                      "--spread", "3", "--draws", "300", "--seed", "7", "--method", id};
+        args.push_back("--threads");
+        args.push_back("1");
+        const CliResult one = runCommand(args);
+        args.back() = "2";
+        const CliResult two = runCommand(args);
+        ASSERT_EQ(one.status, 0) << id << ": " << one.err;
+        ASSERT_EQ(two.status, 0) << id << ": " << two.err;
+        EXPECT_EQ(one.out, two.out) << id;
+        int first = 0;
+        for (const json& quote : one.json()["quotes"]) first += quote["first"].get<int>();
+        EXPECT_GT(first, 0) << id << ": no quote ever won";
+    }
+}
+
+TEST_F(MethodsCommand, StrategyCountsWhatEvaluateGivesForEachQuoteAndDrawnValue) {
+    const std::string file = workedExample();
+    const CliResult result = runCommand({"strategy", file, "--row", "6", "--from", "820", "--to", "860", "--step", "5",
+                                         "--method", "group-median", "--param", "C=0.98,1", "--set", "fullScore=80"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json out = result.json();
+    EXPECT_EQ(out["scenarios"], 2);
+    for (const json& quote : out["quotes"]) {
+        // The same project with the quote typed into row 6, evaluated with each C.
+        json doc = json::parse(readFile(dir.path("example.json")));
+        doc["rows"][5]["cells"][1] = quote["quote"];
+        writeFile(dir.path("priced.json"), doc.dump());
+        ASSERT_EQ(runCommand({"build", dir.path("priced.json"), "-o", dir.path("priced.qtd")}).status, 0);
+        std::map<std::string, int> counts;
+        for (const char* c : {"0.98", "1"}) {
+            const CliResult run = runCommand({"evaluate", dir.path("priced.qtd"), "--method", "group-median", "--set",
+                                              std::string("C=") + c, "--set", "fullScore=80", "--format", "summary"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            ++counts[run.json()["verdicts"][5]["verdict"].get<std::string>()];
+        }
+        EXPECT_EQ(quote["first"], counts["first"]) << quote["quote"];
+        EXPECT_EQ(quote["second"], counts["second"]) << quote["quote"];
+        EXPECT_EQ(quote["valid"].get<int>(), counts["first"] + counts["second"] + counts["valid"]) << quote["quote"];
+    }
+}
+
+TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
+    const std::string file = workedExample();
+    const std::vector<std::string> base{"strategy", file, "--row", "1", "--from", "800", "--to", "900", "--step", "50"};
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--method", "lowest", "--param", "K=1,2"}, "--param K: no chosen method has a parameter K"},
+        {{"--method", "lowest", "--param", "award=score,best"}, "\"best\" is not one of score, lowest, closest"},
+        {{"--set", "fullScore=80"}, "--set and --param go with --method"},
+        {{"--method", "lowest,,limit-draw"}, "--method takes ids or files separated by commas"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult run = runCommand(args);
+        EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
 }
