@@ -23,7 +23,11 @@ double Judge::value(const ValueRef& ref) const {
     return ref.slot < 0 ? ref.constant : j_.values[static_cast<std::size_t>(ref.slot)];
 }
 
-int Judge::word(const ValueRef& ref) const { return static_cast<int>(value(ref)); }
+int Judge::word(const ValueRef& ref) const {
+    // Word indexes and rule numbers are small; anything else reads as none (-1).
+    const double v = value(ref);
+    return v >= 0 && v < 1024 ? static_cast<int>(v) : -1;
+}
 
 double Judge::evaluate(const Expression& expression) { return evaluateExpression(expression, j_.values, stack_); }
 

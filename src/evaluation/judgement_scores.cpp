@@ -26,7 +26,7 @@ bool Judge::score(const MethodStep& step) {
     s.percentStep = static_cast<PercentStep>(word(step.percentStep));
     s.deviationDecimals = value(step.deviationDecimals);
     s.scoreDecimals = value(step.scoreDecimals);
-    j_.scoreDecimals = static_cast<int>(s.scoreDecimals);
+    j_.scoreDecimals = s.scoreDecimals >= 0 && s.scoreDecimals <= 9 ? static_cast<int>(s.scoreDecimals) : 2;
     if (s.curve == ScoreCurve::Curve && (s.points == nullptr || s.points->empty())) return end(JudgementEnd::NoValidBid);
     for (int i : sets_[0]) {
         const auto row = static_cast<std::size_t>(i);

@@ -118,13 +118,14 @@ bool Judge::statistic(const MethodStep& step) {
             figure = applyAveragingRule(0, RuleUse::BasePrice, prices_, 1.0);
         } else {
             const int rule = word(step.normRule);
+            if (rule < 0 || rule >= kAveragingRuleCount) return outOfRange(RangeFigure::BasePrice, step.figure);
             if (!averagingRuleHasFigure(rule, count)) {
                 j_.shortfall = {rule, RuleUse::BasePrice, count};
                 return end(JudgementEnd::RuleShortfall);
             }
             figure = applyAveragingRule(rule, RuleUse::BasePrice, prices_, value(step.kFactor));
         }
-        if (step.averaged && detailed_) markStandardAverage(set, word(step.normRule));
+        if (step.averaged && detailed_) markStandardAverage(set, count <= 3 ? 0 : word(step.normRule));
     } else if (set.empty()) {
         if (step.whenEmpty.empty()) return end(JudgementEnd::NoValidBid);
         figure = evaluate(step.whenEmpty);

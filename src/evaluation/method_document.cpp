@@ -192,18 +192,7 @@ private:
         }
         const std::string problem = readParameterValue(p, member(object, "default", where), p.defaultValue, p.defaultTable);
         if (!problem.empty()) throw Fault{where + ".default", problem};
-        if (p.kind == ParameterKind::Table && p.name == "table") checkCountTable(p.defaultTable, where + ".default");
         p_.parameters.push_back(std::move(p));
-    }
-
-    static void checkCountTable(const std::vector<std::vector<double>>& table, const std::string& where) {
-        std::set<double> from;
-        for (const std::vector<double>& row : table) {
-            for (double v : row)
-                if (v < 0 || v != std::floor(v)) throw Fault{where, "needs whole numbers of 0 or more"};
-            if (!from.insert(row[0]).second) throw Fault{where, "names fromCount " + std::to_string(int(row[0])) + " twice"};
-        }
-        if (!from.contains(0)) throw Fault{where, "needs a row with fromCount 0"};
     }
 
     int figureSlot(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "evaluation/method_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -59,6 +60,21 @@ std::string readParameterValue(const MethodParameter& p, const nlohmann::json& v
             }
             rows.push_back(std::move(numbers));
         }
+        if (p.name == "table") {
+            // A count table: whole counts, distinct fromCount, one row from 0.
+            std::vector<double> from;
+            for (const std::vector<double>& row : rows) {
+                for (double v : row)
+                    if (v < 0 || v > 1e6 || v != std::floor(v)) return "needs whole numbers from 0 to 1000000";
+                for (double f : from)
+                    if (f == row[0]) return "names fromCount " + nlohmann::json(row[0]).dump() + " twice";
+                from.push_back(row[0]);
+            }
+            if (std::find(from.begin(), from.end(), 0.0) == from.end()) return "needs a row with fromCount 0";
+        }
+        // Breakpoints are taken in order of their deviation.
+        if (p.name == "points")
+            std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
         table = std::move(rows);
         return {};
     }

@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kDecimalLimit = 1e9;
 
+// A count of decimals from 0 to 9.
+int decimalsOf(double value) { return value >= 0 && value <= 9 ? static_cast<int>(value) : value > 9 ? 9 : 0; }
+
 double capped(double deduction, double cap) { return std::isnan(cap) ? deduction : std::min(deduction, cap); }
 
 double twoSlope(double d, const CurveSettings& s) {
@@ -42,7 +45,7 @@ double steppedDeviation(double price, double basePrice, const CurveSettings& set
     // Beyond this the 9-decimal form would not hold the deviation.
     if (!(std::fabs(exact) < kDecimalLimit)) return std::copysign(HUGE_VAL, exact);
     double d = fromNano(toNano(exact));
-    if (!std::isnan(settings.deviationDecimals)) d = roundHalfUp(d, static_cast<int>(settings.deviationDecimals));
+    if (!std::isnan(settings.deviationDecimals)) d = roundHalfUp(d, decimalsOf(settings.deviationDecimals));
     switch (settings.percentStep) {
     case PercentStep::Linear: return d;
     case PercentStep::Ceil: return d < 0 ? -ceilDecimal(-d) : ceilDecimal(d);
@@ -62,7 +65,7 @@ double curveScore(double price, double basePrice, const CurveSettings& settings)
     if (!(std::fabs(score) < kDecimalLimit)) return HUGE_VAL;
     if (!std::isnan(settings.minScore) && score < settings.minScore) score = settings.minScore;
     if (!std::isnan(settings.maxScore) && score > settings.maxScore) score = settings.maxScore;
-    return roundHalfUp(score, static_cast<int>(settings.scoreDecimals));
+    return roundHalfUp(score, decimalsOf(settings.scoreDecimals));
 }
 
 }  // namespace bidsim::evaluation
