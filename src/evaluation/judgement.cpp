@@ -43,9 +43,11 @@ bool Judge::outOfRange(RangeFigure figure, int slot) {
 }
 
 void Judge::sortByPrice(std::vector<int>& set) {
-    // Sets are short and mostly ordered; ties stay in row order.
+    // Ties in row order; a plain sort with the row as second key allocates nothing.
     const BidInput* bids = bids_.data();
-    std::stable_sort(set.begin(), set.end(), [bids](int a, int b) { return bids[a].price < bids[b].price; });
+    std::sort(set.begin(), set.end(), [bids](int a, int b) {
+        return bids[a].price < bids[b].price || (bids[a].price == bids[b].price && a < b);
+    });
 }
 
 void Judge::begin(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values) {
@@ -228,11 +230,12 @@ bool Judge::validity(const MethodStep& step) {
     if (floor != FloorRule::None) {
         // The prices in `prices_` are those of `valid` when the warning value was taken.
         const bool pricesCopied = floor == FloorRule::Warning;
+        const std::int64_t floorNano = toNano(floorValue);
         std::size_t kept = 0;
         for (std::size_t k = 0; k < valid.size(); ++k) {
             const int i = valid[k];
             const double price = pricesCopied ? prices_[k] : bids_[static_cast<std::size_t>(i)].price;
-            const bool below = decimal ? decimalLess(price, floorValue) : price < floorValue;
+            const bool below = decimal ? toNano(price) < floorNano : price < floorValue;
             RowVerdict& verdict = j_.verdicts[static_cast<std::size_t>(i)];
             verdict = static_cast<RowVerdict>(below ? static_cast<unsigned>(RowVerdict::BelowWarning)
                                                     : static_cast<unsigned>(verdict));

@@ -49,7 +49,6 @@ bool Judge::trim(const MethodStep& step) {
     std::vector<int>& into = sets_[static_cast<std::size_t>(step.into)];
     keep_.assign(bids_.size(), 0);
     const bool decimal = program_.decimalArithmetic;
-    auto less = [decimal](double a, double b) { return decimal ? decimalLess(a, b) : a < b; };
     switch (step.trim) {
     case TrimRule::CountTable:
     case TrimRule::Percent: {
@@ -71,11 +70,18 @@ bool Judge::trim(const MethodStep& step) {
         const double low = step.low.empty() ? -HUGE_VAL : evaluate(step.low);
         const double high = step.high.empty() ? HUGE_VAL : evaluate(step.high);
         if (std::isnan(low) || std::isnan(high)) return outOfRange(RangeFigure::Figure);
+        // Each bound taken to 9 decimals once; binary arithmetic compares as it stands.
+        const std::int64_t lowNano = toNano(low), highNano = toNano(high);
         for (int i : from) {
             const double price = bids_[static_cast<std::size_t>(i)].price;
-            const bool aboveLow = step.lowStrict ? less(low, price) : !less(price, low);
-            const bool belowHigh = step.highStrict ? less(price, high) : !less(high, price);
-            keep_[static_cast<std::size_t>(i)] = aboveLow && belowHigh;
+            bool inside = false;
+            if (decimal) {
+                const std::int64_t p = toNano(price);
+                inside = (step.lowStrict ? lowNano < p : lowNano <= p) && (step.highStrict ? p < highNano : p <= highNano);
+            } else {
+                inside = (step.lowStrict ? low < price : low <= price) && (step.highStrict ? price < high : price <= high);
+            }
+            keep_[static_cast<std::size_t>(i)] = inside;
         }
         break;
     }
@@ -83,9 +89,10 @@ bool Judge::trim(const MethodStep& step) {
         // Kept: the bids at least `seriesBelow` per cent under the upper limit.
         const double limit = j_.upperLimit;
         const double threshold = value(step.seriesBelow);
+        const std::int64_t thresholdNano = toNano(threshold);
         for (int i : from) {
             const double below = (limit - bids_[static_cast<std::size_t>(i)].price) / limit * 100;
-            keep_[static_cast<std::size_t>(i)] = !less(below, threshold);
+            keep_[static_cast<std::size_t>(i)] = decimal ? toNano(below) >= thresholdNano : below >= threshold;
         }
         break;
     }
@@ -149,17 +156,18 @@ bool Judge::statistic(const MethodStep& step) {
             if (sorted_.size() >= 7) ++first, --last;
             for (std::size_t k = first; k < last; ++k) sum += bids_[static_cast<std::size_t>(sorted_[k])].price;
             const double average = sum / static_cast<double>(last - first);
-            const double low = value(step.bandLow) * average;
-            const double high = value(step.bandHigh) * average;
+            const std::int64_t low = toNano(value(step.bandLow) * average);
+            const std::int64_t high = toNano(value(step.bandHigh) * average);
             double belowSum = 0, aboveSum = 0;
             int belowCount = 0, aboveCount = 0;
             prices_.clear();
             for (int i : sorted_) {
                 const double price = bids_[static_cast<std::size_t>(i)].price;
-                if (decimalLess(price, low)) {
+                const std::int64_t nano = toNano(price);
+                if (nano < low) {
                     belowSum += price;
                     ++belowCount;
-                } else if (decimalLess(high, price)) {
+                } else if (high < nano) {
                     aboveSum += price;
                     ++aboveCount;
                 } else {
