@@ -62,10 +62,11 @@ QList<QAction*> ExchangeCommands::projectActions() const { return QList<QAction*
 
 bool ExchangeCommands::isTableFile(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls");
+    return suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls") ||
+           suffix == QStringLiteral("ods");
 }
 
-QString ExchangeCommands::tableFileFilter() { return QStringLiteral("投标报价表(*.xlsx *.xls *.csv)"); }
+QString ExchangeCommands::tableFileFilter() { return QStringLiteral("投标报价表(*.xlsx *.xls *.ods *.csv)"); }
 
 template <typename Command>
 void ExchangeCommands::command(Command&& run) {
@@ -159,7 +160,7 @@ void ExchangeCommands::openTableFile(const QString& path) {
 
 void ExchangeCommands::importInto(ProjectWindow& window, const ImportDialog& dialog, const exchange::ImportPlan& plan) {
     endSheetEdit(window);
-    window.recordBidRowsEdit(QStringLiteral("导入投标报价"), [&] {
+    window.recordBidRowsImport(QStringLiteral("导入投标报价"), [&] {
         exchange::applyImport(window.sheet(), plan.bids, dialog.mode(), dialog.path().toStdString());
     });
     window.showPage(ProjectWindow::EvaluationPageIndex);
@@ -172,6 +173,9 @@ void ExchangeCommands::importInto(ProjectWindow& window, const ImportDialog& dia
     const QString skipped = project::skippedLinesText(plan.skipped);
     message += skipped.isEmpty() ? QStringLiteral("\n没有跳过的行。")
                                  : QStringLiteral("\n跳过 %1 行：%2。").arg(plan.skipped.size()).arg(skipped);
+    if (const QString notes = project::importNotesText(plan); !notes.isEmpty()) message += QLatin1Char('\n') + notes;
+    if (const QString warnings = project::importWarningsText(plan); !warnings.isEmpty())
+        message += QStringLiteral("\n请核对：\n") + warnings;
     if (dialog.addsFirmsToRegistry()) {
         const QString registryPath = programFilePath(QString::fromLatin1(kBidderRegistryFileName));
         grid::Grid registry(2, 1, 1, 1);
@@ -228,6 +232,12 @@ void ExchangeCommands::exportChartImage() {
     command([this] {
         ProjectWindow* window = main_.activeProjectWindow();
         if (!window) return;
+        // Before a run the chart is empty: an image of nothing would pass for a result.
+        if (!window->project().chart()) {
+            project::askUser(&main_, project::promptCaption(), QStringLiteral("本工程还没有完成分析，没有可导出的图表。请先分析，再导出图表图片。"),
+                             QMessageBox::Information, QMessageBox::Ok);
+            return;
+        }
         const QString path = askExportPath(*window, QStringLiteral("导出图表图片"),
                                            {QStringLiteral("PNG 图片(*.png)"), QStringLiteral("SVG 图片(*.svg)")},
                                            QStringLiteral("png"));

@@ -4,6 +4,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/project_session.h"
+#include "evaluation/evaluation_apply.h"
 #include "exchange/exchange_error.h"
 #include "exchange/import_apply.h"
 #include "exchange/import_plan.h"
@@ -28,12 +29,19 @@ Json importJson(const Request& request, const exchange::Table& table, const exch
     Json skipped = Json::array();
     for (const auto& line : plan.skipped)
         skipped.push_back({{"row", line.fileRow}, {"reason", std::string(exchange::skipReasonText(line.reason))}});
+    Json warnings = Json::array();
+    for (const auto& warning : plan.warnings)
+        warnings.push_back({{"row", warning.fileRow > 0 ? Json(warning.fileRow) : Json(nullptr)}, {"text", warning.text}});
     const exchange::ImportColumns& c = plan.columns;
     return Json{
         {"file", request.input},
-        {"sheet", request.sheetName.empty() ? Json(nullptr) : Json(request.sheetName)},
+        {"sheet", table.sheetName.empty() ? Json(nullptr) : Json(table.sheetName)},
         {"rows", plan.bids.size()},
         {"bidRows", bidRows},
+        {"priceUnit", plan.fromTenThousandYuan ? "万元" : "元"},
+        {"hiddenRows", plan.hiddenBids},
+        {"notes", exchange::importNotes(plan)},
+        {"warnings", std::move(warnings)},
         {"skipped", std::move(skipped)},
         {"columns",
          {{"headerRow", c.headerRow ? Json(*c.headerRow + 1) : Json(nullptr)},
@@ -55,6 +63,7 @@ void importCommand(const Request& request, std::ostream& out) {
         plan = exchange::planImport(table, columns, request.input);
         exchange::applyImport(project.sheet(), plan.bids,
                               request.append ? exchange::ImportMode::Append : exchange::ImportMode::Replace, request.input);
+        evaluation::clearRunResults(project);
     } catch (const exchange::ExchangeError& e) {
         throw FileError(e.what());
     }

@@ -11,7 +11,7 @@ constexpr std::string_view kSummary =
     "       bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest] [--save OUT.qtd]\n"
     "                           [--method ID|FILE.json] [--set NAME=VALUE]... [--format json|csv|summary]\n"
     "       bidsim-cli build PROJECT.json -o OUT.qtd\n"
-    "       bidsim-cli import TABLE.csv|xlsx|xls [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
+    "       bidsim-cli import TABLE.csv|xlsx|xls|ods [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
     "                         [--firm-column COL] [--price-column COL] -o OUT.qtd\n"
     "       bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv\n"
     "       bidsim-cli strategy FILE.qtd (--row N | --firm NAME) --from A --to B --step S\n"
@@ -37,21 +37,32 @@ Commands
                         opening a file applies them, so a bid date or an
                         averaging rule that cannot be read is an error.
   import TABLE          Reads the bidders and prices of a .csv (UTF-8, UTF-16
-                        or GBK; comma, tab or semicolon), .xlsx or .xls table
+                        or GBK; comma, tab or semicolon), .xlsx, .xls or .ods table
                         into a fresh project, or into the --into project
                         (its bid rows are replaced, or kept with --append),
                         and writes the project to -o. The header row and the
                         firm and price columns are guessed from their header
                         texts (投标单位, 投标人, 单位名称, ...; 报价, 投标报价,
-                        总价, ...) or, without a header, from the contents.
-                        Empty lines and 合计/小计 lines are skipped. Prices are
-                        read as pasting reads them; a price that is not a
-                        number refuses the import, naming the row and the text.
-                        Prints JSON: {"file", "sheet", "rows" (bids imported),
-                        "bidRows" (bid rows of the project), "skipped": [{"row",
-                        "reason"}], "columns": {"headerRow", "firm": {"column",
-                        "header"}, "price": {...}}}; rows count from 1 as the
-                        table program shows them.
+                        总价, 金额, ...; never a rate such as 下浮率(%) or an
+                        amount in words) or, without a header, from the
+                        contents. Prices in 万元 are converted to 元 exactly.
+                        Empty lines, 合计/小计 lines and the notes and
+                        signature lines under the bids are skipped. Prices are
+                        read as pasting reads them, numbers of a workbook as
+                        stored; a price that is not a number, or a formula
+                        saved without its result, refuses the import, naming
+                        the row; a table without bids changes nothing.
+                        Negative, zero, exponent-written and tiny prices are
+                        imported with a warning. The bids clear the project's
+                        last results. Prints JSON: {"file", "sheet" (the
+                        worksheet read), "rows" (bids imported), "bidRows"
+                        (bid rows of the project), "priceUnit" ("元" or "万元"
+                        as the table gave it), "hiddenRows" (bids from hidden
+                        rows), "notes": [texts], "warnings": [{"row", "text"}],
+                        "skipped": [{"row", "reason"}], "columns":
+                        {"headerRow", "firm": {"column", "header"}, "price":
+                        {...}}}; rows count from 1 as the table program shows
+                        them.
   export PROJECT.qtd    Writes the evaluation sheet as an .xlsx workbook laid
                         out like the printed report, or as CSV (UTF-8 with a
                         byte-order mark, CRLF), by the ending of -o.
@@ -110,7 +121,8 @@ Options
                         (.xlsx or .csv).
   --into PROJECT.qtd    import: the project whose texts and rows are kept.
   --append              import: add the bids below the project's bid rows.
-  --sheet NAME          import: the worksheet of a workbook (default the first).
+  --sheet NAME          import: the worksheet of a workbook (a hidden one too;
+                        default the active sheet, else the first visible).
   --firm-column COL     import: the firm column by header text or letter (B).
   --price-column COL    import: the price column by header text or letter.
   -o OUT.qtd            Output file of build.

@@ -62,6 +62,17 @@ void applyEvaluation(Project& project, EvaluationOutcome&& outcome) {
     outcome.rows = {};
 }
 
+void clearRunResults(Project& project) {
+    Results results = project.results();
+    results.upperLimit.clear();
+    results.warningValue.clear();
+    results.basePrice.clear();
+    results.awardFigure.clear();
+    results.validCount.clear();
+    project.setResults(results);
+    project.setChart(std::nullopt);
+}
+
 EvaluationOutcome evaluateProject(Project& project) {
     EvaluationOutcome outcome = computeEvaluation(project.sheet(), project.parameters(), project.results());
     applyEvaluation(project, outcome);

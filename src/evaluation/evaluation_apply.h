@@ -19,6 +19,11 @@ void applyEvaluation(Project& project, const EvaluationOutcome& outcome);
 // sheet, are freed. Its end, results, messages, focus and error stay.
 void applyEvaluation(Project& project, EvaluationOutcome&& outcome);
 
+// After the bid rows were replaced or joined by unscored ones (an import): the
+// last run's figures and chart describe bids no longer there, so they go; the
+// award caption and score format stay for the next run.
+void clearRunResults(Project& project);
+
 // The analysis command: computes over the project's bids and parameters and
 // applies what it decided. The caller shows the messages, the focus, the
 // chart and the error the outcome holds.

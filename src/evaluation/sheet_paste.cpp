@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "evaluation/price_header.h"
 #include "evaluation/price_text.h"
 #include "evaluation/sheet.h"
+#include "evaluation/suspect_prices.h"
 #include "grid/delimited_text.h"
 
 namespace bidsim::evaluation {
@@ -23,34 +25,21 @@ std::string trimmedBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 enum class HeaderKind { None, Firm, Price, PriceInTenThousands };
 
 // What a cell of a first line names, if it is a column header.
 HeaderKind headerKind(std::string_view cell) {
-    std::string name(cell);
-    for (std::string_view blank : {" ", "\t", "\xE3\x80\x80"}) replaceAll(name, blank, "");
-    replaceAll(name, "（", "(");
-    replaceAll(name, "）", ")");
-    std::string unit;
-    if (!name.empty() && name.back() == ')') {
-        const auto open = name.rfind('(');
-        if (open != std::string::npos) {
-            unit = name.substr(open + 1, name.size() - open - 2);
-            name.resize(open);
+    const ColumnHeader header = readColumnHeader(cell);
+    const bool price = std::find(kPriceHeaders.begin(), kPriceHeaders.end(), header.name) != kPriceHeaders.end();
+    if (price) {
+        switch (header.unit) {
+        case AmountUnit::Unsaid:
+        case AmountUnit::Yuan: return HeaderKind::Price;
+        case AmountUnit::TenThousandYuan: return HeaderKind::PriceInTenThousands;
+        case AmountUnit::NotAnAmount: return HeaderKind::None;
         }
     }
-    const bool price = std::find(kPriceHeaders.begin(), kPriceHeaders.end(), name) != kPriceHeaders.end();
-    if (price) {
-        if (unit.empty() || unit == "元" || unit == "人民币" || unit == "人民币元") return HeaderKind::Price;
-        if (unit == "万元") return HeaderKind::PriceInTenThousands;
-        return HeaderKind::None;
-    }
-    if (unit.empty() && std::find(kFirmHeaders.begin(), kFirmHeaders.end(), name) != kFirmHeaders.end())
+    if (header.unit == AmountUnit::Unsaid && std::find(kFirmHeaders.begin(), kFirmHeaders.end(), header.name) != kFirmHeaders.end())
         return HeaderKind::Firm;
     return HeaderKind::None;
 }
@@ -125,6 +114,7 @@ struct ColumnPlaces {
     int firm = kNoColumn;   // pasted column that goes into the firm column
     int price = kNoColumn;  // pasted column that goes into the price column
     bool headerLine = false;
+    bool tenThousandYuan = false;
     std::string refusal;
 };
 
@@ -135,9 +125,10 @@ ColumnPlaces placesFromHeader(const std::vector<std::string>& header) {
         const HeaderKind kind = headerKind(header[c]);
         const int column = static_cast<int>(c);
         if (kind == HeaderKind::Firm && places.firm == kNoColumn) places.firm = column;
-        if (kind == HeaderKind::Price && places.price == kNoColumn) places.price = column;
-        if (kind == HeaderKind::PriceInTenThousands)
-            places.refusal = "粘贴内容的报价以万元为单位，请换算为元后再粘贴。";
+        if ((kind == HeaderKind::Price || kind == HeaderKind::PriceInTenThousands) && places.price == kNoColumn) {
+            places.price = column;
+            places.tenThousandYuan = kind == HeaderKind::PriceInTenThousands;
+        }
     }
     return places;
 }
@@ -187,6 +178,8 @@ PastePlan planSheetPaste(const grid::Grid& sheet, std::string_view clipboardText
 
     PastePlan plan;
     plan.firstRow = std::max(sheet.currentRow(), 1);
+    plan.fromTenThousandYuan = places.tenThousandYuan;
+    std::vector<std::string> typedPrices;  // as the lines give them, for the warnings
     const std::size_t firstLine = places.headerLine ? 1 : 0;
     plan.rows.reserve(table.size() - firstLine);
     for (std::size_t i = firstLine; i < table.size(); ++i) {
@@ -209,6 +202,10 @@ PastePlan planSheetPaste(const grid::Grid& sheet, std::string_view clipboardText
                 }
             }
             row.price = normalizePriceText(typed);
+            if (row.price && !ambiguous) {
+                typedPrices.push_back(trimmedBlanks(typed));
+                if (places.tenThousandYuan && !row.price->empty()) *row.price = shiftDecimalPoint(*row.price, 4);
+            }
             if (!row.price || ambiguous) {
                 const int sheetRow = plan.firstRow + static_cast<int>(plan.rows.size());
                 if (ambiguous)
@@ -222,6 +219,13 @@ PastePlan planSheetPaste(const grid::Grid& sheet, std::string_view clipboardText
         plan.rows.push_back(std::move(row));
     }
     if (plan.rows.empty()) return refusedPlan("剪贴板中没有可粘贴的投标单位或报价。");
+    if (places.price != kNoColumn) {
+        std::vector<ReadPrice> read;
+        read.reserve(plan.rows.size());
+        for (std::size_t i = 0; i < plan.rows.size(); ++i) read.push_back({typedPrices[i], *plan.rows[i].price});
+        for (const SuspectPrice& suspect : suspectPrices(read))
+            plan.warnings.push_back("粘贴内容第" + std::to_string(suspect.index + firstLine + 1) + "行：" + suspect.text);
+    }
     return plan;
 }
 

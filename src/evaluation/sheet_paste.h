@@ -22,6 +22,8 @@ struct PastePlan {
     int firstRow = 1;
     std::vector<PastedRow> rows;
     std::string refusal;  // not empty: nothing may be pasted, and this says why
+    bool fromTenThousandYuan = false;   // the header said 万元: the prices are converted to 元
+    std::vector<std::string> warnings;  // suspect prices, "粘贴内容第3行：报价为 0"
 
     bool refused() const { return !refusal.empty(); }
     int lastRow() const { return firstRow + static_cast<int>(rows.size()) - 1; }
@@ -37,7 +39,10 @@ struct PastePlan {
 //   price column), at the price column a column of prices;
 // - further columns are left out.
 // Prices are read as users write them; one that is no number refuses the whole
-// paste with a message naming the line and the text.
+// paste with a message naming the line and the text. Under a header in 万元 they
+// are converted to 元 exactly; a header of a rate or of amounts in words names
+// no price column. Negative, zero, exponent-written and tiny prices are pasted
+// with a warning.
 PastePlan planSheetPaste(const grid::Grid& sheet, std::string_view clipboardText);
 
 // Writes a plan that was not refused, in one update batch, and selects the

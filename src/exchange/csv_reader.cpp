@@ -74,6 +74,16 @@ bool splitRecords(std::string_view text, char separator, OnRecord onRecord) {
     return true;
 }
 
+// ="12345678.90" is how tendering platforms make Excel keep a cell as text;
+// Excel shows the text inside, and so does the import.
+void unwrapTextFormula(std::string& field) {
+    if (field.size() >= 3 && field[0] == '=' && field[1] == '"' && field.back() == '"' &&
+        field.find('"', 2) == field.size() - 1) {
+        field.pop_back();
+        field.erase(0, 2);
+    }
+}
+
 }  // namespace
 
 char guessCsvSeparator(std::string_view text) {
@@ -118,6 +128,8 @@ Table readCsv(std::string_view bytes, const std::string& source) {
     const bool closed = splitRecords(text, separator, [&](std::vector<std::string>& fields) {
         // The row gets a vector of its own width without the empty cells at
         // its end; `fields` keeps its room for the next record.
+        for (std::string& field : fields)
+            if (!field.empty() && field[0] == '=') unwrapTextFormula(field);
         auto end = fields.end();
         while (end != fields.begin() && std::prev(end)->empty()) --end;
         builder.appendRow(std::vector<std::string>(std::make_move_iterator(fields.begin()), std::make_move_iterator(end)));

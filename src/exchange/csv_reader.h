@@ -11,7 +11,8 @@ namespace bidsim::exchange {
 // records separated by CR, LF or CRLF and fields separated by a comma, a tab
 // or a semicolon (whichever divides the first records most evenly, or the one
 // a leading "sep=" line names). Fields in double quotes may hold separators,
-// line breaks and doubled quotes. Throws ExchangeError naming `source` for an
+// line breaks and doubled quotes. A field ="…" (text kept as text for Excel)
+// is the text inside the quotes. Throws ExchangeError naming `source` for an
 // undecodable file, a quote left open, or a table beyond the caps.
 Table readCsv(std::string_view bytes, const std::string& source);
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "evaluation/numbers.h"
+#include "evaluation/price_header.h"
 #include "evaluation/price_text.h"
+#include "evaluation/suspect_prices.h"
 #include "exchange/exchange_error.h"
 #include "storage/grid_stream.h"
 #include "storage/text_encoding.h"
@@ -18,8 +21,16 @@ constexpr std::size_t kContentSampleRows = 200;
 
 // Header synonyms, best first.
 constexpr std::array<std::string_view, 6> kFirmHeaders = {"投标人名称", "投标单位", "投标人", "单位名称", "公司名称", "供应商"};
-constexpr std::array<std::string_view, 6> kPriceHeaders = {"投标报价(元)", "报价(元)", "投标报价", "投标总价", "报价", "总价"};
+constexpr std::array<std::string_view, 9> kPriceNames = {"投标报价", "报价", "投标总价", "总价", "投标总报价",
+                                                         "投标价", "投标金额", "报价金额", "金额"};
 constexpr std::array<std::string_view, 3> kTotalWords = {"合计", "小计", "总计"};
+// Lines under the bids that are no bids: notes, the amount in words, signatures.
+constexpr std::array<std::string_view, 16> kFootnoteWords = {
+    "注:", "注：", "备注:", "备注：", "说明:", "说明：", "大写:", "大写：",
+    "唱标人", "记录人", "监标人", "开标人", "监督人", "复核人", "招标人代表", "投标人代表"};
+// Prices of a construction bid in 元 are never this small: a price column
+// holding only such numbers holds rates or another unit.
+constexpr double kSmallestLikelyPrice = 100;
 
 // Reads a text with blanks (also full-width and no-break) left out and
 // full-width brackets made plain, so that "报 价（元）" reads as "报价(元)";
@@ -120,20 +131,42 @@ int headerScore(const std::string& cell, const std::array<std::string_view, N>& 
     return 0;
 }
 
-template <std::size_t N>
-std::size_t bestHeaderColumn(const std::vector<std::string>& row, const std::array<std::string_view, N>& synonyms,
-                             std::size_t except) {
+// How well a header text names the price column: 0 not at all (also for a
+// rate or an amount in words), higher is better; a unit of 元 or 万元 helps.
+int priceHeaderScore(std::string_view cell) {
+    const evaluation::ColumnHeader header = evaluation::readColumnHeader(cell);
+    if (header.unit == evaluation::AmountUnit::NotAnAmount || header.name.empty()) return 0;
+    const int unitSaid = header.unit == evaluation::AmountUnit::Unsaid ? 0 : 1;
+    const int names = static_cast<int>(kPriceNames.size());
+    for (int i = 0; i < names; ++i)
+        if (header.name == kPriceNames[static_cast<std::size_t>(i)]) return 4 * names - 2 * i + unitSaid;
+    for (int i = 0; i < names; ++i)
+        if (header.name.find(kPriceNames[static_cast<std::size_t>(i)]) != std::string::npos) return 2 * names - 2 * i + unitSaid;
+    return 0;
+}
+
+template <class Score>
+std::size_t bestHeaderColumn(const std::vector<std::string>& row, Score score, std::size_t except) {
     std::size_t best = kNoColumn;
     int bestScore = 0;
     for (std::size_t col = 0; col < row.size(); ++col) {
         if (col == except) continue;
-        const int score = headerScore(compact(row[col]), synonyms);
-        if (score > bestScore) {
+        const int s = score(row[col]);
+        if (s > bestScore) {
             best = col;
-            bestScore = score;
+            bestScore = s;
         }
     }
     return best;
+}
+
+int firmHeaderScore(std::string_view cell) { return headerScore(compact(cell), kFirmHeaders); }
+
+bool isFootnoteLine(const std::vector<std::string>& row) {
+    return std::any_of(row.begin(), row.end(), [](const std::string& cell) {
+        return std::any_of(kFootnoteWords.begin(), kFootnoteWords.end(),
+                           [&](std::string_view word) { return compactStartsWith(cell, word); });
+    });
 }
 
 bool rowIsEmpty(const std::vector<std::string>& row) {
@@ -176,6 +209,18 @@ ImportColumns guessByContent(const Table& table) {
         double largest = 0;
     };
     std::vector<ColumnStats> stats(table.columnCount());
+    // A column headed by a rate, an amount in words or another currency
+    // (让利率, 报价(美元)) never holds the prices, however many numbers it has.
+    std::vector<bool> noAmounts(stats.size(), false);
+    for (std::size_t r = 0; r < std::min(table.rows.size(), kHeaderSearchRows); ++r) {
+        const auto& row = table.rows[r];
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            const auto price = priceOf(row[col]);
+            if ((!price || price->empty()) &&
+                evaluation::readColumnHeader(row[col]).unit == evaluation::AmountUnit::NotAnAmount)
+                noAmounts[col] = true;
+        }
+    }
     std::size_t sampled = 0;
     for (const auto& row : table.rows) {
         if (rowIsEmpty(row) || isTotalLine(row)) continue;
@@ -194,7 +239,7 @@ ImportColumns guessByContent(const Table& table) {
     ImportColumns columns;
     for (std::size_t col = 0; col < stats.size(); ++col) {
         const ColumnStats& s = stats[col];
-        if (s.numbers > 0 && s.numbers >= s.names &&
+        if (s.numbers > 0 && s.numbers >= s.names && !noAmounts[col] &&
             (columns.priceColumn == kNoColumn || s.largest > stats[columns.priceColumn].largest))
             columns.priceColumn = col;
     }
@@ -209,15 +254,67 @@ std::string rowText(std::size_t fileRow) { return "第 " + std::to_string(fileRo
 
 }  // namespace
 
+namespace {
+
+// The largest number of each column in the rows under `headerRow` (a sample).
+std::vector<double> largestNumbers(const Table& table, std::size_t headerRow) {
+    std::vector<double> largest(table.columnCount(), 0);
+    const std::size_t end = std::min(table.rows.size(), headerRow + 1 + kContentSampleRows);
+    for (std::size_t r = headerRow + 1; r < end; ++r) {
+        const auto& row = table.rows[r];
+        if (isTotalLine(row)) continue;
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            const auto price = priceOf(row[col]);
+            if (price && !price->empty()) largest[col] = std::max(largest[col], evaluation::readNumber(*price));
+        }
+    }
+    return largest;
+}
+
+bool holdsNumber(const std::vector<std::string>& row) {
+    return std::any_of(row.begin(), row.end(), [](const std::string& cell) {
+        const auto price = priceOf(cell);
+        return price && !price->empty();
+    });
+}
+
+// A second header row under the first names the columns the upper one spans.
+bool isLowerHeaderRow(const std::vector<std::string>& row) {
+    if (holdsNumber(row)) return false;
+    return std::any_of(row.begin(), row.end(), [](const std::string& cell) {
+        const evaluation::ColumnHeader header = evaluation::readColumnHeader(cell);
+        return priceHeaderScore(cell) > 0 || (header.unit == evaluation::AmountUnit::NotAnAmount && !header.name.empty());
+    });
+}
+
+}  // namespace
+
 ImportColumns guessImportColumns(const Table& table) {
     const std::size_t rows = std::min(table.rows.size(), kHeaderSearchRows);
     for (std::size_t r = 0; r < rows; ++r) {
         const auto& row = table.rows[r];
-        const std::size_t price = bestHeaderColumn(row, kPriceHeaders, kNoColumn);
+        std::size_t price = bestHeaderColumn(row, priceHeaderScore, kNoColumn);
         if (price == kNoColumn) continue;
-        const std::size_t firm = bestHeaderColumn(row, kFirmHeaders, price);
+        const std::size_t firm = bestHeaderColumn(row, firmHeaderScore, price);
         if (firm == kNoColumn) continue;
-        return ImportColumns{r, firm, price};
+        std::size_t header = r;
+        if (r + 1 < table.rows.size() && isLowerHeaderRow(table.rows[r + 1])) {
+            header = r + 1;
+            const std::size_t lower = bestHeaderColumn(table.rows[header], priceHeaderScore, firm);
+            if (lower != kNoColumn) price = lower;
+        }
+        const std::vector<double> largest = largestNumbers(table, header);
+        if (price < largest.size() && largest[price] < kSmallestLikelyPrice) {
+            // Another column named as an amount with real amounts in it.
+            for (std::size_t col = 0; col < largest.size(); ++col) {
+                if (col == firm || col == price || largest[col] < kSmallestLikelyPrice) continue;
+                if (priceHeaderScore(table.cell(header, col)) > 0 || (header > r && priceHeaderScore(table.cell(r, col)) > 0)) {
+                    price = col;
+                    break;
+                }
+            }
+        }
+        return ImportColumns{header, firm, price};
     }
     return guessByContent(table);
 }
@@ -269,8 +366,98 @@ std::string_view skipReasonText(SkipReason reason) {
     case SkipReason::Empty: return "空行";
     case SkipReason::Total: return "合计行";
     case SkipReason::NoBid: return "无投标单位和报价";
+    case SkipReason::Footnote: return "表尾说明";
     }
     return {};
+}
+
+namespace {
+
+// The unit of the price column: its header's, else (under a two-row header)
+// that of the upper header spanning it, else a title line's "单位：万元".
+evaluation::AmountUnit priceUnitOf(const Table& table, const ImportColumns& columns) {
+    std::size_t titleEnd = std::min(table.rows.size(), kHeaderSearchRows);
+    if (columns.headerRow) {
+        const std::size_t header = *columns.headerRow;
+        const evaluation::AmountUnit unit = evaluation::readColumnHeader(table.cell(header, columns.priceColumn)).unit;
+        if (unit != evaluation::AmountUnit::Unsaid) return unit;
+        if (header > 0) {
+            // A merged upper header keeps its text in the leftmost column it spans.
+            for (std::size_t col = columns.priceColumn + 1; col-- > 0;) {
+                const std::string& upper = table.cell(header - 1, col);
+                if (evaluation::isBlankText(upper)) continue;
+                if (priceHeaderScore(upper) > 0) {
+                    const evaluation::AmountUnit upperUnit = evaluation::readColumnHeader(upper).unit;
+                    if (upperUnit != evaluation::AmountUnit::Unsaid) return upperUnit;
+                }
+                break;
+            }
+        }
+        titleEnd = header;
+    }
+    for (std::size_t r = 0; r < titleEnd; ++r)
+        for (const std::string& cell : table.rows[r])
+            if (evaluation::saysTenThousandYuan(cell)) return evaluation::AmountUnit::TenThousandYuan;
+    return evaluation::AmountUnit::Unsaid;
+}
+
+bool isFormulaWithoutValue(const Table& table, std::size_t row, std::size_t col) {
+    return std::find(table.formulasWithoutValue.begin(), table.formulasWithoutValue.end(), CellPlace{row, col}) !=
+           table.formulasWithoutValue.end();
+}
+
+std::string columnNamed(const Table& table, const ImportColumns& columns, std::size_t col) {
+    std::string name = columnLetters(col) + " 列";
+    if (columns.headerRow && !evaluation::isBlankText(table.cell(*columns.headerRow, col)))
+        name += "“" + trimmed(table.cell(*columns.headerRow, col)) + "”";
+    return name;
+}
+
+// Warnings on the prices as read, and on a price column that holds no amounts.
+void warnOfSuspectPrices(const Table& table, ImportPlan& plan) {
+    std::vector<evaluation::ReadPrice> read;
+    read.reserve(plan.bids.size());
+    double largest = 0;
+    bool anyPrice = false;
+    for (const ImportedBid& bid : plan.bids) {
+        read.push_back({table.cell(bid.fileRow - 1, plan.columns.priceColumn), bid.price});
+        if (bid.price.empty()) continue;
+        anyPrice = true;
+        largest = std::max(largest, std::abs(evaluation::readNumber(bid.price)));
+    }
+    if (anyPrice && largest < kSmallestLikelyPrice) {
+        // The column with the largest amounts in the bid rows, if it holds real amounts.
+        std::size_t moneyColumn = kNoColumn;
+        double money = kSmallestLikelyPrice;
+        for (const ImportedBid& bid : plan.bids) {
+            const auto& row = table.rows[bid.fileRow - 1];
+            for (std::size_t col = 0; col < row.size(); ++col) {
+                if (col == plan.columns.priceColumn || col == plan.columns.firmColumn) continue;
+                const auto price = priceOf(row[col]);
+                if (!price || price->empty()) continue;
+                const double value = evaluation::readNumber(*price);
+                if (value >= money) {
+                    money = value;
+                    moneyColumn = col;
+                }
+            }
+        }
+        std::string text = "报价列（" + columnNamed(table, plan.columns, plan.columns.priceColumn) + "）的数都小于 100";
+        if (moneyColumn != kNoColumn) text += "，而 " + columnNamed(table, plan.columns, moneyColumn) + "有更大的金额";
+        plan.warnings.push_back({0, text + "，可能是费率或其他单位，请确认报价列是否选对"});
+    }
+    for (const evaluation::SuspectPrice& suspect : evaluation::suspectPrices(read))
+        plan.warnings.push_back({plan.bids[suspect.index].fileRow, suspect.text});
+}
+
+}  // namespace
+
+std::vector<std::string> importNotes(const ImportPlan& plan) {
+    std::vector<std::string> notes;
+    if (plan.fromTenThousandYuan) notes.emplace_back(kTenThousandYuanNote);
+    if (plan.hiddenBids > 0)
+        notes.push_back("其中 " + std::to_string(plan.hiddenBids) + " 行在表格中是隐藏的，也已导入");
+    return notes;
 }
 
 ImportPlan planImport(const Table& table, const ImportColumns& columns, const std::string& source) {
@@ -278,9 +465,14 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
     if (columns.priceColumn == kNoColumn) throw ExchangeError(source, "中找不到“报价(元)”列，请指定该列。");
     if (columns.firmColumn == columns.priceColumn)
         throw ExchangeError(source, "：“投标单位名称”和“报价(元)”不能是同一列（" + columnLetters(columns.firmColumn) + " 列）。");
+    const evaluation::AmountUnit unit = priceUnitOf(table, columns);
+    if (unit == evaluation::AmountUnit::NotAnAmount)
+        throw ExchangeError(source, "的报价列（" + columnNamed(table, columns, columns.priceColumn) +
+                                        "）不是以元为单位的金额（费率、大写金额或外币），请选择报价列，没有导入任何内容。");
 
     ImportPlan plan;
     plan.columns = columns;
+    plan.fromTenThousandYuan = unit == evaluation::AmountUnit::TenThousandYuan;
     plan.bids.reserve(std::min(table.rows.size(), kMaxBidRows));
     std::string headerFirm, headerPrice;
     if (columns.headerRow) {
@@ -289,20 +481,37 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
     }
     // Without a header, the lines above the first priced line are the title.
     bool seenBid = columns.headerRow.has_value();
+    bool seenPrice = false;
+    bool inFooter = false;  // after a note or signature line
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const std::size_t fileRow = r + 1;
         const auto& row = table.rows[r];
         const std::string& firmCell = table.cell(r, columns.firmColumn);
         const std::string& priceCell = table.cell(r, columns.priceColumn);
         auto skip = [&](SkipReason reason) { plan.skipped.push_back({fileRow, reason}); };
-        if (columns.headerRow && r < *columns.headerRow) skip(SkipReason::Title);
+        if (columns.headerRow && r + 1 == *columns.headerRow && firmHeaderScore(firmCell) > 0) skip(SkipReason::Header);
+        else if (columns.headerRow && r < *columns.headerRow) skip(SkipReason::Title);
         else if (columns.headerRow && r == *columns.headerRow) skip(SkipReason::Header);
         else if (rowIsEmpty(row)) skip(SkipReason::Empty);
         else if (isTotalLine(row)) skip(SkipReason::Total);
         else if (columns.headerRow && compactEquals(firmCell, headerFirm) && compactEquals(priceCell, headerPrice)) skip(SkipReason::Header);
-        else if (evaluation::isBlankText(firmCell) && evaluation::isBlankText(priceCell)) skip(seenBid ? SkipReason::NoBid : SkipReason::Title);
+        else if (seenPrice && isFootnoteLine(row)) {
+            inFooter = true;
+            skip(SkipReason::Footnote);
+        } else if (evaluation::isBlankText(firmCell) && evaluation::isBlankText(priceCell)) skip(seenBid ? SkipReason::NoBid : SkipReason::Title);
         else {
-            const auto price = priceOf(priceCell);
+            for (const std::size_t col : {columns.firmColumn, columns.priceColumn})
+                if (isFormulaWithoutValue(table, r, col))
+                    throw ExchangeError(source, rowText(fileRow) + "的" + (col == columns.priceColumn ? "报价" : "投标单位名称") +
+                                                    "是公式，没有计算结果，请在表格程序中保存后再导入，没有导入任何内容。");
+            std::optional<std::string> price = priceOf(priceCell);
+            if (!price || price->empty()) {
+                // Under a note line whatever has no price belongs to the notes.
+                if (inFooter) {
+                    skip(SkipReason::Footnote);
+                    continue;
+                }
+            }
             if (!price) {
                 if (!seenBid) {
                     skip(SkipReason::Title);
@@ -315,15 +524,34 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
                 continue;
             }
             seenBid = true;
+            seenPrice = seenPrice || !price->empty();
+            if (plan.fromTenThousandYuan && !price->empty()) *price = evaluation::shiftDecimalPoint(*price, 4);
             std::string firm = trimmed(firmCell);
             if (firm.size() > static_cast<std::size_t>(storage::kMaxCellTextUnits) &&
                 storage::utf8ToUtf16(firm).size() > static_cast<std::size_t>(storage::kMaxCellTextUnits))
                 throw ExchangeError(source, rowText(fileRow) + "的投标单位名称太长，没有导入任何内容。");
             if (plan.bids.size() == kMaxBidRows)
                 throw ExchangeError(source, "中的投标行超过 " + std::to_string(kMaxBidRows) + " 行，一个工程容纳不下，没有导入任何内容。");
-            plan.bids.push_back({fileRow, std::move(firm), *price});
+            plan.bids.push_back({fileRow, std::move(firm), std::move(*price)});
         }
     }
+    // Firms without a price after the last priced line are notes, not bids.
+    if (seenPrice) {
+        std::vector<SkippedLine> trailing;
+        while (!plan.bids.empty() && plan.bids.back().price.empty()) {
+            trailing.push_back({plan.bids.back().fileRow, SkipReason::Footnote});
+            plan.bids.pop_back();
+        }
+        if (!trailing.empty()) {
+            plan.skipped.insert(plan.skipped.end(), trailing.rbegin(), trailing.rend());
+            std::sort(plan.skipped.begin(), plan.skipped.end(),
+                      [](const SkippedLine& a, const SkippedLine& b) { return a.fileRow < b.fileRow; });
+        }
+    }
+    if (plan.bids.empty()) throw ExchangeError(source, "中没有投标行（有投标单位或报价的行），没有导入任何内容。");
+    for (const ImportedBid& bid : plan.bids)
+        if (std::binary_search(table.hiddenRows.begin(), table.hiddenRows.end(), bid.fileRow - 1)) ++plan.hiddenBids;
+    warnOfSuspectPrices(table, plan);
     return plan;
 }
 

@@ -245,6 +245,10 @@ NumberFormat& NumberFormat::operator=(NumberFormat&&) noexcept = default;
 
 std::string NumberFormat::show(double value, bool date1904) const { return showWith(*pattern_, value, date1904); }
 
+bool NumberFormat::showsDateOrPercent() const {
+    return !pattern_->general && (pattern_->isDate || pattern_->percent);
+}
+
 std::string NumberFormat::showStored(std::string_view stored, bool date1904) const {
     const NumberPattern& p = *pattern_;
     std::size_t intDigits = 0, decimals = 0;

@@ -29,6 +29,9 @@ public:
     // "-3"), without going through a double where the text itself can be
     // shown: that is most cells of a bid table, and much faster.
     std::string showStored(std::string_view stored, bool date1904) const;
+    // Whether the format shows a number as something else than an amount: a
+    // date or time, or a percentage.
+    bool showsDateOrPercent() const;
 
 private:
     struct Pattern;

@@ -42,7 +42,21 @@ std::optional<NumericCell> numericCellOf(std::string_view text) {
     return NumericCell{value, format};
 }
 
+namespace {
+
+// A spreadsheet opening the CSV runs a cell that begins with one of these as
+// a formula (=HYPERLINK(...) in a firm name); a real number such as -3 is kept.
+bool wouldRunAsFormula(std::string_view text) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) return false;
+    return evaluation::readNumber(text, 0.0) != evaluation::readNumber(text, 1.0);
+}
+
+}  // namespace
+
 std::string csvField(std::string_view text) {
+    // The apostrophe makes the spreadsheet take the cell as text.
+    const std::string guarded = wouldRunAsFormula(text) ? "'" + std::string(text) : std::string();
+    if (!guarded.empty()) text = guarded;
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string quoted;
     quoted.reserve(text.size() + 2);

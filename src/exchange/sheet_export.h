@@ -37,7 +37,8 @@ std::string sheetCsv(const grid::Grid& sheet);
 void writeSheetCsvFile(const std::string& path, const grid::Grid& sheet);
 
 // One CSV field, quoted when it holds a comma, a double quote, CR or LF; inner
-// double quotes are doubled.
+// double quotes are doubled. A text that begins with =, +, -, @, tab or CR and
+// is no number gets a leading apostrophe, so no spreadsheet runs it as a formula.
 std::string csvField(std::string_view text);
 
 // How a cell text can be written as a number whose format shows that very

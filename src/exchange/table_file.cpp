@@ -5,6 +5,7 @@
 
 #include "exchange/csv_reader.h"
 #include "exchange/exchange_error.h"
+#include "exchange/ods_reader.h"
 #include "exchange/xls_reader.h"
 #include "exchange/xlsx_reader.h"
 #include "storage/safe_file.h"
@@ -25,6 +26,7 @@ std::string readLimited(const std::string& path) {
 }  // namespace
 
 TableFormat tableFormatOf(std::string_view bytes) {
+    if (isOdsArchive(bytes)) return TableFormat::Ods;
     if (bytes.starts_with("PK\x03\x04")) return TableFormat::Xlsx;
     if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return TableFormat::Xls;
     return TableFormat::Csv;
@@ -34,6 +36,7 @@ Table readTableFile(const std::string& path, const std::string& sheetName) {
     const std::string bytes = readLimited(path);
     switch (tableFormatOf(bytes)) {
     case TableFormat::Xlsx: return readXlsx(bytes, path, sheetName);
+    case TableFormat::Ods: return readOds(bytes, path, sheetName);
     case TableFormat::Xls: return readXls(path, path, sheetName);
     case TableFormat::Csv: break;
     }
@@ -44,7 +47,29 @@ std::vector<std::string> tableSheetNames(const std::string& path) {
     const std::string bytes = readLimited(path);
     switch (tableFormatOf(bytes)) {
     case TableFormat::Xlsx: return xlsxSheetNames(bytes, path);
+    case TableFormat::Ods: {
+        std::vector<std::string> names;
+        for (SheetEntry& sheet : odsSheets(bytes, path).sheets) names.push_back(std::move(sheet.name));
+        return names;
+    }
     case TableFormat::Xls: return xlsSheetNames(path, path);
+    case TableFormat::Csv: break;
+    }
+    return {};
+}
+
+
+SheetList tableSheets(const std::string& path) {
+    const std::string bytes = readLimited(path);
+    switch (tableFormatOf(bytes)) {
+    case TableFormat::Xlsx: return xlsxSheets(bytes, path);
+    case TableFormat::Ods: return odsSheets(bytes, path);
+    case TableFormat::Xls: {
+        // The .xls list with hidden state and active tab belongs here.
+        SheetList list;
+        for (std::string& name : xlsSheetNames(path, path)) list.sheets.push_back({std::move(name), false});
+        return list;
+    }
     case TableFormat::Csv: break;
     }
     return {};

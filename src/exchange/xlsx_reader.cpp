@@ -50,15 +50,25 @@ public:
             });
         }
         auto workbook = parseOptional(workbookPath_);
-        if (!workbook) throw ExchangeError(source_, kDamagedWorkbook);
+        if (!workbook) {
+            const std::optional<std::string> mimetype = zip_.read("mimetype");
+            if (mimetype && mimetype->starts_with("application/vnd.oasis.opendocument"))
+                throw ExchangeError(source_, "是 OpenDocument 电子表格（.ods），不是 Excel 工作簿；请在表格程序中另存为 .xlsx 后再导入。");
+            throw ExchangeError(source_, kDamagedWorkbook);
+        }
         workbook_ = std::move(*workbook);
         const pugi::xml_node root = workbook_.document_element();
         const pugi::xml_node properties = child(root, "workbookPr");
         const std::string_view date1904 = properties.attribute("date1904").value();
         date1904_ = date1904 == "1" || date1904 == "true";
         eachChild(child(root, "sheets"), "sheet", [&](pugi::xml_node s) {
+            const std::string_view state = s.attribute("state").value();
             sheets_.push_back({s.attribute("name").value(), prefixedAttribute(s, "id").value()});
+            list_.sheets.push_back({s.attribute("name").value(), state == "hidden" || state == "veryHidden"});
         });
+        // The tab the workbook was saved on is the one its user looks at.
+        const pugi::xml_node view = child(child(root, "bookViews"), "workbookView");
+        list_.activeIndex = static_cast<std::size_t>(view.attribute("activeTab").as_uint(0));
         readRelationships();
     }
 
@@ -68,29 +78,24 @@ public:
         return names;
     }
 
+    const SheetList& sheetList() const { return list_; }
+
     Table readSheet(const std::string& sheetName) {
-        const SheetEntry* entry = nullptr;
-        for (const auto& s : sheets_) {
-            if (sheetName.empty() || s.name == sheetName) {
-                entry = &s;
-                break;
-            }
-        }
-        if (!entry) {
-            if (!sheetName.empty()) throw ExchangeError(source_, "中没有名为“" + sheetName + "”的工作表。");
-            throw ExchangeError(source_, "中没有工作表。");
-        }
+        if (sheets_.empty()) throw ExchangeError(source_, "中没有工作表。");
+        const SheetPart* entry = &sheets_[chooseSheet(list_, sheetName, source_)];
         const auto target = targets_.find(entry->relationId);
         if (target == targets_.end()) throw ExchangeError(source_, kDamagedWorkbook);
         // The shared strings and the sheet are read as they are unpacked: a
         // tender's sheet and its firm names are by far the largest parts.
         sharedStrings_ = readSharedStrings(zip_, sharedStringsPath_, source_);
         readStyles();
-        return readSheetCells(zip_, target->second, CellContext{sharedStrings_, cellFormats_, date1904_}, source_);
+        Table table = readSheetCells(zip_, target->second, CellContext{sharedStrings_, cellFormats_, date1904_}, source_);
+        table.sheetName = entry->name;
+        return table;
     }
 
 private:
-    struct SheetEntry {
+    struct SheetPart {
         std::string name;
         std::string relationId;
     };
@@ -104,8 +109,11 @@ private:
         // predefined ones are never expanded, so entity bombs cannot grow.
         std::string& buffer = buffers_.emplace_back(std::move(*bytes));
         const pugi::xml_parse_result result = document.load_buffer_inplace(
-            buffer.data(), buffer.size(), pugi::parse_escapes | pugi::parse_eol, pugi::encoding_utf8);
+            buffer.data(), buffer.size(), pugi::parse_escapes | pugi::parse_eol | pugi::parse_doctype, pugi::encoding_utf8);
         if (!result) throw ExchangeError(source_, kDamagedWorkbook);
+        for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
+            if (node.type() == pugi::node_doctype && std::string_view(node.value()).find("ENTITY") != std::string_view::npos)
+                throw ExchangeError(source_, kEntityDeclarations);
         return document;
     }
 
@@ -171,7 +179,8 @@ private:
     std::string workbookPath_;
     pugi::xml_document workbook_;
     bool date1904_ = false;
-    std::vector<SheetEntry> sheets_;
+    std::vector<SheetPart> sheets_;
+    SheetList list_;
     std::map<std::string, std::string> targets_;
     std::string sharedStringsPath_;
     std::string stylesPath_;
@@ -189,5 +198,7 @@ Table readXlsx(std::string_view bytes, const std::string& source, const std::str
 std::vector<std::string> xlsxSheetNames(std::string_view bytes, const std::string& source) {
     return WorkbookReader(bytes, source).sheetNames();
 }
+
+SheetList xlsxSheets(std::string_view bytes, const std::string& source) { return WorkbookReader(bytes, source).sheetList(); }
 
 }  // namespace bidsim::exchange

@@ -121,7 +121,14 @@ class SheetCellsReader : public XmlStreamHandler {
 public:
     SheetCellsReader(const CellContext& context, const std::string& source) : context_(context), source_(source), builder_(source) {}
 
-    Table take() { return builder_.take(); }
+    Table take() {
+        Table table = builder_.take();
+        std::sort(hiddenRows_.begin(), hiddenRows_.end());
+        hiddenRows_.erase(std::unique(hiddenRows_.begin(), hiddenRows_.end()), hiddenRows_.end());
+        table.hiddenRows = std::move(hiddenRows_);
+        table.formulasWithoutValue = std::move(formulasWithoutValue_);
+        return table;
+    }
 
     void startElement(int depth, std::string_view name, const char** attributes) override {
         if (depth == 2) {
@@ -137,6 +144,7 @@ public:
         } else if (depth == 5) {
             // A cell shows its first <v> or its first <is>.
             if (name == "v" && !valueSeen_) valueSeen_ = inValue_ = true;
+            if (name == "f") formulaSeen_ = true;
             if (name == "is" && !inlineSeen_) {
                 inlineSeen_ = inInline_ = true;
                 item_.begin(depth);
@@ -178,6 +186,9 @@ private:
         }
         nextRow_ = rowIndex_ + 1;
         nextCol_ = 0;
+        rowHidden_ = false;
+        if (const char* hidden = attributeValue(attributes, "hidden"))
+            rowHidden_ = std::string_view(hidden) == "1" || std::string_view(hidden) == "true";
     }
 
     void startCell(const char** attributes) {
@@ -199,12 +210,20 @@ private:
         }
         nextCol_ = col_ + 1;
         value_.clear();
-        valueSeen_ = inValue_ = inlineSeen_ = inInline_ = false;
+        valueSeen_ = inValue_ = inlineSeen_ = inInline_ = formulaSeen_ = false;
     }
 
     void finishCell() {
         inCell_ = false;
-        builder_.set(cellRow_, col_, cellText());
+        // A formula written by a program that does not calculate (a script,
+        // a converter) has no result saved: its cell reads as empty, which
+        // the import must not take for a missing price.
+        if (formulaSeen_ && (!valueSeen_ || (value_.empty() && type_ != "str")))
+            formulasWithoutValue_.push_back({cellRow_, col_});
+        std::string text = cellText();
+        if (rowHidden_ && !text.empty() && (hiddenRows_.empty() || hiddenRows_.back() != cellRow_))
+            hiddenRows_.push_back(cellRow_);
+        builder_.set(cellRow_, col_, std::move(text));
     }
 
     std::string cellText() {
@@ -217,8 +236,12 @@ private:
         }
         if (type_ == "b") return value_ == "1" ? "TRUE" : "FALSE";
         if (type_ == "str" || type_ == "e" || type_ == "d") return value_;
-        const NumberFormat& format = style_ < context_.cellFormats.size() ? context_.cellFormats[style_] : generalFormat_;
-        return format.showStored(value_, context_.date1904);
+        // A number is its stored value: a format such as "#,##0" or
+        // 0!.0000"万元" changes what the cell shows, never the amount. Dates
+        // and percentages are shown as such, so they never pass for amounts.
+        const NumberFormat* format = style_ < context_.cellFormats.size() ? &context_.cellFormats[style_] : nullptr;
+        if (format && format->showsDateOrPercent()) return format->showStored(value_, context_.date1904);
+        return generalFormat_.showStored(value_, context_.date1904);
     }
 
     const CellContext& context_;
@@ -231,6 +254,9 @@ private:
     std::size_t rowIndex_ = 0;
     std::size_t nextRow_ = 0;
     std::size_t nextCol_ = 0;
+    bool rowHidden_ = false;
+    std::vector<std::size_t> hiddenRows_;
+    std::vector<CellPlace> formulasWithoutValue_;
     // The cell being read.
     bool inCell_ = false;
     std::size_t col_ = 0;
@@ -238,6 +264,7 @@ private:
     std::string type_;
     unsigned long long style_ = 0;
     bool valueSeen_ = false;
+    bool formulaSeen_ = false;
     bool inValue_ = false;
     std::string value_;
     bool inlineSeen_ = false;

@@ -21,6 +21,8 @@ constexpr std::size_t kPieceBytes = 64u << 10;
 // tag or comment of many megabytes would take minutes; no sound part has one.
 constexpr std::size_t kMaxPendingBytes = 4u << 20;
 
+struct EntityDeclared {};
+
 struct ParserDeleter {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
@@ -66,6 +68,13 @@ void XMLCALL onOther(void* data, const XML_Char* text, int length) {
     if (s.depth > 0 && length > 0 && text[0] == '&') onText(data, text, length);
 }
 
+// Entity declarations are refused outright (see kEntityDeclarations).
+void XMLCALL onEntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                                 const XML_Char*, const XML_Char*) {
+    auto& s = *static_cast<Session*>(data);
+    s.guarded([&] { throw EntityDeclared(); });
+}
+
 }  // namespace
 
 std::string_view localName(std::string_view name) {
@@ -89,6 +98,7 @@ bool streamXmlPart(const ZipArchive& zip, const std::string& name, XmlStreamHand
     XML_SetElementHandler(parser.get(), onStart, onEnd);
     XML_SetCharacterDataHandler(parser.get(), onText);
     XML_SetDefaultHandler(parser.get(), onOther);
+    XML_SetEntityDeclHandler(parser.get(), onEntityDeclaration);
     // Entities still expand inside attribute values: their growth is held to
     // twice the document once it passes a megabyte.
     XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), 1u << 20);
@@ -103,7 +113,13 @@ bool streamXmlPart(const ZipArchive& zip, const std::string& name, XmlStreamHand
         fed += n;
         const bool last = n == 0;
         if (XML_ParseBuffer(parser.get(), static_cast<int>(n), last) != XML_STATUS_OK) {
-            if (session.failure) std::rethrow_exception(session.failure);
+            if (session.failure) {
+                try {
+                    std::rethrow_exception(session.failure);
+                } catch (const EntityDeclared&) {
+                    throw ExchangeError(source, kEntityDeclarations);
+                }
+            }
             throw ExchangeError(source, kDamagedWorkbook);
         }
         if (last) return true;

@@ -17,6 +17,9 @@ inline constexpr std::size_t kRatioFreeBytes = 1u << 20;  // small parts may pac
 
 // Why a workbook whose container or XML is damaged is refused.
 inline constexpr const char* kDamagedWorkbook = "不是有效的 Excel 工作簿（.xlsx），可能已损坏，无法读取。";
+// An XML part that declares entities: no spreadsheet program writes one, and
+// expanding them is how a small file floods memory.
+inline constexpr const char* kEntityDeclarations = "的 XML 声明了实体，不是表格程序保存的工作簿（可能是恶意构造的文件），无法读取。";
 
 // A read-only view of a zip archive in memory (the .xlsx container).
 class ZipArchive {

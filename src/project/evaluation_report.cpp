@@ -120,6 +120,9 @@ void EvaluationReport::saveAsPdf(const QString& path) {
     QPrinter printer(QPrinter::HighResolution);
     printer_.configurePrinter(printer);
     applyPrintTarget(printer, PrintTarget{true, draft});
+    // A PDF's title is what readers show for the file: the report's own title,
+    // not the print job's name.
+    printer.setDocName(QString::fromUtf8(kTitle));
     printer_.print(printer);
     storage::writeFileAtomically(nativePath(path), storage::readWholeFile(nativePath(draft)));
 }

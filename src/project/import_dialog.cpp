@@ -43,19 +43,49 @@ QString skippedLinesText(const std::vector<exchange::SkippedLine>& skipped) {
     return parts.join(QStringLiteral("，"));
 }
 
+QString importNotesText(const exchange::ImportPlan& plan) {
+    QString text;
+    for (const std::string& note : exchange::importNotes(plan)) text += fromStd(note) + QStringLiteral("。");
+    return text;
+}
+
+QString importWarningsText(const exchange::ImportPlan& plan, int maxLines) {
+    QStringList lines;
+    for (const exchange::ImportWarning& warning : plan.warnings) {
+        if (lines.size() == maxLines) {
+            lines << QStringLiteral("……共 %1 条").arg(plan.warnings.size());
+            break;
+        }
+        const QString text = fromStd(warning.text);
+        lines << (warning.fileRow > 0 ? QStringLiteral("第 %1 行：%2").arg(warning.fileRow).arg(text) : text);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 ImportDialog::ImportDialog(const QString& path, bool offerAppend, QWidget* parent) : QDialog(parent), path_(path) {
     setObjectName(QStringLiteral("FrmImport"));
     setWindowTitle(QStringLiteral("导入投标报价"));
-    resize(760, 560);
+    resize(860, 600);
 
-    for (const std::string& name : exchange::tableSheetNames(nativePath(path_))) sheets_ << fromStd(name);
-    table_ = exchange::readTableFile(nativePath(path_));
+    const exchange::SheetList sheetList = exchange::tableSheets(nativePath(path_));
+    QStringList sheetLabels;
+    for (const exchange::SheetEntry& sheet : sheetList.sheets) {
+        sheets_ << fromStd(sheet.name);
+        sheetLabels << (sheet.hidden ? QStringLiteral("%1（隐藏）").arg(fromStd(sheet.name)) : fromStd(sheet.name));
+    }
+    if (!sheetList.sheets.empty()) {
+        shownSheet_ = static_cast<int>(exchange::chooseSheet(sheetList, {}, nativePath(path_)));
+        table_ = exchange::readTableFile(nativePath(path_), sheets_.value(shownSheet_).toStdString());
+    } else {
+        table_ = exchange::readTableFile(nativePath(path_));
+    }
 
     auto* fileLabel = new QLabel(QStringLiteral("文件：%1").arg(QFileInfo(path_).fileName()), this);
     fileLabel->setToolTip(path_);
     sheetBox_ = new QComboBox(this);
     sheetBox_->setObjectName(QStringLiteral("CBoxSheet"));
-    sheetBox_->addItems(sheets_);
+    sheetBox_->addItems(sheetLabels);
+    sheetBox_->setCurrentIndex(shownSheet_);
     headerRowBox_ = new QSpinBox(this);
     headerRowBox_->setObjectName(QStringLiteral("SpinHeaderRow"));
     headerRowBox_->setSpecialValueText(QStringLiteral("无表头"));
@@ -78,10 +108,16 @@ ImportDialog::ImportDialog(const QString& path, bool offerAppend, QWidget* paren
     preview_->setObjectName(QStringLiteral("GridPreview"));
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     preview_->horizontalHeader()->setDefaultSectionSize(110);
+    preview_->setWordWrap(false);
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("LblSummary"));
     summary_->setWordWrap(true);
+    warnings_ = new QLabel(this);
+    warnings_->setObjectName(QStringLiteral("LblWarnings"));
+    warnings_->setWordWrap(true);
+    warnings_->setStyleSheet(QStringLiteral("color: #9C5700"));
+    warnings_->hide();
 
     replaceButton_ = new QRadioButton(QStringLiteral("替换现有投标行"), this);
     replaceButton_->setObjectName(QStringLiteral("RBtnReplace"));
@@ -105,6 +141,7 @@ ImportDialog::ImportDialog(const QString& path, bool offerAppend, QWidget* paren
     layout->addLayout(choices);
     layout->addWidget(preview_, 1);
     layout->addWidget(summary_);
+    layout->addWidget(warnings_);
     layout->addLayout(modes);
     layout->addWidget(registryBox_);
     layout->addWidget(buttons_);
@@ -161,10 +198,19 @@ void ImportDialog::showTable() {
     for (int row = 0; row < rows; ++row) numbers << QString::number(row + 1);  // as the table program numbers them
     preview_->setHorizontalHeaderLabels(letters);
     preview_->setVerticalHeaderLabels(numbers);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col)
-            preview_->setItem(row, col, new QTableWidgetItem(fromStd(table_.cell(static_cast<std::size_t>(row),
-                                                                                   static_cast<std::size_t>(col)))));
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            auto* item = new QTableWidgetItem(fromStd(table_.cell(static_cast<std::size_t>(row), static_cast<std::size_t>(col))));
+            item->setToolTip(item->text());
+            preview_->setItem(row, col, item);
+        }
+    }
+    // Columns as wide as their texts, so firm names show whole; a very long
+    // text is cut at a width that leaves the other columns in view.
+    preview_->resizeColumnsToContents();
+    const int widest = std::max(360, preview_->viewport()->width() * 2 / 3);
+    for (int col = 0; col < cols; ++col)
+        if (preview_->columnWidth(col) > widest) preview_->setColumnWidth(col, widest);
 
     const exchange::ImportColumns guess = exchange::guessImportColumns(table_);
     {
@@ -218,16 +264,25 @@ void ImportDialog::showChoice() {
             item->setBackground(shade.isValid() ? QBrush(shade) : QBrush());
         }
     }
+    QPushButton* importButton = buttons_->button(QDialogButtonBox::Ok);
     try {
         const exchange::ImportPlan plan = exchange::planImport(table_, chosen, QFileInfo(path_).fileName().toStdString());
         QString text = QStringLiteral("将导入 %1 个投标单位。").arg(plan.bids.size());
         const QString skipped = skippedLinesText(plan.skipped);
         if (!skipped.isEmpty()) text += QStringLiteral("跳过：%1。").arg(skipped);
+        text += importNotesText(plan);
         summary_->setStyleSheet(QString());
         summary_->setText(text);
+        const QString warnings = importWarningsText(plan);
+        warnings_->setText(warnings.isEmpty() ? QString() : QStringLiteral("请核对：\n") + warnings);
+        warnings_->setVisible(!warnings.isEmpty());
+        importButton->setEnabled(true);
     } catch (const exchange::ExchangeError& error) {
         summary_->setStyleSheet(QStringLiteral("color: #B00000"));
         summary_->setText(QString::fromUtf8(error.what()));
+        warnings_->clear();
+        warnings_->hide();
+        importButton->setEnabled(false);
     }
 }
 

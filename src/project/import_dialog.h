@@ -22,17 +22,20 @@ namespace bidsim::project {
 
 // The import dialog of a bid table (.xlsx, .xls or .csv): the first rows of
 // the table, its header row and the columns of the firm name and the price as
-// guessed, for the user to check and change; the sheet of a workbook; replace
-// or append (when the import goes into a project that has bid rows); and
-// whether new firms go into the bidder registry. It only chooses: the caller
-// plans and applies the import, so a refusal changes nothing.
+// guessed, for the user to check and change; the sheet of a workbook (the one
+// the import reads unless told otherwise first, hidden ones marked); what the
+// import would do, with the unit converted, the hidden rows and the warnings
+// on suspect prices; replace or append (when the import goes into a project
+// that has bid rows); and whether new firms go into the bidder registry. A
+// refused import cannot be confirmed. It only chooses: the caller plans and
+// applies the import, so a refusal changes nothing.
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kPreviewRows = 100;
 
-    // Reads the table of `path` (the first sheet of a workbook) and guesses its
-    // columns. Throws exchange::ExchangeError when the file cannot be read.
+    // Reads the table of `path` (of a workbook the sheet an import reads by
+    // default) and guesses its columns. Throws exchange::ExchangeError when the file cannot be read.
     ImportDialog(const QString& path, bool offerAppend, QWidget* parent = nullptr);
 
     // Where failures to read another sheet go (the owner's general error report).
@@ -51,6 +54,8 @@ public:
     QComboBox* priceColumnBox() const { return priceBox_; }
     QTableWidget* preview() const { return preview_; }
     QLabel* summary() const { return summary_; }
+    // The warnings of the planned import, one line each; hidden when there are none.
+    QLabel* warnings() const { return warnings_; }
     QRadioButton* replaceButton() const { return replaceButton_; }
     QRadioButton* appendButton() const { return appendButton_; }
     QCheckBox* registryBox() const { return registryBox_; }
@@ -66,7 +71,7 @@ private:
 
     QString path_;
     exchange::Table table_;
-    QStringList sheets_;
+    QStringList sheets_;  // the workbook's sheet names, in tab order
     int shownSheet_ = 0;
     ErrorSink errorSink_;
     QComboBox* sheetBox_ = nullptr;
@@ -75,6 +80,7 @@ private:
     QComboBox* priceBox_ = nullptr;
     QTableWidget* preview_ = nullptr;
     QLabel* summary_ = nullptr;
+    QLabel* warnings_ = nullptr;
     QRadioButton* replaceButton_ = nullptr;
     QRadioButton* appendButton_ = nullptr;
     QCheckBox* registryBox_ = nullptr;
@@ -84,5 +90,13 @@ private:
 // What an import skipped, counted by reason: "标题行 2 行，表头 1 行，空行 1 行";
 // empty when nothing was skipped.
 QString skippedLinesText(const std::vector<exchange::SkippedLine>& skipped);
+
+// The notes of an import (unit converted, hidden rows) as sentences, each
+// ending in "。"; empty when there are none.
+QString importNotesText(const exchange::ImportPlan& plan);
+
+// The warnings of an import, one line each: "第 3 行：报价为 0", the first
+// `maxLines` of them and then how many there are; empty when none.
+QString importWarningsText(const exchange::ImportPlan& plan, int maxLines = 12);
 
 }  // namespace bidsim::project

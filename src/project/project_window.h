@@ -96,6 +96,9 @@ public:
     // The same over every bid row: for commands that replace or append bid rows
     // (extraction, import).
     void recordBidRowsEdit(const QString& name, const std::function<void()>& edit);
+    // The same for an import: the last run's results and chart go with the
+    // bids they described, and come back with them on undo.
+    void recordBidRowsImport(const QString& name, const std::function<void()>& edit);
     // The selected rows (with the header line) or cells as tab-separated text and an HTML table.
     void copySelection();
     // Pastes the clipboard's text at the current cell into the firm and price columns.

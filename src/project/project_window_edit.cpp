@@ -6,8 +6,11 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <exception>
 
+#include "evaluation/chart_points.h"
+#include "evaluation/evaluation_apply.h"
 #include "evaluation/price_text.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_copy.h"
@@ -42,6 +45,31 @@ void ProjectWindow::recordSheetEdit(const QString& name, int firstRow, int lastR
 
 void ProjectWindow::recordBidRowsEdit(const QString& name, const std::function<void()>& edit) {
     recordSheetEdit(name, sheet().fixedRows(), sheet().rowCount() - 1, edit);
+}
+
+void ProjectWindow::recordBidRowsImport(const QString& name, const std::function<void()>& edit) {
+    const evaluation::Results resultsBefore = document_.results();
+    const bool chartedBefore = document_.chart().has_value();
+    std::exception_ptr failure;
+    grid::GridChange change = grid::GridChange::record(sheet(), sheet().fixedRows(), sheet().rowCount() - 1, [&] {
+        try {
+            edit();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure) {
+        if (!change.changesNothing()) pushSheetStep(name, std::move(change));
+        std::rethrow_exception(failure);
+    }
+    evaluation::clearRunResults(document_);
+    if (change.changesNothing() && document_.results() == resultsBefore) return;
+    // The chart is drawn again from the sheet the undo gives back, as after a run.
+    pushSheetStep(name, std::move(change), [this, resultsBefore, resultsAfter = document_.results(), chartedBefore](bool undone) {
+        document_.setResults(undone ? resultsBefore : resultsAfter);
+        if (undone && chartedBefore) document_.setChart(evaluation::chartPointsOf(document_.sheet()));
+        else document_.setChart(std::nullopt);
+    });
 }
 
 namespace {
@@ -106,6 +134,17 @@ void ProjectWindow::paste() {
         recordSheetEdit(QStringLiteral("粘贴"), plan.firstRow, plan.lastRow(),
                         [&] { evaluation::applySheetPaste(sheet(), plan); });
         showPage(EvaluationPageIndex);
+        QStringList told;
+        if (plan.fromTenThousandYuan) told << QStringLiteral("粘贴内容的报价单位为万元，已换算为元。");
+        if (!plan.warnings.empty()) {
+            told << QStringLiteral("请核对：");
+            constexpr std::size_t kShownWarnings = 12;
+            for (std::size_t i = 0; i < std::min(plan.warnings.size(), kShownWarnings); ++i)
+                told << QString::fromStdString(plan.warnings[i]);
+            if (plan.warnings.size() > kShownWarnings) told << QStringLiteral("……共 %1 条").arg(plan.warnings.size());
+        }
+        if (!told.isEmpty())
+            askUser(this, promptCaption(), told.join(QLatin1Char('\n')), QMessageBox::Information, QMessageBox::Ok);
     });
 }
 

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSvgRenderer>
@@ -25,6 +27,7 @@
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
 #include "evaluation/chart_points.h"
+#include "evaluation/evaluation_types.h"
 #include "evaluation/sheet.h"
 #include "exchange/table_file.h"
 #include "project/chart_image_dialog.h"
@@ -73,7 +76,10 @@ QStringList bids(ProjectWindow& window) {
     return rows;
 }
 
-const QStringList kFixtureBids{"甲建筑工程有限公司 1234567.50", "乙建设集团 987654.32", "丙市政工程公司 1050000.1"};
+// The workbook stores 1234567.5 and shows it as "1,234,567.50": the stored amount is read.
+const QStringList kFixtureBids{"甲建筑工程有限公司 1234567.5", "乙建设集团 987654.32", "丙市政工程公司 1050000.1"};
+// The CSV files of the same table hold the text the cell shows.
+const QStringList kCsvFixtureBids{"甲建筑工程有限公司 1234567.50", "乙建设集团 987654.32", "丙市政工程公司 1050000.1"};
 
 // Accepts the next import dialog, optionally appending and filling the registry.
 ModalAnswers::Answer acceptImport(bool append = false, bool addToRegistry = false) {
@@ -160,7 +166,7 @@ private slots:
         newProject();
         QVERIFY(import->isEnabled());
         for (QAction* a : exports->actions()) QVERIFY(a->isEnabled());
-        QVERIFY(main_->openDialog()->nameFilters().contains(QStringLiteral("投标报价表(*.xlsx *.xls *.csv)")));
+        QVERIFY(main_->openDialog()->nameFilters().contains(QStringLiteral("投标报价表(*.xlsx *.xls *.ods *.csv)")));
     }
 
     void importReplacesTheBidRowsAndCountsWhatItSkipped() {
@@ -187,13 +193,49 @@ private slots:
         QCOMPARE(bids(*window), kFixtureBids);
     }
 
+    void importClearsTheLastResultsAndUndoBringsThemBack() {
+        ProjectWindow* window = newProject({"旧甲 100", "旧乙 120"});
+        evaluation::Results results = window->project().results();
+        results.basePrice = "110";
+        results.upperLimit = "130";
+        window->project().setResults(results);
+        window->project().setChart(evaluation::chartPointsOf(window->sheet()));
+        ModalAnswers answers;
+        answers.chooseFile(fixture("unit_ten_thousand.xlsx")).then(acceptImport(true)).click(QMessageBox::Ok);
+        trigger(*main_, "MenImport");
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(bids(*window).mid(2), (QStringList{"甲建筑工程有限公司 12345679", "乙建设集团有限公司 11802500",
+                                                    "丙市政工程有限公司 13020000"}));
+        QVERIFY(answers.seen.at(1).text.endsWith(QStringLiteral("报价单位为万元，已换算为元。")));
+        QVERIFY(answers.seen.at(2).text.contains(QStringLiteral("\n报价单位为万元，已换算为元。")));
+        QCOMPARE(window->project().results().basePrice, std::string());
+        QCOMPARE(window->project().results().upperLimit, std::string());
+        QVERIFY(!window->project().chart());
+        window->undoStack()->undo();
+        QCOMPARE(bids(*window), (QStringList{"旧甲 100", "旧乙 120"}));
+        QCOMPARE(window->project().results().basePrice, std::string("110"));
+        QVERIFY(window->project().chart());
+        window->undoStack()->redo();
+        QCOMPARE(window->project().results().basePrice, std::string());
+    }
+
+    void aChartBeforeAnyRunIsNotExported() {
+        newProject({"甲 100", "乙 120"});
+        ModalAnswers answers;
+        answers.click(QMessageBox::Ok);
+        trigger(*main_, "MenExportChart");
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(answers.seen.size(), 1);  // no file dialog: the program says there is nothing to export
+        QVERIFY(answers.seen.at(0).text.contains(QStringLiteral("没有可导出的图表")));
+    }
+
     void importAppendsBelowTheBidRowsAndFillsTheRegistryWhenAsked() {
         ProjectWindow* window = newProject({"旧公司 5"});
         ModalAnswers answers;
         answers.chooseFile(fixture("opening_record_utf8_bom.csv")).then(acceptImport(true, true)).click(QMessageBox::Ok);
         trigger(*main_, "MenImport");
         QVERIFY(answers.allAnswered());
-        QCOMPARE(bids(*window), QStringList{"旧公司 5"} + kFixtureBids);
+        QCOMPARE(bids(*window), QStringList{"旧公司 5"} + kCsvFixtureBids);
         QVERIFY(answers.seen.at(2).text.contains(QStringLiteral("（追加在原有投标行之后）")));
         QVERIFY(answers.seen.at(2).text.endsWith(QStringLiteral("\n投标单位库新增 2 个单位。")));
         QCOMPARE(registryFirms(*dataDir_), (QStringList{"甲建筑工程有限公司", "戊公司", "乙建设集团", "丙市政工程公司"}));
@@ -239,7 +281,7 @@ private slots:
         QCOMPARE(main_->projectWindows().size(), 2);
         ProjectWindow* opened = main_->projectWindows().back();
         QCOMPARE(main_->activeProjectWindow(), opened);
-        QCOMPARE(bids(*opened), kFixtureBids);
+        QCOMPARE(bids(*opened), kCsvFixtureBids);
         QCOMPARE(opened->filePath(), QString());  // untitled: saving asks where
         QCOMPARE(opened->windowTitle(), QStringLiteral("未命名文件2"));
         QCOMPARE(opened->sheet().text(0, 0), std::string("序号"));  // a fresh project's sheet
@@ -284,7 +326,7 @@ private slots:
         const auto* first = rowOf(workbook, "甲建筑工程有限公司");
         QVERIFY(first);
         QCOMPARE(first->at(0), std::string("1"));
-        QCOMPARE(first->at(2), std::string("1234567.50"));  // shown exactly as on the sheet
+        QCOMPARE(first->at(2), std::string("1234567.5"));  // shown exactly as on the sheet
 
         const QString csv = folder + QStringLiteral("/结果.csv");
         answers.then(chooseExportFile(csv, &offered));
@@ -303,8 +345,14 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(offered, folder + QStringLiteral("/某某_工程.pdf"));
         const QString text = testing::squeezed(testing::pdfPageTexts(pdf).join(QString()));
-        for (const char* expected : {"工程评标信息表", "某某/工程", "甲建筑工程有限公司", "1234567.50", "乙建设集团"})
+        for (const char* expected : {"工程评标信息表", "某某/工程", "甲建筑工程有限公司", "1234567.5", "乙建设集团"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        // The title PDF readers show for the file is the report's title.
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Title:\\s+工程评标信息表\n"))),
+                 "PDF title");
     }
 
     void anUntitledProjectExportsUnderItsCaptionInTheProgramFolder() {

@@ -49,7 +49,8 @@ TEST_F(ExchangeCommands, ImportEvaluateExportImportGivesTheSameBids) {
     expectDone({"import", kFixtures + "opening_record.xlsx", "--into", base, "-o", imported});
     const auto importedBids = bids(imported);
     ASSERT_EQ(importedBids.size(), 3u);
-    EXPECT_EQ(importedBids[0], (std::pair<std::string, std::string>{"甲建筑工程有限公司", "1234567.50"}));
+    // The amount the workbook stores, not its "#,##0.00" text.
+    EXPECT_EQ(importedBids[0], (std::pair<std::string, std::string>{"甲建筑工程有限公司", "1234567.5"}));
 
     const std::string evaluated = dir.path("evaluated.qtd");
     expectDone({"evaluate", imported, "--save", evaluated});
@@ -108,6 +109,47 @@ TEST_F(ExchangeCommands, RefusalsNameFileRowAndReasonAndWriteNothing) {
     EXPECT_EQ(runCommand({"import", table, "--append=yes", "-o", out}).status, 2);
     EXPECT_EQ(runCommand({"export", evaluatedExample(), "-o", dir.path("out.pdf")}).status, 2);
     EXPECT_EQ(runCommand({"show", table, "--format", "summary"}).status, 2);
+}
+
+TEST_F(ExchangeCommands, ImportNamesTheSheetTheUnitHiddenRowsAndWarnings) {
+    const json converted = expectDone({"import", kFixtures + "unit_ten_thousand.xlsx", "-o", dir.path("u.qtd")}).json();
+    EXPECT_EQ(converted["sheet"], "开标记录");
+    EXPECT_EQ(converted["priceUnit"], "万元");
+    EXPECT_EQ(converted["notes"], json::parse(R"(["报价单位为万元，已换算为元"])"));
+    EXPECT_EQ(converted["warnings"], json::array());
+    EXPECT_EQ(bids(dir.path("u.qtd"))[0], (std::pair<std::string, std::string>{"甲建筑工程有限公司", "12345679"}));
+
+    const json active = expectDone({"import", kFixtures + "sheets.xlsx", "-o", dir.path("s.qtd")}).json();
+    EXPECT_EQ(active["sheet"], "开标记录");
+    const json hidden = expectDone({"import", kFixtures + "hidden_rows.xlsx", "-o", dir.path("h.qtd")}).json();
+    EXPECT_EQ(hidden["hiddenRows"], 2);
+    EXPECT_EQ(hidden["rows"], 4);
+
+    const json suspect = expectDone({"import", kFixtures + "suspect_prices_gbk.csv", "-o", dir.path("w.qtd")}).json();
+    EXPECT_EQ(suspect["sheet"], nullptr);
+    ASSERT_EQ(suspect["warnings"].size(), 4u);
+    EXPECT_EQ(suspect["warnings"][0]["row"], 3);
+    EXPECT_NE(suspect["warnings"][0]["text"].get<std::string>().find("1.2345E+07"), std::string::npos);
+
+    const CliResult wrongSheet = runCommand({"import", kFixtures + "sheets.xlsx", "--sheet", "报价", "-o", dir.path("x.qtd")});
+    EXPECT_EQ(wrongSheet.status, 1);
+    EXPECT_NE(wrongSheet.err.find("“旧报价”、“说明”、“开标记录”"), std::string::npos) << wrongSheet.err;
+}
+
+TEST_F(ExchangeCommands, AnEmptyTableChangesNothingAndNewBidsClearTheLastResults) {
+    const std::string evaluated = evaluatedExample();
+    const std::string out = dir.path("out.qtd");
+    const CliResult empty = runCommand({"import", kFixtures + "header_only.csv", "--into", evaluated, "-o", out});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("没有投标行"), std::string::npos) << empty.err;
+    EXPECT_FALSE(bidsim::storage::fileExists(out));
+    EXPECT_EQ(bids(evaluated).size(), 6u);
+
+    expectDone({"import", kFixtures + "number_formats.xlsx", "--into", evaluated, "--append", "-o", out});
+    const json texts = expectDone({"show", out}).json()["texts"];
+    for (const char* figure : {"TxtHightCost", "TxtMidCost", "TxtStandCost", "Txtmark"}) EXPECT_EQ(texts[figure], "") << figure;
+    EXPECT_EQ(texts["TxtBdj"], "100");  // the parameters stay
+    EXPECT_EQ(bids(out).size(), 9u);
 }
 
 TEST_F(ExchangeCommands, SummaryGivesTheRunAndTheFigures) {

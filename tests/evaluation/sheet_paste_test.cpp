@@ -104,6 +104,9 @@ TEST(SheetPaste, PlacesColumnsFromTheCurrentColumnWithoutHeader) {
         {"one cell", kPriceColumn, "９９", {"甲", "乙"}, {"99", "2"}},
         {"thousands in comma text under a header", kFirmColumn, "单位,报价\n新甲,1,234,567.5\n", {"新甲", "乙"},
          {"1234567.5", "2"}},
+        {"万元 converted exactly", kFirmColumn, "单位\t报价（万元）\n新甲\t1234.5679\n", {"新甲", "乙"}, {"12345679", "2"}},
+        {"a rate column is no price column", kFirmColumn, "投标单位\t下浮率(%)\t报价(元)\n新甲\t3.5\t1200\n", {"新甲", "乙"},
+         {"1200", "2"}},
     };
     for (const Case& c : cases) {
         grid::Grid sheet = sheetWith({{"甲", "1"}, {"乙", "2"}});
@@ -112,6 +115,17 @@ TEST(SheetPaste, PlacesColumnsFromTheCurrentColumnWithoutHeader) {
         EXPECT_EQ(column(sheet, kFirmColumn), c.firms) << c.name;
         EXPECT_EQ(column(sheet, kPriceColumn), c.prices) << c.name;
     }
+}
+
+TEST(SheetPaste, SuspectPricesArePastedWithWarningsAndTheUnitIsTold) {
+    grid::Grid sheet = sheetWith({{"甲", "1"}});
+    const PastePlan plan = pasteAt(sheet, kFirmColumn, 1, "单位\t报价(万元)\n甲\t1234.5\n乙\t0\n丙\t1.2E+03\n丁\t1300\n");
+    ASSERT_FALSE(plan.refused()) << plan.refusal;
+    EXPECT_TRUE(plan.fromTenThousandYuan);
+    EXPECT_EQ(column(sheet, kPriceColumn), (Column{"12345000", "0", "12000000", "13000000"}));
+    ASSERT_EQ(plan.warnings.size(), 2u);
+    EXPECT_EQ(plan.warnings[0], "粘贴内容第3行：报价为 0");
+    EXPECT_EQ(plan.warnings[1].rfind("粘贴内容第4行：报价“1.2E+03”是科学计数法", 0), 0u) << plan.warnings[1];
 }
 
 TEST(SheetPaste, RefusalChangesNothingAndSaysWhy) {
@@ -125,7 +139,6 @@ TEST(SheetPaste, RefusalChangesNothingAndSaysWhy) {
         {"price that is no number", kFirmColumn, fixture("bad_price.txt"),
          "粘贴内容第2行（序号2）的报价“abc”不是数字，没有粘贴任何内容。"},
         {"decimal comma", kPriceColumn, "报价\n1,5\n", "粘贴内容第2行（序号1）的报价“1,5”不是数字，没有粘贴任何内容。"},
-        {"ten thousands", kFirmColumn, "单位\t报价（万元）\n甲\t12\n", "粘贴内容的报价以万元为单位，请换算为元后再粘贴。"},
         {"thousands split by commas", kFirmColumn, "甲,1,234,567\n",
          "粘贴内容第1行（序号1）的报价“1,234,567”被逗号分成了几列，请把报价放在引号中或去掉千位分隔符，没有粘贴任何内容。"},
         {"score column", kScoreColumn, "1\n", "请先选中“投标单位名称”或“报价(元)”列中的单元格，再粘贴。"},

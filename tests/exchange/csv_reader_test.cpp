@@ -36,6 +36,9 @@ TEST(CsvReader, SplitsRecordsAndFieldsAsSpreadsheetProgramsWriteThem) {
         // "联通" in GBK is the classic text that fools guessers; its lead bytes are no UTF-8.
         {"GBK that looks like UTF-8 to a guesser", "\xC1\xAA\xCD\xA8\r\n", {{"联通"}}},
         {"GB18030 four-byte character", "\x81\x30\x81\x30,x\n", {{"\xC2\x80", "x"}}},
+        {"=\"…\" keeps a text as text in Excel, quoted or not",
+         "=\"001\",=\"12345678.90\",\"=\"\"1\"\"\"\n=\"a\"b\",=1+2\n",
+         {{"001", "12345678.90", "1"}, {"=\"a\"b\"", "=1+2"}}},
     };
     for (const CsvCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "evaluation/numbers.h"
 #include "evaluation/price_text.h"
 #include "evaluation/sheet.h"
 #include "exchange/exchange_error.h"
@@ -57,18 +58,21 @@ TEST(ImportPlan, SkipsTitleHeaderEmptyAndTotalLinesWithReasons) {
         {"2", "乙公司", "￥９８７６５４"},
         {"序号", "投标单位", "报价(元)"},
         {"3", "丙公司", ""},
+        {"4", "丁公司", "1000000"},
         {"合  计", "", "2222221"},
         {"", "小计：", "1"},
     });
     const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
-    EXPECT_EQ(plan.bids, (std::vector<ImportedBid>{{3, "甲公司", "1234567.00"}, {6, "乙公司", "987654"}, {8, "丙公司", ""}}));
+    // A firm without a price between priced lines is a bid (it is then not judged).
+    EXPECT_EQ(plan.bids, (std::vector<ImportedBid>{
+                             {3, "甲公司", "1234567.00"}, {6, "乙公司", "987654"}, {8, "丙公司", ""}, {9, "丁公司", "1000000"}}));
     EXPECT_EQ(plan.skipped, (std::vector<SkippedLine>{{1, SkipReason::Title},
                                                      {2, SkipReason::Header},
                                                      {4, SkipReason::Empty},
                                                      {5, SkipReason::NoBid},
                                                      {7, SkipReason::Header},
-                                                     {9, SkipReason::Total},
-                                                     {10, SkipReason::Total}}));
+                                                     {10, SkipReason::Total},
+                                                     {11, SkipReason::Total}}));
 }
 
 TEST(ImportPlan, RefusesNamingFileRowAndText) {
@@ -134,6 +138,40 @@ TEST(ImportApply, ReplacesOrAppendsBidRowsThatStartNotJudged) {
     EXPECT_EQ(sheet.text(0, 0), "序号");
 }
 
+TEST(ImportPlan, RefusesARateOrWordsColumnChosenAsThePriceColumn) {
+    const Table table = tableOf({{"投标单位", "下浮率(%)", "投标报价（大写）", "投标报价(元)"}, {"甲", "3.5", "壹万元", "10000"}});
+    for (const std::size_t column : {1u, 2u}) {
+        SCOPED_TRACE(column);
+        try {
+            planImport(table, ImportColumns{0, 0, column}, "t.xlsx");
+            ADD_FAILURE() << "accepted";
+        } catch (const ExchangeError& e) {
+            EXPECT_NE(std::string(e.what()).find("不是以元为单位的金额"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(planImport(table, guessImportColumns(table), "t.xlsx").bids, (std::vector<ImportedBid>{{2, "甲", "10000"}}));
+}
+
+TEST(ImportPlan, APriceColumnOfSmallNumbersIsNamedWithTheLargerColumn) {
+    const Table table = tableOf({{"投标单位", "报价", "工程量"}, {"甲", "3.55", "12345678"}, {"乙", "4.1", "12270000"}});
+    const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
+    ASSERT_EQ(plan.warnings.size(), 1u);
+    EXPECT_EQ(plan.warnings[0].fileRow, 0u);
+    EXPECT_NE(plan.warnings[0].text.find("B 列“报价”"), std::string::npos) << plan.warnings[0].text;
+    EXPECT_NE(plan.warnings[0].text.find("C 列“工程量”有更大的金额"), std::string::npos) << plan.warnings[0].text;
+}
+
+TEST(ImportPlan, UnderANoteLineOnlyPricedLinesAreBids) {
+    const Table table = tableOf({{"投标单位", "报价"},
+                                 {"甲", "1000000"},
+                                 {"大写：壹佰万元整", "（盖章）"},
+                                 {"乙", "1100000"},
+                                 {"日期：2024年3月15日"}});
+    const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
+    EXPECT_EQ(plan.bids, (std::vector<ImportedBid>{{2, "甲", "1000000"}, {4, "乙", "1100000"}}));
+    EXPECT_EQ(plan.skipped, (std::vector<SkippedLine>{{1, SkipReason::Header}, {3, SkipReason::Footnote}, {5, SkipReason::Footnote}}));
+}
+
 TEST(ImportApply, RefusesToGrowBeyondAProjectAndChangesNothing) {
     grid::Grid sheet;
     evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
@@ -148,14 +186,19 @@ TEST(ImportApply, RefusesToGrowBeyondAProjectAndChangesNothing) {
 const std::string kFixtures = std::string(BIDSIM_TEST_DATA_DIR) + "/exchange/";
 
 TEST(ImportPlan, ImportsTheSameBidsFromEveryFixture) {
-    const std::vector<ImportedBid> expected = {
-        {4, "甲建筑工程有限公司", "1234567.50"}, {5, "乙建设集团", "987654.32"}, {6, "丙市政工程公司", "1050000.1"}};
+    // A workbook gives the stored amount (1234567.5), a CSV the shown text
+    // (1,234,567.50): the same amounts.
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"甲建筑工程有限公司", 1234567.5}, {"乙建设集团", 987654.32}, {"丙市政工程公司", 1050000.1}};
     for (const char* name : {"opening_record.xlsx", "opening_record_gbk.csv", "opening_record_utf8_bom.csv"}) {
         SCOPED_TRACE(name);
         const Table table = readTableFile(kFixtures + name);
         const ImportPlan plan = planImport(table, guessImportColumns(table), name);
         EXPECT_EQ(plan.columns, (ImportColumns{2, 1, 2}));
-        EXPECT_EQ(plan.bids, expected);
+        std::vector<std::pair<std::string, double>> bids;
+        for (const ImportedBid& bid : plan.bids) bids.emplace_back(bid.firm, evaluation::readNumber(bid.price));
+        EXPECT_EQ(bids, expected);
+        EXPECT_EQ((std::vector<std::size_t>{plan.bids[0].fileRow, plan.bids[2].fileRow}), (std::vector<std::size_t>{4, 6}));
         EXPECT_EQ(plan.skipped, (std::vector<SkippedLine>{{1, SkipReason::Title},
                                                          {2, SkipReason::Title},
                                                          {3, SkipReason::Header},

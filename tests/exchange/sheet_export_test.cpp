@@ -7,6 +7,28 @@
 namespace bidsim::exchange {
 namespace {
 
+TEST(SheetExport, CsvFieldsNeverRunAsFormulasAndNumbersStayNumbers) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\",\"甲\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"甲\"\")\""},
+        {"+1+cmd", "'+1+cmd"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"-1234567.5", "-1234567.5"},
+        {"+12", "+12"},
+        {"甲=公司", "甲=公司"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(csvField(c.text), c.field);
+    }
+}
+
 TEST(SheetExport, NumbersKeepTheSheetsVeryTexts) {
     struct Case {
         const char* text;

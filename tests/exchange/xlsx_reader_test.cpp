@@ -26,7 +26,7 @@ TEST(XlsxReader, ReadsTheOpeningRecordLibreOfficeWrote) {
     EXPECT_EQ(table.cell(2, 2), "投标报价（元）");
     EXPECT_EQ(table.cell(3, 0), "1");
     EXPECT_EQ(table.cell(3, 1), "甲建筑工程有限公司");
-    EXPECT_EQ(table.cell(3, 2), "1,234,567.50");  // a number shown with its grouped two-decimal format
+    EXPECT_EQ(table.cell(3, 2), "1234567.5");     // a number stored as such, whatever its format "#,##0.00" shows
     EXPECT_EQ(table.cell(4, 2), "987654.32");     // a number stored as text
     EXPECT_EQ(table.cell(5, 2), "1050000.1");     // a formula's cached value
     EXPECT_TRUE(table.rows[6].empty());
@@ -67,10 +67,12 @@ TEST(XlsxReader, ReadsEveryKindOfCellValue) {
         // Cells without a reference follow the previous one.
         "<row><c><v>7</v></c><c><v>8</v></c></row>";
     const Table table = readXlsx(minimalXlsx(data, shared, styles), "cells.xlsx");
+    EXPECT_EQ(table.formulasWithoutValue, (std::vector<CellPlace>{{2, 5}}));  // F3: a formula saved without its result
     const std::vector<std::vector<std::string>> expected = {
         {"plain", "rich text", "inline", "TRUE", "from formula"},
         {},
-        {"1234567.5", "1,234,567.50", "-¥98.77", "2024年3月15日", "5.25%", "", "#DIV/0!"},
+        // Amounts as stored; dates and percentages as shown, so they never pass for amounts.
+        {"1234567.5", "1234567.5", "-98.765", "2024年3月15日", "5.25%", "", "#DIV/0!"},
         {"7", "8"},
     };
     EXPECT_EQ(table.rows, expected);
@@ -112,11 +114,11 @@ TEST(XlsxReader, RefusesHostileWorkbooksNamingTheFile) {
     }
 }
 
-TEST(XlsxReader, NeverExpandsEntitiesOfADocumentType) {
+TEST(XlsxReader, RefusesPartsThatDeclareEntities) {
     const std::string laughs = "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                                "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>";
     // The document type stands in front of the shared strings' root element.
-    const Table table = readXlsx(test::zipArchive({
+    EXPECT_THROW(readXlsx(test::zipArchive({
                                      {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
                                      {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
                                                                     "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
@@ -124,8 +126,8 @@ TEST(XlsxReader, NeverExpandsEntitiesOfADocumentType) {
                                                                   "</row></sheetData></worksheet>"},
                                      {"xl/sharedStrings.xml", "<?xml version=\"1.0\"?>" + laughs + "<sst><si><t>&d;</t></si></sst>"},
                                  }),
-                                 "laughs.xlsx");
-    EXPECT_LT(table.cell(0, 0).size(), 100u);
+                                 "laughs.xlsx"),
+                 ExchangeError);
 }
 
 // The sheet and the shared strings are read piece by piece as they unpack:

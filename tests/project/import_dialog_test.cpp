@@ -2,6 +2,8 @@
 // user's changes to them, the sheets of a workbook, and what it says it would import.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
@@ -49,7 +51,7 @@ private slots:
         QCOMPARE(dialog.preview()->rowCount(), 8);
         QCOMPARE(dialog.preview()->columnCount(), 5);
         QCOMPARE(dialog.preview()->item(3, 1)->text(), QStringLiteral("甲建筑工程有限公司"));
-        QCOMPARE(dialog.preview()->item(3, 2)->text(), QStringLiteral("1,234,567.50"));  // as the cell shows it
+        QCOMPARE(dialog.preview()->item(3, 2)->text(), QStringLiteral("1234567.5"));  // the amount stored, not "1,234,567.50"
         QCOMPARE(dialog.preview()->verticalHeaderItem(3)->text(), QStringLiteral("4"));
         QCOMPARE(dialog.preview()->horizontalHeaderItem(2)->text(), QStringLiteral("C"));
         QCOMPARE(dialog.summary()->text(),
@@ -100,6 +102,52 @@ private slots:
         ImportDialog fresh(fixture("opening_record.xls"), false);
         QVERIFY(fresh.appendButton()->isHidden());
         QCOMPARE(fresh.mode(), exchange::ImportMode::Replace);
+    }
+
+    void theActiveVisibleSheetIsPreselectedAndHiddenSheetsAreMarked() {
+        ImportDialog dialog(fixture("sheets.xlsx"), true);
+        QCOMPARE(items(dialog.sheetBox()), (QStringList{"旧报价（隐藏）", "说明", "开标记录"}));
+        QCOMPARE(dialog.sheetBox()->currentIndex(), 2);
+        QCOMPARE(dialog.preview()->item(2, 0)->text(), QStringLiteral("甲公司"));
+        dialog.sheetBox()->setCurrentIndex(0);  // a hidden sheet is read when chosen
+        QCOMPARE(dialog.preview()->item(2, 0)->text(), QStringLiteral("旧甲公司"));
+        QVERIFY(dialog.warnings()->isVisibleTo(&dialog));  // its prices are all under 100
+    }
+
+    void saysTheUnitHiddenRowsAndWarnings() {
+        ImportDialog converted(fixture("unit_ten_thousand.xlsx"), true);
+        QCOMPARE(converted.summary()->text(),
+                 QStringLiteral("将导入 3 个投标单位。跳过：标题行 1 行，表头 1 行。报价单位为万元，已换算为元。"));
+        QVERIFY(!converted.warnings()->isVisibleTo(&converted));
+        ImportDialog hidden(fixture("hidden_rows.xlsx"), true);
+        QVERIFY(hidden.summary()->text().endsWith(QStringLiteral("其中 2 行在表格中是隐藏的，也已导入。")));
+        ImportDialog suspect(fixture("suspect_prices_gbk.csv"), true);
+        QVERIFY(suspect.warnings()->isVisibleTo(&suspect));
+        const QStringList lines = suspect.warnings()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);  // the heading and four warnings
+        QVERIFY(lines[1].startsWith(QStringLiteral("第 3 行：报价“1.2345E+07”是科学计数法")));
+        QCOMPARE(lines[2], QStringLiteral("第 4 行：报价为 0"));
+    }
+
+    void aRefusedImportCannotBeConfirmed() {
+        ImportDialog dialog(fixture("opening_record_utf8_bom.csv"), true);
+        QPushButton* importButton = dialog.buttons()->button(QDialogButtonBox::Ok);
+        QVERIFY(importButton->isEnabled());
+        chooseColumn(dialog.priceColumnBox(), 4);  // 备注: a text where a price should be
+        QVERIFY(!importButton->isEnabled());
+        chooseColumn(dialog.priceColumnBox(), 2);
+        QVERIFY(importButton->isEnabled());
+        ImportDialog formula(fixture("formula_without_value.xlsx"), true);
+        QVERIFY(formula.summary()->text().contains(QStringLiteral("第 5 行的报价是公式")));
+        QVERIFY(!formula.buttons()->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    void firmNamesShowWholeInThePreview() {
+        ImportDialog dialog(fixture("opening_record.xlsx"), true);
+        const QTableWidget* preview = dialog.preview();
+        const QTableWidgetItem* firm = preview->item(3, 1);
+        QVERIFY(preview->columnWidth(1) >= preview->fontMetrics().horizontalAdvance(firm->text()));
+        QCOMPARE(firm->toolTip(), firm->text());
     }
 
     void anUnreadableFileMakesNoDialog() {

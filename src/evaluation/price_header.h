@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bidsim::evaluation {
+
+// What a column header says about the amounts under it.
+enum class AmountUnit {
+    Unsaid,           // no unit, or none of money ("(含税)", "(天)"): read as yuan
+    Yuan,             // 元, 人民币, 小写
+    TenThousandYuan,  // 万元: each amount is to be multiplied by 10,000
+    NotAnAmount,      // a rate (率, %), an amount in words (大写) or in another currency
+};
+
+struct ColumnHeader {
+    std::string name;  // the header without blanks and without its bracketed unit
+    AmountUnit unit = AmountUnit::Unsaid;
+};
+
+// Reads a header such as "投标报价（万元）", "报 价(元)", "报价下浮率(%)" or
+// "投标报价（大写）": blanks are left out, full-width brackets count as plain
+// ones, and the text in the last brackets is the unit. A name that speaks of a
+// rate (率, %, 折扣, 系数) or of words (大写) is no amount whatever its brackets say.
+ColumnHeader readColumnHeader(std::string_view header);
+
+// Whether a line above a table says its amounts are in 万元, as "金额单位：万元"
+// or "（单位：万元）" do.
+bool saysTenThousandYuan(std::string_view line);
+
+// The plain number text `price` (as normalizePriceText gives it) with its
+// decimal point moved `places` to the right, exactly: "1234.5679" moved 4 is
+// "12345679". Trailing zeros of the fraction go; an exponent is taken in.
+std::string shiftDecimalPoint(std::string_view price, int places);
+
+}  // namespace bidsim::evaluation
