@@ -10,6 +10,7 @@
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_run.h"
 #include "support/sample_tender.h"
+#include "support/strategy_timing.h"
 
 using namespace bidsim;
 using namespace bidsim::strategy;
@@ -45,14 +46,7 @@ void BM_MethodStrategy(benchmark::State& state) {
     request.spread = Spread{5, bids >= 300 ? 1'000u : 10'000u, 1};
     const StrategyPlan plan = planStrategy(project, request);
 
-    std::uint64_t first = 0;
-    for (auto _ : state) {
-        const auto result = runStrategy(project, plan, threads);
-        if (!result) state.SkipWithError("cancelled");
-        for (const QuoteSummary& q : result->quotes) first += q.count(Outcome::First);
-    }
-    if (first == 0) state.SkipWithError("no quote ever won: the sample does not exercise the award");
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plan.analysisCount()));
+    bench::timeStrategy(state, project, plan, threads);
 }
 BENCHMARK(BM_MethodStrategy)
     ->ArgNames({"method", "bids", "threads"})

@@ -73,7 +73,7 @@ Json verdictsJson(const grid::Grid& sheet, const evaluation::EvaluationOutcome& 
         Json averaged = nullptr;
         if (completed && j.averages && index - 1 < j.averaged.size()) averaged = j.averaged[index - 1] != 0;
         verdicts.push_back(Json{{"row", row},
-                                {"verdict", completed || userInvalid ? verdictName(verdict, userInvalid) : "noResult"},
+                                {"verdict", completed ? verdictName(verdict, userInvalid) : "noResult"},
                                 {"score", score.empty() ? Json(nullptr) : Json(score)},
                                 {"averaged", averaged}});
     }
