@@ -1,24 +1,37 @@
-// Feeds arbitrary bytes to the .xls reader (FreeXL reads files by name: the
-// bytes go to an in-memory file) and what it accepts to the import planning.
-#include <sys/mman.h>
-#include <unistd.h>
-
+// Feeds arbitrary bytes to the .xls parser in this process (the program runs
+// it in a child process; here the fuzzer sees its faults and its coverage):
+// every worksheet it finds is read and what it accepts goes to the import
+// planning.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <string_view>
 
-#include "exchange/xls_reader.h"
+#include "exchange/biff_workbook.h"
+#include "exchange/cfb_container.h"
 #include "table_import_check.h"
 
 using namespace bidsim;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const int fd = memfd_create("fuzz.xls", 0);
-    if (fd < 0) std::abort();
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string source = "fuzz.xls";
     try {
-        fuzz::checkImportOf(exchange::readXls(path, "fuzz.xls"));
+        const exchange::CompoundFile container(bytes, source);
+        auto stream = container.rootStream("Workbook");
+        if (!stream) return 0;
+        const exchange::BiffWorkbook workbook(std::move(*stream), source);
+        const exchange::SheetList& sheets = workbook.sheets();
+        if (!sheets.sheets.empty() && sheets.activeIndex >= sheets.sheets.size()) std::abort();
+        for (std::size_t i = 0; i < sheets.sheets.size(); ++i) {
+            try {
+                const exchange::Table table = workbook.readSheet(i);
+                if (table.sheetName != sheets.sheets[i].name) std::abort();
+                if (!std::is_sorted(table.hiddenRows.begin(), table.hiddenRows.end())) std::abort();
+                fuzz::checkImportOf(table);
+            } catch (const exchange::ExchangeError&) {
+            }
+        }
     } catch (const exchange::ExchangeError&) {
     }
     return 0;

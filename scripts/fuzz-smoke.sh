@@ -1,7 +1,9 @@
 #!/bin/bash
 # Builds the libFuzzer targets of the stored-data readers with clang, seeds
 # them with files made by the real writers and runs each for a bounded time.
-# Exits non-zero on any crash, sanitizer report or broken round trip.
+# Exits non-zero on any crash, sanitizer report, leak, out-of-memory, timeout
+# or broken round trip: on the fuzzer's exit code and on any input it kept
+# for one.
 #   FUZZ_SECONDS  time per target (default 60)
 #   FUZZ_BUILD    build folder (default build-fuzz)
 set -euo pipefail
@@ -19,13 +21,18 @@ cmake --build "$BUILD" --target grid_stream_fuzzer project_file_fuzzer fuzz_seed
 
 seeds="$BUILD/fuzz-seeds"
 rm -rf "$seeds"
+rm -rf "$BUILD/fuzz-artifacts"
 mkdir -p "$seeds/grid_stream" "$seeds/project_file" "$BUILD/fuzz-artifacts"
 "$BUILD/fuzz/fuzz_seed_corpus" "$seeds/grid_stream" "$seeds/project_file"
-# The table readers start from the fixtures that real spreadsheet programs wrote.
+# The table readers start from the fixtures that real spreadsheet programs
+# wrote (LibreOffice, openpyxl, xlwt) and the inputs that once found a fault.
 mkdir -p "$seeds/csv_table" "$seeds/xlsx_table" "$seeds/xls_table"
 cp tests/data/exchange/*.csv "$seeds/csv_table/"
 cp tests/data/exchange/*.xlsx "$seeds/xlsx_table/"
 cp tests/data/exchange/*.xls "$seeds/xls_table/"
+for target in csv_table xlsx_table xls_table; do
+  if [ -d "fuzz/seeds/$target" ]; then cp fuzz/seeds/"$target"/* "$seeds/$target/"; fi
+done
 # The method reader starts from the presets and a method file written by hand.
 mkdir -p "$seeds/method_document"
 cp data/methods/*.json tests/data/methods/*.json "$seeds/method_document/"
@@ -43,6 +50,14 @@ for target in grid_stream project_file csv_table xlsx_table xls_table method_doc
       "$work" "$seeds/$target" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzzing $target failed; the input is kept in $BUILD/fuzz-artifacts" >&2
+    exit 1
+  fi
+  # A fault in a child process or a leak the fuzzer went on past still leaves its input.
+  kept=$(find "$BUILD/fuzz-artifacts" -name "$target-crash-*" -o -name "$target-leak-*" \
+         -o -name "$target-oom-*" -o -name "$target-timeout-*" | head -n 5)
+  if [ -n "$kept" ]; then
+    tail -n 60 "$log"
+    echo "fuzzing $target kept inputs that found faults:" $kept >&2
     exit 1
   fi
   tail -n 12 "$log"

@@ -34,6 +34,11 @@ if [ -x "$EVALUATION_BENCH" ]; then
   met=$(awk -v t="$compute_ms" 'BEGIN { print (t != "" && t < 20) ? "met" : "NOT met" }')
   echo
   echo "pure analysis of 100,000 bids: $compute_ms ms (target < 20 ms: $met)"
+  # Target: every price pattern check over 65,535 bids under 50 ms (processor time).
+  checks_ms=$("$EVALUATION_BENCH" --benchmark_filter='^BM_PriceChecks/65535$' --benchmark_min_time=0.5 \
+    --benchmark_format=csv 2>/dev/null | awk -F, '/PriceChecks/ { printf "%.1f", $4 }')
+  met=$(awk -v t="$checks_ms" 'BEGIN { print (t != "" && t < 50) ? "met" : "NOT met" }')
+  echo "price pattern checks of 65,535 bids: $checks_ms ms (target < 50 ms: $met)"
 fi
 
 if [ ! -x "$CLI" ]; then

@@ -27,9 +27,9 @@ void BM_QuoteStrategy(benchmark::State& state) {
     StrategyRequest request;
     request.row = 1;
     request.quotesFen = quoteSteps(fenOf("800000"), fenOf("1000000"), fenOf("2000"));  // 101 quotes
-    request.candidates.kFactor = candidateTexts("0.95:1.00:0.01");
-    request.candidates.limitReduction = candidateTexts("3,4,5");
-    request.candidates.warningReduction = candidateTexts("8:12:1");
+    request.candidates.kFactor = candidateTexts("0.95:1.00:0.01", "K");
+    request.candidates.limitReduction = candidateTexts("3,4,5", "limit");
+    request.candidates.warningReduction = candidateTexts("8:12:1", "warning");
     // 300 bids take ten times as long per analysis: fewer draws keep the run short.
     request.spread = Spread{5, bids >= 300 ? 1'000u : 10'000u, 1};
     const StrategyPlan plan = planStrategy(project, request);

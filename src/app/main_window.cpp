@@ -136,6 +136,7 @@ void MainWindow::createCommands() {
     c.barSum = makeAction("BarSum", "中标分析", "中标分析", 8);
     c.barChart = makeAction("BarChart", "中标曲线分析", "中标曲线分析", 10);
     c.barStrategy = makeAction("BarStrategy", "报价策略分析", "报价策略分析", 10);
+    c.barPriceCheck = makeAction("BarPriceCheck", "报价分析", "报价分析", 10);
     c.barExit = makeAction("Barexit", "退出", "退出", 6);
     // The sheet's popup items.
     c.pmenSum = makeAction("PmenSum", "分析(&A)", "分析(A)", 8);
@@ -166,6 +167,7 @@ void MainWindow::createCommands() {
     connect(c.menAbout, &QAction::triggered, this, &MainWindow::showAbout);
     connect(c.barChart, &QAction::triggered, this, &MainWindow::showChart);
     connect(c.barStrategy, &QAction::triggered, this, &MainWindow::showStrategy);
+    connect(c.barPriceCheck, &QAction::triggered, this, &MainWindow::showPriceCheck);
     connect(c.pmenDepose, &QAction::triggered, this, &MainWindow::invalidateBids);
     connect(c.dmenDeposeCancel, &QAction::triggered, this, &MainWindow::restoreBids);
     connect(c.pmenAdd, &QAction::triggered, this, &MainWindow::addBidder);
@@ -175,7 +177,8 @@ void MainWindow::createCommands() {
 
     projectCommands_ = {c.menClose,   c.menSave,    c.menAsSave, c.menPreview, c.menPrint,
                         c.menHorizontal, c.menVertical, c.menCascade, c.menMinimizeAll, c.barSave,
-                        c.barPreview, c.barPrint,   c.barSum,    c.barChart,   c.barStrategy};
+                        c.barPreview, c.barPrint,   c.barSum,    c.barChart,   c.barStrategy,
+                        c.barPriceCheck};
     exchange_ = new ExchangeCommands(*this);
     projectCommands_ += exchange_->projectActions();
 }
@@ -218,7 +221,7 @@ void MainWindow::createToolBar() {
     bar->addSeparator();
     bar->addActions({commands_.barPreview, commands_.barPrint});
     bar->addSeparator();
-    bar->addActions({commands_.barSum, commands_.barChart, commands_.barStrategy});
+    bar->addActions({commands_.barSum, commands_.barChart, commands_.barStrategy, commands_.barPriceCheck});
     bar->addSeparator();
     bar->addAction(commands_.barExit);
 }

@@ -86,6 +86,7 @@ public slots:
     void sortDescending();
     void showChart();
     void showStrategy();
+    void showPriceCheck();
     // Window arrangement.
     void tileHorizontally();
     void tileVertically();
@@ -152,6 +153,7 @@ private:
         QAction* barSum = nullptr;
         QAction* barChart = nullptr;
         QAction* barStrategy = nullptr;
+        QAction* barPriceCheck = nullptr;
         QAction* barExit = nullptr;
         // The sheet's popup items.
         QAction* pmenSum = nullptr;

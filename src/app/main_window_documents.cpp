@@ -15,6 +15,7 @@
 #include "project/command_guard.h"
 #include "project/evaluation_report.h"
 #include "project/message_box.h"
+#include "project/price_check_page.h"
 #include "project/project_window.h"
 #include "project/strategy_page.h"
 
@@ -25,6 +26,7 @@ using project::ProjectWindow;
 ProjectWindow* MainWindow::createProjectWindow() {
     auto* window = new ProjectWindow(*this, programFilePath(QString::fromLatin1(kBidderRegistryFileName)));
     window->strategyPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
+    window->priceCheckPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
     windows_.append(window);
     connect(window, &ProjectWindow::addBidderRequested, this, &MainWindow::addBidder);
     return window;

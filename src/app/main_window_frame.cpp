@@ -63,6 +63,10 @@ void MainWindow::showStrategy() {
     if (ProjectWindow* window = activeProjectWindow()) window->showPage(ProjectWindow::StrategyPageIndex);
 }
 
+void MainWindow::showPriceCheck() {
+    if (ProjectWindow* window = activeProjectWindow()) window->showPage(ProjectWindow::PriceCheckPageIndex);
+}
+
 // --- window arrangement -------------------------------------------------------------------------
 
 void MainWindow::tile(Qt::Orientation orientation) {

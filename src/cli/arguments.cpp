@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <system_error>
 #include <string_view>
+
+#include "evaluation/numbers.h"
+#include "strategy/typed_text.h"
 
 namespace bidsim::cli {
 
@@ -39,6 +44,7 @@ constexpr OptionSpec kOptions[] = {
     {"--method", Command::Evaluate}, {"--set", Command::Evaluate},
     {"--method", Command::Strategy}, {"--set", Command::Strategy}, {"--param", Command::Strategy},
     {"--format", Command::Methods},
+    {"--set", Command::Check}, {"--format", Command::Check},
 };
 
 // Options that may be given more than once.
@@ -71,6 +77,7 @@ Command commandNamed(const std::string& word) {
     if (word == "import") return Command::Import;
     if (word == "export") return Command::Export;
     if (word == "strategy") return Command::Strategy;
+    if (word == "check") return Command::Check;
     if (word == "methods") return Command::Methods;
     if (word == "help") return Command::Help;
     throw UsageError("unknown command '" + word + "'");
@@ -85,7 +92,9 @@ OutputFormat formatNamed(const std::string& value, Command command) {
     if (value == "json") return OutputFormat::Json;
     if (value == "csv") return OutputFormat::Csv;
     if (value == "summary" && command == Command::Evaluate) return OutputFormat::Summary;
+    if (value == "text" && command == Command::Check) return OutputFormat::Text;
     if (command == Command::Evaluate) throw UsageError("--format takes json, csv or summary, not '" + value + "'");
+    if (command == Command::Check) throw UsageError("--format takes json, csv or text, not '" + value + "'");
     throw UsageError("--format takes json or csv, not '" + value + "'");
 }
 
@@ -104,6 +113,15 @@ std::uint64_t wholeNumber(std::string_view name, const std::string& value, std::
                          std::to_string(max) + ", not '" + value + "'");
     }
     return number;
+}
+
+// The K factor text of evaluate, full-width forms read as plain ones: blank
+// (the program counts it as 1) or a number the program reads.
+std::string kFactorNamed(const std::string& value) {
+    const std::string text = strategy::plainWidthText(value);
+    const bool readable = !std::isnan(evaluation::readNumber(text, std::numeric_limits<double>::quiet_NaN()));
+    if (!evaluation::isBlankText(text) && !readable) throw UsageError("--k takes a number such as 0.95, not '" + value + "'");
+    return text;
 }
 
 double percentNamed(const std::string& value) {
@@ -141,13 +159,25 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
     if (!s.spread && (given("--draws") || given("--seed"))) throw UsageError("--draws and --seed go with --spread");
 }
 
+// --set NAME=VALUE: one threshold of the price checks.
+void applyThreshold(evaluation::PriceCheckThresholds& thresholds, const std::string& assignment) {
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string::npos) throw UsageError("--set takes NAME=VALUE, not '" + assignment + "'");
+    try {
+        evaluation::setThreshold(thresholds, assignment.substr(0, equals), assignment.substr(equals + 1));
+    } catch (const evaluation::ThresholdError& e) {
+        throw UsageError(std::string("--set: ") + e.what());
+    }
+}
+
 void applyOption(Request& request, std::string_view name, const std::string& value) {
     if (name == "--method") request.method = value;
+    else if (name == "--set" && request.command == Command::Check) applyThreshold(request.thresholds, value);
     else if (name == "--set") request.settings.push_back(assignment(name, value));
     else if (name == "--param") request.candidates.push_back(assignment(name, value));
     else if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
     else if (name == "--format") request.format = formatNamed(value, request.command);
-    else if (name == "--k") request.kFactor = value;
+    else if (name == "--k") request.kFactor = kFactorNamed(value);
     else if (name == "--award") request.awardRule = awardNamed(value);
     else if (name == "--save") request.savePath = value;
     else if (name == "-o") request.outputPath = value;

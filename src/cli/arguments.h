@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
+#include "evaluation/price_check_thresholds.h"
 
 namespace bidsim::cli {
 
-enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy, Methods };
+enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy, Check, Methods };
 enum class OutputFormat { Json, Csv, Summary, Text };
 
 // The options of strategy, as typed; the lists and amounts are read by the
@@ -52,6 +53,7 @@ struct Request {
     std::optional<std::string> method;
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::pair<std::string, std::string>> candidates;
+    evaluation::PriceCheckThresholds thresholds;  // check: the defaults with every --set applied
 };
 
 // A command line that does not fit the usage; its text says what is wrong.

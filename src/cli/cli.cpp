@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cli/arguments.h"
+#include "cli/check_command.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exchange_commands.h"
@@ -26,6 +27,7 @@ int runRequest(const Request& request, std::ostream& out, std::ostream& err) {
     case Command::Import: importCommand(request, out); break;
     case Command::Export: exportCommand(request); break;
     case Command::Strategy: strategyCommand(request, out); break;
+    case Command::Check: checkCommand(request, out, err); break;
     case Command::Methods: methodsCommand(request, out, err); break;
     }
     out.flush();

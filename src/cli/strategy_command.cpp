@@ -37,11 +37,12 @@ strategy::StrategyRequest strategyRequestOf(const StrategyOptions& options, cons
     request.quotesFen =
         strategy::quoteSteps(strategy::fenOf(options.from), strategy::fenOf(options.to), strategy::fenOf(options.step));
     strategy::CandidateLists& c = request.candidates;
-    if (options.kFactor) c.kFactor = strategy::candidateTexts(*options.kFactor);
-    if (options.limitReduction) c.limitReduction = strategy::candidateTexts(*options.limitReduction);
-    if (options.warningReduction) c.warningReduction = strategy::candidateTexts(*options.warningReduction);
-    if (options.costRule) c.costRule = strategy::ruleCandidates(*options.costRule);
-    if (options.normRule) c.normRule = strategy::ruleCandidates(*options.normRule);
+    if (options.kFactor) c.kFactor = strategy::candidateTexts(*options.kFactor, "--k");
+    if (options.limitReduction) c.limitReduction = strategy::candidateTexts(*options.limitReduction, "--limit-reduction");
+    if (options.warningReduction)
+        c.warningReduction = strategy::candidateTexts(*options.warningReduction, "--warning-reduction");
+    if (options.costRule) c.costRule = strategy::ruleCandidates(*options.costRule, "--cost-rule");
+    if (options.normRule) c.normRule = strategy::ruleCandidates(*options.normRule, "--norm-rule");
     request.awardRule = options.awardRule;
     if (options.spread) {
         request.spread = strategy::Spread{*options.spread, options.draws.value_or(strategy::kDefaultDraws),

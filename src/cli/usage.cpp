@@ -19,6 +19,7 @@ constexpr std::string_view kSummary =
     "                           [--cost-rule LIST] [--norm-rule LIST] [--award highest|lowest]\n"
     "                           [--spread PCT [--draws N] [--seed S]] [--threads N] [--format json|csv]\n"
     "                           [--method ID|FILE.json|LIST] [--set NAME=VALUE]... [--param NAME=LIST]...\n"
+    "       bidsim-cli check FILE.qtd [--set NAME=VALUE]... [--format json|csv|text]\n"
     "       bidsim-cli methods [--format json|text]\n"
     "       bidsim-cli --help\n";
 
@@ -74,6 +75,15 @@ Commands
                         price within ±PCT % of its sheet price (whole 元). Each
                         analysis is the analyse button's run on a copy of the
                         project; the file is not changed.
+  check FILE.qtd        Looks for price patterns in the bid rows (报价分析):
+                        equal prices, the same last digits, arithmetic and
+                        geometric series, a fixed ratio between two prices and
+                        abnormally low prices against the upper limit a run of
+                        the project computes. Rows the user invalidated are
+                        checked and named as such; the findings never change
+                        the file. Rows whose price is not an exact amount in
+                        fen, and a missing upper limit, are warned about on
+                        stderr. Exit status 0 with or without findings.
   methods               Lists the evaluation methods: the standard run, the
                         presets that ship with the program, then the user's
                         own method files (*.json in the methods folder of the
@@ -103,15 +113,17 @@ Options
                         methods) or a method file; default the standard run.
                         strategy takes a list of them separated by commas when
                         the opening draws the method.
-  --set NAME=VALUE      A parameter of the method by its name (K, C, t1, r,
-                        award=closest, score=curve, percentStep=ceil, ...);
+  --set NAME=VALUE      evaluate and strategy: a parameter of the method by
+                        its name (K, C, t1, r, award=closest, score=curve,
+                        percentStep=ceil, ...);
                         tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
                         --set 'points=[[-10,80],[0,100]]'. An unknown name or a
                         bad value is a usage error naming it.
   --param NAME=LIST     strategy: the candidates of a drawn parameter, in the
                         forms of --k ("0.975,0.98,0.985" or A:B:STEP).
-  --k TEXT              K factor text for evaluate (default "1"; an empty or
-                        unreadable text counts as 1, as in the program).
+  --k TEXT              K factor text for evaluate (default "1"; an empty
+                        text counts as 1, as in the program; a text that is
+                        not a number is bad usage).
   --award highest|lowest
                         Award rule for evaluate: highest commercial score
                         (default) or lowest valid price.
@@ -131,9 +143,11 @@ Options
   --from A --to B --step S
                         strategy: the quotes to try.
   --k, --limit-reduction, --warning-reduction LIST
-                        strategy: candidate texts of the K factor and the two
-                        reduction rates, "0.95,0.97,1" or A:B:STEP
-                        ("0.95:1.00:0.01"). Default: the project's own value.
+                        strategy: candidate numbers of the K factor and the
+                        two reduction rates, separated by commas, semicolons,
+                        "、" or blanks ("0.95,0.97,1", full-width forms too),
+                        or A:B:STEP ("0.95:1.00:0.01"); anything else is bad
+                        usage. Default: the project's own value.
   --cost-rule, --norm-rule LIST
                         strategy: candidate averaging rules 0 to 5, same forms.
   --award highest|lowest
@@ -143,6 +157,20 @@ Options
                         (default 0): the same seed gives the same output.
   --threads N           strategy: worker threads (default: one per processor);
                         they never change the output.
+  --set NAME=VALUE      check: a threshold, any number of times:
+                        tailDigits (1-9, default 4): digits of the whole 元
+                        compared for the same tail (prices of 100,000 元 and
+                        more); runLength (3-1000, default 4): fewest bids of a
+                        series; tolerance (per cent, default 2): how far each
+                        gap or ratio may lie from the mean one; lowRatio (per
+                        cent of the upper limit, default 85); lowRule: ratio
+                        (below lowRatio % of the limit, default) or
+                        twoConditions (below 90 % of the limit and below 95 %
+                        of the mean of all prices). Per cents take at most 6
+                        decimals. An unknown name or a bad value is bad usage.
+  --format json|csv|text
+                        check: output form (default json); text prints one
+                        sentence per finding.
   -h, --help            This text.
   Options take their value as the next argument or after "=" (--k=0.95);
   "--" ends the options.
@@ -208,6 +236,24 @@ strategy JSON output
   quote is ever first; "bestRanges": the runs of quotes first at least 90 % as
   often. The CSV form has a header line and one line per quote with the same
   fields; empty score fields stand for null.
+
+check JSON output
+  { "findings": [ { "kind": "arithmeticSeries", "rows": [3, 5, 8, 11],
+                    "figure": "125000",
+                    "text": "第3、5、8、11行报价呈等差数列，公差约125,000元（偏差≤2%）" } ],
+    "thresholds": { "tailDigits": 4, "runLength": 4, "tolerance": 2,
+                    "lowRatio": 85, "lowRule": "ratio" },
+    "upperLimit": "970000", "unread": [ { "row": 7, "reason": "报价不是数字" } ] }
+  "kind": equalPrices, sameTail, arithmeticSeries, geometricSeries, fixedRatio
+  or abnormallyLow, in that order; within a kind in price order (fixed ratios
+  by coefficient). "rows": sheet rows (1 = first bid); a series in price
+  order, a fixed ratio as [a, b] with P(a) within 1 元 of c × P(b). "figure"
+  (exact decimal text): the common price in 元, the shared tail digits, the
+  mean gap in 元 (to the fen), the mean ratio (6 decimals), the coefficient c
+  (0.9 to 1.1), the share of the upper limit in per cent (cut to 2 decimals).
+  "upperLimit": the run's upper limit price, null when the reference price or
+  the limit reduction is blank. "unread": rows left out. The CSV form has a
+  header line kind,rows,figure,text with the rows separated by spaces.
 
 CSV output
   A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,

@@ -51,13 +51,14 @@ void applyToSheet(grid::Grid& sheet, const EvaluationOutcome& outcome) {
 void applyEvaluation(Project& project, const EvaluationOutcome& outcome) {
     applyToSheet(project.sheet(), outcome);
     project.setResults(outcome.results);
-    if (outcome.end == RunEnd::Completed) project.setChart(outcome.chart);
+    if (outcome.end == RunEnd::Completed) project.setChart(std::make_shared<const std::vector<ChartPoint>>(outcome.chart));
 }
 
 void applyEvaluation(Project& project, EvaluationOutcome&& outcome) {
     applyToSheet(project.sheet(), outcome);
     project.setResults(outcome.results);
-    if (outcome.end == RunEnd::Completed) project.setChart(std::move(outcome.chart));
+    if (outcome.end == RunEnd::Completed)
+        project.setChart(std::make_shared<const std::vector<ChartPoint>>(std::move(outcome.chart)));
     outcome.chart = {};
     outcome.rows = {};
 }
@@ -70,7 +71,7 @@ void clearRunResults(Project& project) {
     results.awardFigure.clear();
     results.validCount.clear();
     project.setResults(results);
-    project.setChart(std::nullopt);
+    project.setChart(nullptr);
 }
 
 EvaluationOutcome evaluateProject(Project& project) {

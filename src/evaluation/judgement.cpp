@@ -5,6 +5,7 @@
 
 #include "evaluation/decimal_rules.h"
 #include "evaluation/figure_expression.h"
+#include "evaluation/upper_limit.h"
 
 namespace bidsim::evaluation {
 
@@ -172,7 +173,7 @@ bool Judge::isAbove(double price) const {
 // The upper limit and the bids above it, every bid but `skip`.
 bool Judge::upperLimit(const MethodStep& step, std::size_t skip) {
     const bool decimal = program_.decimalArithmetic;
-    double limit = inputs_->referencePrice * (1 - inputs_->limitReduction / 100);
+    double limit = upperLimitFrom(inputs_->referencePrice, inputs_->limitReduction);
     if (!std::isfinite(limit)) return outOfRange(RangeFigure::UpperLimit);
     if (decimal) limit = fromNano(toNano(limit));
     limit_ = limit;

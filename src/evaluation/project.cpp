@@ -27,6 +27,7 @@ void Project::setResults(const Results& results) {
 }
 
 void Project::setChart(Chart chart) {
+    if (chart == chart_) return;
     chart_ = std::move(chart);
     observers_.notify([](ProjectObserver& o) { o.projectChartChanged(); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "evaluation/chart_points.h"
@@ -44,8 +44,9 @@ public:
     const Results& results() const { return fields_.results; }
     void setResults(const Results& results);
 
-    // The chart of the last completed run; none before the first.
-    using Chart = std::optional<std::vector<ChartPoint>>;
+    // The chart of the last completed run; none (null) before the first. It is
+    // never changed once made, so the undo steps that bring it back share it.
+    using Chart = std::shared_ptr<const std::vector<ChartPoint>>;
     const Chart& chart() const { return chart_; }
     void setChart(Chart chart);
 

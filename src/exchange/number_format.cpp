@@ -289,6 +289,38 @@ std::string shownNumberText(double value, std::string_view formatCode, bool date
     return showWith(parsePattern(formatCode), value, date1904);
 }
 
+DateTimeParts dateTimePartsOf(std::string_view formatCode) {
+    const NumberPattern pattern = parsePattern(formatCode);
+    DateTimeParts parts;
+    if (!pattern.isDate || pattern.general) return parts;
+    bool month = false;
+    const std::string& code = pattern.dateCode;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+        if (c == '"') {
+            const std::size_t end = code.find('"', i + 1);
+            i = end == std::string::npos ? code.size() : end;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            // "[h]", "[mm]", "[ss]" count elapsed time; other brackets show no part.
+            const std::size_t end = code.find(']', i);
+            const std::string_view inner = std::string_view(code).substr(i + 1, (end == std::string::npos ? code.size() : end) - i - 1);
+            if (!inner.empty() && std::string_view("hHmMsS").find(inner[0]) != std::string_view::npos) parts.time = true;
+            i = end == std::string::npos ? code.size() : end;
+        } else if (c == 'y' || c == 'd' || c == 'e') {
+            parts.date = true;
+        } else if (c == 'h' || c == 's') {
+            parts.time = true;
+        } else if (c == 'm') {
+            month = true;
+        }
+    }
+    // "m" is minutes beside hours or seconds, else the month.
+    if (month && !parts.time) parts.date = true;
+    return parts;
+}
+
 std::string_view builtInNumberFormat(int id) {
     switch (id) {
     case 1: return "0";

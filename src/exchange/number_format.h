@@ -38,6 +38,14 @@ private:
     std::unique_ptr<Pattern> pattern_;
 };
 
+// What a date or time format shows of a serial number: its date, its time of
+// day, or both; neither for a number format.
+struct DateTimeParts {
+    bool date = false;
+    bool time = false;
+};
+DateTimeParts dateTimePartsOf(std::string_view formatCode);
+
 // The format code of a built-in number format id of the .xlsx and .xls
 // formats, as a Chinese-language Excel shows it; "General" for unknown ids.
 std::string_view builtInNumberFormat(int id);

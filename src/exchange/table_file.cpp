@@ -58,18 +58,12 @@ std::vector<std::string> tableSheetNames(const std::string& path) {
     return {};
 }
 
-
 SheetList tableSheets(const std::string& path) {
     const std::string bytes = readLimited(path);
     switch (tableFormatOf(bytes)) {
     case TableFormat::Xlsx: return xlsxSheets(bytes, path);
     case TableFormat::Ods: return odsSheets(bytes, path);
-    case TableFormat::Xls: {
-        // The .xls list with hidden state and active tab belongs here.
-        SheetList list;
-        for (std::string& name : xlsSheetNames(path, path)) list.sheets.push_back({std::move(name), false});
-        return list;
-    }
+    case TableFormat::Xls: return xlsSheets(path, path);
     case TableFormat::Csv: break;
     }
     return {};

@@ -1,199 +1,149 @@
 #include "exchange/xls_reader.h"
 
-#include <fcntl.h>
-#include <freexl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <optional>
 
-#include "evaluation/numbers.h"
+#include "exchange/biff_workbook.h"
+#include "exchange/cfb_container.h"
+#include "exchange/child_process.h"
 #include "exchange/exchange_error.h"
+#include "storage/safe_file.h"
 
 namespace bidsim::exchange {
 
 namespace {
 
-constexpr const char* kDamaged = "不是有效的 Excel 97-2003 工作簿（.xls），可能已损坏或已加密，无法读取。";
-
-class XlsWorkbook {
+// What crosses from the child: numbers as 4 bytes, texts as length and bytes.
+class AnswerWriter {
 public:
-    XlsWorkbook(const std::string& path, const std::string& source) : source_(source) {
-        if (freexl_open(path.c_str(), &handle_) != FREEXL_OK) {
-            if (handle_) freexl_close(handle_);
-            handle_ = nullptr;
-            throw ExchangeError(source_, kDamaged);
-        }
-        unsigned int count = 0;
-        if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) throw ExchangeError(source_, kDamaged);
-        for (unsigned int i = 0; i < count && i < 65535; ++i) {
-            const char* name = nullptr;
-            if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name) != FREEXL_OK)
-                throw ExchangeError(source_, kDamaged);
-            names_.push_back(name ? name : "");
-        }
+    void number(std::size_t n) {
+        const auto value = static_cast<std::uint32_t>(n);
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
-    ~XlsWorkbook() {
-        if (handle_) freexl_close(handle_);
+    void text(const std::string& s) {
+        number(s.size());
+        bytes_ += s;
     }
-    XlsWorkbook(const XlsWorkbook&) = delete;
-    XlsWorkbook& operator=(const XlsWorkbook&) = delete;
+    std::string take() { return std::move(bytes_); }
 
-    const std::vector<std::string>& names() const { return names_; }
+private:
+    std::string bytes_;
+};
 
-    Table read(const std::string& sheetName) {
-        std::size_t index = 0;
-        if (!sheetName.empty()) {
-            while (index < names_.size() && names_[index] != sheetName) ++index;
-            if (index == names_.size()) throw ExchangeError(source_, "中没有名为“" + sheetName + "”的工作表。");
-        } else if (names_.empty()) {
-            throw ExchangeError(source_, "中没有工作表。");
-        }
-        if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK)
-            throw ExchangeError(source_, kDamaged);
-        unsigned int rows = 0;
-        unsigned short columns = 0;
-        if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) throw ExchangeError(source_, kDamaged);
-        TableBuilder builder(source_);
-        for (unsigned int row = 0; row < rows; ++row) {
-            for (unsigned short col = 0; col < columns; ++col) {
-                FreeXL_CellValue value;
-                if (freexl_get_cell_value(handle_, row, col, &value) != FREEXL_OK) throw ExchangeError(source_, kDamaged);
-                builder.set(row, col, cellText(value));
-            }
-        }
-        return builder.take();
+class AnswerReader {
+public:
+    AnswerReader(std::string_view bytes, const std::string& source) : bytes_(bytes), source_(source) {}
+    std::size_t number() {
+        std::uint32_t value = 0;
+        if (bytes_.size() < sizeof value) broken();
+        std::memcpy(&value, bytes_.data(), sizeof value);
+        bytes_.remove_prefix(sizeof value);
+        return value;
+    }
+    std::string text() {
+        const std::size_t length = number();
+        if (bytes_.size() < length) broken();
+        std::string s(bytes_.substr(0, length));
+        bytes_.remove_prefix(length);
+        return s;
+    }
+    void finish() const {
+        if (!bytes_.empty()) broken();
     }
 
 private:
-    static std::string cellText(const FreeXL_CellValue& value) {
-        switch (value.type) {
-        case FREEXL_CELL_INT: return std::to_string(value.value.int_value);
-        case FREEXL_CELL_DOUBLE: return evaluation::formatGeneral(value.value.double_value);
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME: return value.value.text_value ? value.value.text_value : "";
-        default: return {};
-        }
-    }
-
+    [[noreturn]] void broken() const { throw ExchangeError(source_, kDamagedWorkbook); }
+    std::string_view bytes_;
     const std::string& source_;
-    const void* handle_ = nullptr;
-    std::vector<std::string> names_;
 };
 
-void appendNumber(std::string& out, std::uint32_t n) { out.append(reinterpret_cast<const char*>(&n), sizeof n); }
-
-bool takeNumber(std::string_view& in, std::uint32_t& n) {
-    if (in.size() < sizeof n) return false;
-    std::memcpy(&n, in.data(), sizeof n);
-    in.remove_prefix(sizeof n);
-    return true;
-}
-
-// A table as bytes: row count, then per row its cell count and the cells,
-// each as length and bytes.
-std::string tableBytes(const Table& table) {
-    std::string out;
-    appendNumber(out, static_cast<std::uint32_t>(table.rows.size()));
+std::string tableAnswer(const Table& table) {
+    AnswerWriter out;
+    out.text(table.sheetName);
+    out.number(table.rows.size());
     for (const auto& row : table.rows) {
-        appendNumber(out, static_cast<std::uint32_t>(row.size()));
-        for (const auto& cell : row) {
-            appendNumber(out, static_cast<std::uint32_t>(cell.size()));
-            out += cell;
-        }
+        out.number(row.size());
+        for (const auto& cell : row) out.text(cell);
     }
-    return out;
+    out.number(table.hiddenRows.size());
+    for (std::size_t row : table.hiddenRows) out.number(row);
+    out.number(table.formulasWithoutValue.size());
+    for (const CellPlace& place : table.formulasWithoutValue) {
+        out.number(place.row);
+        out.number(place.col);
+    }
+    return out.take();
 }
 
-std::optional<Table> tableFromBytes(std::string_view in, const std::string& source) {
+Table tableOfAnswer(std::string_view answer, const std::string& source) {
+    AnswerReader in(answer, source);
     TableBuilder builder(source);
-    std::uint32_t rows = 0;
-    if (!takeNumber(in, rows)) return std::nullopt;
-    for (std::uint32_t r = 0; r < rows; ++r) {
-        std::uint32_t cells = 0;
-        if (!takeNumber(in, cells)) return std::nullopt;
-        std::vector<std::string> row;
-        for (std::uint32_t c = 0; c < cells; ++c) {
-            std::uint32_t length = 0;
-            if (!takeNumber(in, length) || in.size() < length) return std::nullopt;
-            row.emplace_back(in.substr(0, length));
-            in.remove_prefix(length);
-        }
-        builder.appendRow(std::move(row));
+    const std::string sheetName = in.text();
+    const std::size_t rows = in.number();
+    for (std::size_t r = 0; r < rows; ++r) {
+        std::vector<std::string> cells;
+        for (std::size_t c = 0, count = in.number(); c < count; ++c) cells.push_back(in.text());
+        builder.appendRow(std::move(cells));
     }
-    return builder.take();
+    Table table = builder.take();
+    table.sheetName = sheetName;
+    for (std::size_t i = 0, count = in.number(); i < count; ++i) table.hiddenRows.push_back(in.number());
+    for (std::size_t i = 0, count = in.number(); i < count; ++i) {
+        const std::size_t row = in.number();
+        table.formulasWithoutValue.push_back({row, in.number()});
+    }
+    in.finish();
+    return table;
 }
 
-// FreeXL is old C code that reads hostile files unsafely (our fuzzing found
-// it reading past a buffer of its own), so it runs in a child process: what
-// goes wrong there ends the child, never this program, and reads as a
-// damaged file. The child sends back the table, or the message of its error.
-Table readIsolated(const std::string& source, const std::function<Table()>& read) {
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw ExchangeError(source, kDamaged);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        throw ExchangeError(source, kDamaged);
+std::string sheetsAnswer(const SheetList& list) {
+    AnswerWriter out;
+    out.number(list.sheets.size());
+    for (const SheetEntry& sheet : list.sheets) {
+        out.text(sheet.name);
+        out.number(sheet.hidden ? 1 : 0);
     }
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::string answer;
-        try {
-            answer = "T" + tableBytes(read());
-        } catch (const ExchangeError& e) {
-            answer = "E" + e.reason();
-        } catch (...) {
-            answer = std::string("E") + kDamaged;
-        }
-        for (std::size_t done = 0; done < answer.size();) {
-            const ssize_t n = ::write(pipeEnds[1], answer.data() + done, answer.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ::_exit(1);
-            done += static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
+    out.number(list.activeIndex);
+    return out.take();
+}
+
+SheetList sheetsOfAnswer(std::string_view answer, const std::string& source) {
+    AnswerReader in(answer, source);
+    SheetList list;
+    for (std::size_t i = 0, count = in.number(); i < count; ++i) {
+        std::string name = in.text();
+        list.sheets.push_back({std::move(name), in.number() != 0});
     }
-    ::close(pipeEnds[1]);
-    std::string answer;
-    char buffer[65536];
-    bool tooLarge = false;
-    for (;;) {
-        const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (answer.size() > kMaxTableFileBytes * 4) tooLarge = true;
-        else answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty() || tooLarge)
-        throw ExchangeError(source, kDamaged);
-    if (answer[0] == 'E') throw ExchangeError(source, answer.substr(1));
-    auto table = tableFromBytes(std::string_view(answer).substr(1), source);
-    if (!table) throw ExchangeError(source, kDamaged);
-    return std::move(*table);
+    list.activeIndex = in.number();
+    in.finish();
+    return list;
+}
+
+// The parse runs in a child process: whatever a hostile file does to it ends
+// there and reads as a damaged workbook.
+std::string parsedInChild(const std::function<std::string()>& parse, const std::string& source) {
+    ChildLimits limits;
+    limits.maxAnswerBytes = 4 * kMaxTableFileBytes;
+    return answerOfChild(parse, limits, source, kDamagedWorkbook);
 }
 
 }  // namespace
 
 Table readXls(const std::string& path, const std::string& source, const std::string& sheetName) {
-    return readIsolated(source, [&] { return XlsWorkbook(path, source).read(sheetName); });
+    const std::string bytes = storage::readWholeFile(path);
+    const std::string answer = parsedInChild([&] { return tableAnswer(parseXlsTable(bytes, source, sheetName)); }, source);
+    return tableOfAnswer(answer, source);
+}
+
+SheetList xlsSheets(const std::string& path, const std::string& source) {
+    const std::string bytes = storage::readWholeFile(path);
+    return sheetsOfAnswer(parsedInChild([&] { return sheetsAnswer(parseXlsSheets(bytes, source)); }, source), source);
 }
 
 std::vector<std::string> xlsSheetNames(const std::string& path, const std::string& source) {
-    const Table names = readIsolated(source, [&] { return Table{{XlsWorkbook(path, source).names()}}; });
-    return names.rows.empty() ? std::vector<std::string>{} : names.rows.front();
+    std::vector<std::string> names;
+    for (SheetEntry& sheet : xlsSheets(path, source).sheets) names.push_back(std::move(sheet.name));
+    return names;
 }
 
 }  // namespace bidsim::exchange

@@ -7,12 +7,14 @@
 
 namespace bidsim::exchange {
 
-// Reads one worksheet of an .xls workbook (Excel 97-2003, BIFF) with FreeXL:
-// the first sheet when `sheetName` is empty, else the sheet of that name.
-// Texts come out as UTF-8, numbers in their general form (FreeXL does not
-// report number formats), dates as yyyy-mm-dd. Throws ExchangeError naming
-// `source` for a damaged or password-protected workbook or an unknown sheet.
-// FreeXL runs in a child process (fork), which shields this one from its faults.
+// Reads a worksheet of an .xls workbook (Excel 97-2003, BIFF8): the sheet
+// named `sheetName`, else the one chooseSheet picks. Texts come out as UTF-8,
+// numbers as their stored value in general form (whatever their number format
+// shows), dates as yyyy-mm-dd, formulas as their saved results. Throws
+// ExchangeError naming `source` for a damaged, encrypted or Excel 5.0/95
+// workbook or an unknown sheet, storage::FileAccessError for a file that
+// cannot be read. The file is parsed in a child process with limits on its
+// memory and time (see parseXlsTable for the parse in this process).
 Table readXls(const std::string& path, const std::string& source, const std::string& sheetName = {});
 
 std::vector<std::string> xlsSheetNames(const std::string& path, const std::string& source);

@@ -1,5 +1,7 @@
 #include "project/grid_view.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -62,7 +64,37 @@ void GridView::setGridModel(GridTableModel* model) {
     syncFromGrid();
 }
 
+void GridView::showRowsSelected(std::vector<int> gridRows) {
+    if (!model_ || gridRows.empty()) return;
+    std::sort(gridRows.begin(), gridRows.end());
+    grid::Grid& grid = model_->grid();
+    const int left = model_->gridCol(0);
+    const int right = grid.colCount() - 1;
+    const int first = gridRows.front();
+    const int last = gridRows.back();
+    if (last - first + 1 == static_cast<int>(gridRows.size())) {
+        grid.setCurrentCell(left, first);
+        grid.setSelection(grid::CellRange{left, first, right, last});
+        return;
+    }
+    grid.setCurrentCell(left, first);
+    QItemSelection shown;
+    for (int row : gridRows) {
+        const QModelIndex from = model_->indexForCell(left, row);
+        const QModelIndex to = model_->indexForCell(right, row);
+        if (from.isValid() && to.isValid()) shown.select(from, to);
+    }
+    syncing_ = true;
+    selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+    showingRowsApart_ = true;
+}
+
 void GridView::endEdit() {
+    if (showingRowsApart_) {
+        showingRowsApart_ = false;
+        syncFromGrid();
+    }
     if (state() != QAbstractItemView::EditingState) return;
     const auto children = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* editor : children) {

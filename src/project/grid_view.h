@@ -26,6 +26,13 @@ public:
     // a command started from the keyboard or the toolbar sees what was typed.
     void endEdit();
 
+    // Shows the given grid rows selected. Adjacent rows become the grid's
+    // selection; rows apart are shown selected in the view only, with the
+    // grid's current cell on the first of them, until the grid's selection
+    // changes or a command (which ends the edit first) shows it again, so a
+    // command never acts on rows other than those the grid has selected.
+    void showRowsSelected(std::vector<int> gridRows);
+
 signals:
     // A mouse button went down over the cells, the header row or the sequence
     // column, at this position on the screen.
@@ -61,6 +68,7 @@ private:
     QAbstractButton* corner_ = nullptr;
     bool applyingLayout_ = false;
     bool syncing_ = false;
+    bool showingRowsApart_ = false;
 };
 
 }  // namespace bidsim::project

@@ -29,6 +29,7 @@
 #include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/project_host.h"
+#include "project/price_check_page.h"
 #include "project/project_info_page.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
@@ -69,6 +70,13 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     strategyPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
     strategyPage_->setSource([this] { return strategySourceOf(document_); });
     pages_->addTab(strategyPage_, QStringLiteral("报价策略分析"));
+    priceCheckPage_ = new PriceCheckPage(document_, pages_.get());
+    priceCheckPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
+    priceCheckPage_->setRowsChosen([this](const std::vector<int>& rows) {
+        showPage(EvaluationPageIndex);
+        sheetView()->showRowsSelected(rows);
+    });
+    pages_->addTab(priceCheckPage_, QStringLiteral("报价分析"));
     pages_->setCurrentIndex(InfoPage);
 
     auto* layout = new QVBoxLayout(this);
@@ -201,23 +209,18 @@ void ProjectWindow::analyse() {
     command([this] {
         grid::Grid& sheet = document_.sheet();
         const evaluation::Results resultsBefore = document_.results();
-        const bool chartedBefore = document_.chart().has_value();
+        const evaluation::Project::Chart chartBefore = document_.chart();
         evaluation::EvaluationOutcome outcome;
         grid::GridChange change = grid::GridChange::record(sheet, 1, sheet.rowCount() - 1,
                                                            [&] { outcome = evaluation::evaluateProject(document_); });
-        const bool completed = outcome.end == evaluation::RunEnd::Completed;
         if (!change.changesNothing() || document_.results() != resultsBefore) {
-            // One step: the sheet and the results as before the run, and back. The
-            // step keeps no chart (on a large sheet it would weigh as much as the
-            // step): after a completed run's step the chart is drawn again from the
-            // sheet, which redo gives back exactly as the run left it.
+            // One step: the sheet, the results and the chart as before the run, and
+            // back. The charts are shared with the project, not copied.
             pushSheetStep(QStringLiteral("分析"), std::move(change),
-                          [this, resultsBefore, resultsAfter = document_.results(), completed,
-                           chartedBefore](bool undone) {
+                          [this, resultsBefore, resultsAfter = document_.results(), chartBefore,
+                           chartAfter = document_.chart()](bool undone) {
                               document_.setResults(undone ? resultsBefore : resultsAfter);
-                              if (!completed) return;
-                              if (undone && !chartedBefore) document_.setChart(std::nullopt);
-                              else document_.setChart(evaluation::chartPointsOf(document_.sheet()));
+                              document_.setChart(undone ? chartBefore : chartAfter);
                           });
         }
         // The sheet and the result fields already show what the run reached.

@@ -22,6 +22,7 @@ class EvaluationReport;
 class GridTableModel;
 class GridView;
 class ProjectHost;
+class PriceCheckPage;
 class ProjectInfoPage;
 class ResultChartPage;
 class StrategyPage;
@@ -29,14 +30,14 @@ struct ReportInput;
 
 // The window of one open project (TFrmChild): the information page with the
 // bidder pick list, the evaluation page with parameters, results and sheet,
-// the chart page and the quote strategy page, all views of the window's
-// project document. Its caption is the project's identity: an untitled name,
-// or the full path of its project file.
+// the chart page, the quote strategy page and the price pattern page, all
+// views of the window's project document. Its caption is the project's
+// identity: an untitled name, or the full path of its project file.
 class ProjectWindow : public QWidget {
     Q_OBJECT
 
 public:
-    enum Page { InfoPage = 0, EvaluationPageIndex = 1, ChartPage = 2, StrategyPageIndex = 3 };
+    enum Page { InfoPage = 0, EvaluationPageIndex = 1, ChartPage = 2, StrategyPageIndex = 3, PriceCheckPageIndex = 4 };
 
     // Reads the bidder registry at `registryPath` into the pick list; a missing
     // file leaves it empty, an unreadable one is reported.
@@ -59,6 +60,7 @@ public:
     QWidget* chartPageContainer() const { return chartContainer_; }
     ResultChartPage* chartPage() const { return chartPage_; }
     StrategyPage* strategyPage() const { return strategyPage_; }
+    PriceCheckPage* priceCheckPage() const { return priceCheckPage_; }
     void showPage(int index);
     int currentPage() const;
 
@@ -147,6 +149,7 @@ private:
     QWidget* chartContainer_ = nullptr;
     ResultChartPage* chartPage_ = nullptr;
     StrategyPage* strategyPage_ = nullptr;
+    PriceCheckPage* priceCheckPage_ = nullptr;
     std::unique_ptr<EvaluationReport> report_;
     QString filePath_;
     QUndoStack* undoStack_ = nullptr;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "evaluation/chart_points.h"
 #include "evaluation/evaluation_apply.h"
 #include "evaluation/price_text.h"
 #include "evaluation/sheet.h"
@@ -49,7 +48,7 @@ void ProjectWindow::recordBidRowsEdit(const QString& name, const std::function<v
 
 void ProjectWindow::recordBidRowsImport(const QString& name, const std::function<void()>& edit) {
     const evaluation::Results resultsBefore = document_.results();
-    const bool chartedBefore = document_.chart().has_value();
+    const evaluation::Project::Chart chartBefore = document_.chart();
     std::exception_ptr failure;
     grid::GridChange change = grid::GridChange::record(sheet(), sheet().fixedRows(), sheet().rowCount() - 1, [&] {
         try {
@@ -64,11 +63,10 @@ void ProjectWindow::recordBidRowsImport(const QString& name, const std::function
     }
     evaluation::clearRunResults(document_);
     if (change.changesNothing() && document_.results() == resultsBefore) return;
-    // The chart is drawn again from the sheet the undo gives back, as after a run.
-    pushSheetStep(name, std::move(change), [this, resultsBefore, resultsAfter = document_.results(), chartedBefore](bool undone) {
+    // Undo gives back the last run's results and its chart, shared with the step.
+    pushSheetStep(name, std::move(change), [this, resultsBefore, resultsAfter = document_.results(), chartBefore](bool undone) {
         document_.setResults(undone ? resultsBefore : resultsAfter);
-        if (undone && chartedBefore) document_.setChart(evaluation::chartPointsOf(document_.sheet()));
-        else document_.setChart(std::nullopt);
+        document_.setChart(undone ? chartBefore : nullptr);
     });
 }
 

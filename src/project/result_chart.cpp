@@ -52,17 +52,31 @@ void ResultChart::setKind(ChartKind kind) {
     update();
 }
 
-void ResultChart::paint(QPainter& painter, const QRectF& area) const {
-    // Geometry is laid out in 96-dpi units and scaled to the device, so the
-    // printed chart looks like the one on the screen.
+namespace {
+
+// Geometry is laid out in 96-dpi units and scaled to the device, so the
+// printed chart looks like the one on the screen.
+double unitsPerLayoutUnit(const QPainter& painter) {
     const double dpi = painter.device() ? painter.device()->logicalDpiX() : 96.0;
-    const double scale = dpi > 0 ? dpi / 96.0 : 1.0;
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+QRectF layoutArea(const QRectF& area, double scale) { return {0, 0, area.width() / scale, area.height() / scale}; }
+
+}  // namespace
+
+ChartLabelBoxes ResultChart::labelBoxes(const QPainter& painter, const QRectF& area) const {
+    return chartLabelBoxes(painter, kind_, layoutArea(area, unitsPerLayoutUnit(painter)), points_);
+}
+
+void ResultChart::paint(QPainter& painter, const QRectF& area) const {
+    const double scale = unitsPerLayoutUnit(painter);
     painter.save();
     painter.translate(area.topLeft());
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QRectF logical(0, 0, area.width() / scale, area.height() / scale);
+    const QRectF logical = layoutArea(area, scale);
     switch (kind_) {
         case ChartKind::Bar: drawBarChart(painter, logical, title_, points_); break;
         case ChartKind::Line: drawLineChart(painter, logical, title_, points_); break;

@@ -23,6 +23,8 @@ struct ChartPoint {
 
 enum class ChartKind { Bar, Pie, Line };
 
+struct ChartLabelBoxes;
+
 // The result chart of a project window: the valid bids of the last completed
 // evaluation run, drawn as bars, a pie or a line with a sober 3D look. All
 // three presentations share one list of points; only the chosen one is drawn.
@@ -52,6 +54,8 @@ public:
     // Draws the whole chart into `area`: the one routine behind the screen,
     // the printer and PDF output. Sizes follow the device's resolution.
     void paint(QPainter& painter, const QRectF& area) const;
+    // The boxes of the texts `paint` writes beside the series, in 96-dpi units.
+    ChartLabelBoxes labelBoxes(const QPainter& painter, const QRectF& area) const;
 
     // Colour of the bars and of the line; slice n of the pie takes pieColor(n).
     static QColor seriesColor();

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 #include <numbers>
 
 namespace bidsim::project {
@@ -24,35 +26,86 @@ constexpr double kDepthY = -9.0;
 const QColor kMarkFill(0xFF, 0xFF, 0xE6);
 const QColor kMarkBorder(0x80, 0x80, 0x80);
 
-// Background, frame and title; returns the room left below the title.
-QRectF drawBackdrop(QPainter& painter, const QRectF& area, const QString& title) {
+double titleHeight(const QPainter& painter) { return QFontMetricsF(chartFont(painter, 16, true)).height() + 12; }
+
+// The room left below the title.
+QRectF roomBelowTitle(const QPainter& painter, const QRectF& area) {
+    return area.adjusted(0, titleHeight(painter) + 4, 0, 0);
+}
+
+// Background, frame and title.
+void drawBackdrop(QPainter& painter, const QRectF& area, const QString& title) {
     painter.setPen(QPen(kChartFrameColor, 1.0));
     painter.setBrush(Qt::white);
     painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
-    const QFont titleFont = chartFont(painter, 16, true);
-    const double titleHeight = QFontMetricsF(titleFont).height() + 12;
-    painter.setFont(titleFont);
+    const double height = titleHeight(painter);
+    painter.setFont(chartFont(painter, 16, true));
     painter.setPen(kChartTextColor);
-    painter.drawText(QRectF(area.left(), area.top() + 4, area.width(), titleHeight), Qt::AlignCenter, title);
-    return area.adjusted(0, titleHeight + 4, 0, 0);
+    painter.drawText(QRectF(area.left(), area.top() + 4, area.width(), height), Qt::AlignCenter, title);
 }
 
-// A small boxed caption at a point, as marks are shown beside bars and slices.
-void drawMark(QPainter& painter, const QPointF& anchor, const QPointF& boxCentre, const QString& text,
-              const QRectF& bounds) {
-    const QFont font = chartFont(painter, 11);
-    const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(text) + 8, metrics.height() + 4);
-    QRectF box(boxCentre.x() - size.width() / 2, boxCentre.y() - size.height() / 2, size.width(), size.height());
+QFont labelFont(const QPainter& painter) { return chartFont(painter, 11); }
+
+// The size of the box of a mark reading across.
+QSizeF markSize(const QFontMetricsF& metrics, const QString& text) {
+    return {metrics.horizontalAdvance(text) + 8, metrics.height() + 4};
+}
+
+// A box moved inside `bounds` where it sticks out.
+QRectF keptInside(QRectF box, const QRectF& bounds) {
     box.moveLeft(std::clamp(box.left(), bounds.left() + 2, std::max(bounds.left() + 2, bounds.right() - 2 - box.width())));
     box.moveTop(std::clamp(box.top(), bounds.top() + 2, std::max(bounds.top() + 2, bounds.bottom() - 2 - box.height())));
+    return box;
+}
+
+// One price mark: the point it names, where it points to, its box and whether
+// its text reads upwards (turned a quarter to the left, in a tall box).
+struct Mark {
+    std::size_t point = 0;
+    QPointF anchor;
+    QRectF box;
+    bool upright = false;
+};
+
+// A text of an axis in its box.
+struct AxisText {
+    QRectF box;
+    QString text;
+    Qt::Alignment alignment;
+};
+
+// Keeps, in the order given, each candidate that overlaps nothing kept before
+// it nor any of `taken`; returns the kept ones in point order.
+std::vector<Mark> withoutOverlaps(const std::vector<Mark>& candidates, const std::vector<std::size_t>& order,
+                                  std::vector<QRectF> taken) {
+    std::vector<Mark> kept;
+    for (std::size_t i : order) {
+        const QRectF& box = candidates[i].box;
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(box); })) continue;
+        taken.push_back(box);
+        kept.push_back(candidates[i]);
+    }
+    std::sort(kept.begin(), kept.end(), [](const Mark& a, const Mark& b) { return a.point < b.point; });
+    return kept;
+}
+
+void drawMark(QPainter& painter, const Mark& mark, const QString& text) {
     painter.setPen(QPen(kMarkBorder, 0.8));
-    painter.drawLine(anchor, box.center());
+    painter.drawLine(mark.anchor, mark.upright ? QPointF(mark.box.center().x(), mark.box.bottom()) : mark.box.center());
     painter.setBrush(kMarkFill);
-    painter.drawRect(box);
-    painter.setFont(font);
+    painter.drawRect(mark.box);
+    painter.setFont(labelFont(painter));
     painter.setPen(kChartTextColor);
-    painter.drawText(box, Qt::AlignCenter, text);
+    if (!mark.upright) {
+        painter.drawText(mark.box, Qt::AlignCenter, text);
+        return;
+    }
+    painter.save();
+    painter.translate(mark.box.center());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-mark.box.height() / 2, -mark.box.width() / 2, mark.box.height(), mark.box.width()),
+                     Qt::AlignCenter, text);
+    painter.restore();
 }
 
 struct ValueAxis {
@@ -93,9 +146,12 @@ QString axisNumber(double value, int decimals) {
 // category labels. Maps X values (sheet rows) and scores to the front plane.
 class CartesianFrame {
 public:
-    CartesianFrame(const QRectF& room, const std::vector<ChartPoint>& points) : axis_(valueAxisFor(points)) {
-        // Room above the plot for the marks over the highest bars.
-        plot_ = room.adjusted(58, -kDepthY + 30, -(kDepthX + 24), -36);
+    static constexpr double kMarkHeadroom = 30;
+
+    // `headroom`: the room above the plot for the marks over the highest bars.
+    CartesianFrame(const QRectF& room, const std::vector<ChartPoint>& points, double headroom = kMarkHeadroom)
+        : axis_(valueAxisFor(points)) {
+        plot_ = room.adjusted(58, -kDepthY + headroom, -(kDepthX + 24), -36);
         if (points.empty()) {
             minX_ = 0;
             maxX_ = 1;
@@ -117,7 +173,37 @@ public:
     }
     double baseY() const { return mapY(std::clamp(0.0, axis_.low, axis_.high)); }
 
-    void draw(QPainter& painter, const std::vector<ChartPoint>& points) const {
+    // The numbers of the value axis and the rows under the slots; where rows
+    // are too close for their numbers, every so many is left out.
+    std::vector<AxisText> axisTexts(const QPainter& painter, const std::vector<ChartPoint>& points) const {
+        const QFontMetricsF metrics(labelFont(painter));
+        std::vector<AxisText> texts;
+        double lastTop = std::numeric_limits<double>::infinity();
+        for (double v = axis_.low; v <= axis_.high + axis_.step / 2; v += axis_.step) {
+            const QRectF box(plot_.left() - 56, mapY(v) - metrics.height() / 2, 50, metrics.height());
+            if (box.bottom() > lastTop) continue;
+            lastTop = box.top();
+            texts.push_back({box, axisNumber(v, axis_.decimals), Qt::AlignRight | Qt::AlignVCenter});
+        }
+        // Every n-th row number, n the same for all, so the numbers left read as a scale.
+        double widest = 0;
+        for (const ChartPoint& p : points)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::number(p.x, 'g', 15)) + 6);
+        const double every = std::max(1.0, std::ceil(widest / slotWidth()));
+        double lastRight = -std::numeric_limits<double>::infinity();
+        for (const ChartPoint& p : points) {
+            if (std::fmod(p.x - minX_, every) != 0) continue;
+            const QString text = QString::number(p.x, 'g', 15);
+            const double width = metrics.horizontalAdvance(text) + 6;
+            const QRectF box(mapX(p.x) - width / 2, plot_.bottom() + 6, width, metrics.height());
+            if (box.left() < lastRight) continue;
+            lastRight = box.right();
+            texts.push_back({box, text, Qt::AlignCenter});
+        }
+        return texts;
+    }
+
+    void draw(QPainter& painter, const std::vector<ChartPoint>& points, const std::vector<AxisText>& texts) const {
         const QPointF d(kDepthX, kDepthY);
         const QPointF tl = plot_.topLeft(), tr = plot_.topRight(), bl = plot_.bottomLeft(), br = plot_.bottomRight();
 
@@ -132,17 +218,11 @@ public:
         painter.setBrush(QColor(0xD8, 0xDC, 0xE3));
         painter.drawPolygon(QPolygonF({bl, br, br + d, bl + d}));
 
-        const QFont font = chartFont(painter, 11);
-        const QFontMetricsF metrics(font);
-        painter.setFont(font);
         for (double v = axis_.low; v <= axis_.high + axis_.step / 2; v += axis_.step) {
             const double y = mapY(v);
             painter.setPen(QPen(QColor(0xC8, 0xCC, 0xD2), 0.6));
             painter.drawLine(QPointF(plot_.left(), y), QPointF(plot_.left(), y) + d);
             painter.drawLine(QPointF(plot_.left(), y) + d, QPointF(plot_.right(), y) + d);
-            painter.setPen(kChartTextColor);
-            painter.drawText(QRectF(plot_.left() - 56, y - metrics.height() / 2, 50, metrics.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, axisNumber(v, axis_.decimals));
         }
         painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.0));
         painter.drawLine(tl, bl);
@@ -150,9 +230,10 @@ public:
         for (const ChartPoint& p : points) {
             const double x = mapX(p.x);
             painter.drawLine(QPointF(x, plot_.bottom()), QPointF(x, plot_.bottom() + 4));
-            painter.drawText(QRectF(x - 30, plot_.bottom() + 6, 60, metrics.height()), Qt::AlignCenter,
-                             QString::number(p.x, 'g', 15));
         }
+        painter.setFont(labelFont(painter));
+        painter.setPen(kChartTextColor);
+        for (const AxisText& t : texts) painter.drawText(t.box, t.alignment, t.text);
     }
 
 private:
@@ -165,12 +246,169 @@ private:
 QColor ribbonTop(const QColor& c) { return c.lighter(135); }
 QColor ribbonSide(const QColor& c) { return c.darker(135); }
 
+std::vector<QRectF> boxesOf(const std::vector<AxisText>& texts) {
+    std::vector<QRectF> boxes;
+    for (const AxisText& t : texts) boxes.push_back(t.box);
+    return boxes;
+}
+
+// The indices of the points, the highest score first and then in sheet order:
+// when marks must be left out, the best bid keeps its own.
+std::vector<std::size_t> highestFirst(const std::vector<ChartPoint>& points) {
+    std::vector<std::size_t> order(points.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto highest = std::max_element(order.begin(), order.end(),
+                                          [&](std::size_t a, std::size_t b) { return points[a].y < points[b].y; });
+    if (highest != order.end()) std::rotate(order.begin(), highest, highest + 1);
+    return order;
+}
+
+struct BarLayout {
+    CartesianFrame frame;
+    std::vector<AxisText> axisTexts;
+    std::vector<Mark> marks;
+};
+
+// Marks read across while they fit beside each other; where they would not,
+// they stand upright over their bars with the room above the plot made for
+// them, and those that still touch another are left out.
+BarLayout barLayout(const QPainter& painter, const QRectF& room, const std::vector<ChartPoint>& points) {
+    const QFontMetricsF metrics(labelFont(painter));
+    double widest = 0;
+    for (const ChartPoint& p : points) widest = std::max(widest, markSize(metrics, p.label).width());
+    const bool upright = !points.empty() && widest + 2 > CartesianFrame(room, points).slotWidth();
+    const double headroom = upright ? std::max(CartesianFrame::kMarkHeadroom, std::min(widest + 10, room.height() * 0.4))
+                                    : CartesianFrame::kMarkHeadroom;
+    BarLayout layout{CartesianFrame(room, points, headroom), {}, {}};
+    layout.axisTexts = layout.frame.axisTexts(painter, points);
+
+    const auto topOf = [&](const ChartPoint& p) {
+        return std::min(layout.frame.mapY(p.y), layout.frame.baseY()) + kDepthY / 2;
+    };
+    // Upright marks stand in one row above the highest bar, so none hides a bar.
+    double rowBottom = std::numeric_limits<double>::infinity();
+    for (const ChartPoint& p : points) rowBottom = std::min(rowBottom, topOf(p) - 6);
+    std::vector<Mark> candidates;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ChartPoint& p = points[i];
+        const double x = layout.frame.mapX(p.x) + kDepthX / 2;
+        const double top = topOf(p);
+        const QSizeF size = markSize(metrics, p.label);
+        const QRectF box = upright ? QRectF(x - size.height() / 2, rowBottom - size.width(), size.height(), size.width())
+                                   : QRectF(x - size.width() / 2, top - 16 - size.height() / 2, size.width(), size.height());
+        candidates.push_back({i, QPointF(x, top), keptInside(box, room), upright});
+    }
+    layout.marks = withoutOverlaps(candidates, highestFirst(points), boxesOf(layout.axisTexts));
+    return layout;
+}
+
+// Slices run clockwise from twelve o'clock; angles in degrees, counter-clockwise from three o'clock.
+struct Slice {
+    double start;
+    double span;
+    QColor colour;
+};
+
+struct PieLayout {
+    QRectF legend;  // empty without points
+    double legendLineHeight = 0;
+    QPointF centre;
+    double rx = 0, ry = 0, thickness = 0;
+    std::vector<Slice> slices;  // none when the scores add up to nothing
+    std::vector<Mark> marks;
+
+    QRectF ellipse() const { return {centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry}; }
+    QPointF onEdge(double degrees, double drop) const {
+        const double a = degrees * std::numbers::pi / 180.0;
+        return {centre.x() + rx * std::cos(a), centre.y() - ry * std::sin(a) + drop};
+    }
+};
+
+PieLayout pieLayout(const QPainter& painter, const QRectF& room, const std::vector<ChartPoint>& points) {
+    PieLayout layout;
+    double total = 0;
+    for (const ChartPoint& p : points) total += std::abs(p.y);
+
+    // Legend on the right: a swatch and the price text of every slice.
+    const QFontMetricsF metrics(labelFont(painter));
+    double legendWidth = 0;
+    for (const ChartPoint& p : points) legendWidth = std::max(legendWidth, metrics.horizontalAdvance(p.label));
+    legendWidth = points.empty() ? 0 : std::min(legendWidth + 34, room.width() * 0.35);
+    layout.legendLineHeight = metrics.height() + 4;
+    if (legendWidth > 0) {
+        layout.legend = QRectF(room.right() - legendWidth - 12, room.top() + 8, legendWidth,
+                               std::min(layout.legendLineHeight * static_cast<double>(points.size()) + 8,
+                                        room.height() - 16));
+    }
+
+    const QRectF pieRoom = room.adjusted(16, 16, -(legendWidth + 28), -16);
+    // The marks sit beyond the rim: above and below the pie they need ry * 1.35
+    // plus the rim's thickness and half a mark.
+    const double markHeight = metrics.height() + 4;
+    const double byHeight = (pieRoom.height() / 2 - markHeight / 2) / (0.55 * 1.35 + 0.12 / 2 + 0.12 / 2);
+    layout.rx = std::max(10.0, std::min(pieRoom.width() / 2 * 0.78, byHeight));
+    layout.ry = layout.rx * 0.55;
+    layout.thickness = layout.rx * 0.12;
+    layout.centre = QPointF(pieRoom.center().x(), pieRoom.center().y() - layout.thickness / 2);
+    if (total <= 0) return layout;
+
+    double used = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double span = std::abs(points[i].y) / total * 360.0;
+        layout.slices.push_back({90.0 - used - span, span, ResultChart::pieColor(static_cast<int>(i))});
+        used += span;
+    }
+    std::vector<Mark> candidates;
+    for (std::size_t i = 0; i < layout.slices.size(); ++i) {
+        const double middle = layout.slices[i].start + layout.slices[i].span / 2;
+        const double a = middle * std::numbers::pi / 180.0;
+        const double drop = std::sin(a) < 0 ? layout.thickness : 0;
+        const QPointF centre(layout.centre.x() + layout.rx * 1.22 * std::cos(a),
+                             layout.centre.y() - layout.ry * 1.35 * std::sin(a) + drop);
+        const QSizeF size = markSize(metrics, points[i].label);
+        const QRectF box(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+        candidates.push_back({i, layout.onEdge(middle, drop / 2), keptInside(box, room), false});
+    }
+    // The largest slices keep their marks first; the legend names every slice.
+    std::vector<std::size_t> order(candidates.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return layout.slices[a].span > layout.slices[b].span; });
+    std::vector<QRectF> taken;
+    if (!layout.legend.isEmpty()) taken.push_back(layout.legend);
+    layout.marks = withoutOverlaps(candidates, order, taken);
+    return layout;
+}
+
 }  // namespace
 
+ChartLabelBoxes chartLabelBoxes(const QPainter& painter, ChartKind kind, const QRectF& area,
+                                const std::vector<ChartPoint>& points) {
+    const QRectF room = roomBelowTitle(painter, area);
+    ChartLabelBoxes boxes;
+    switch (kind) {
+    case ChartKind::Bar: {
+        const BarLayout layout = barLayout(painter, room, points);
+        boxes.others = boxesOf(layout.axisTexts);
+        for (const Mark& m : layout.marks) boxes.marks.push_back(m.box);
+        break;
+    }
+    case ChartKind::Line: boxes.others = boxesOf(CartesianFrame(room, points).axisTexts(painter, points)); break;
+    case ChartKind::Pie: {
+        const PieLayout layout = pieLayout(painter, room, points);
+        if (!layout.legend.isEmpty()) boxes.others.push_back(layout.legend);
+        for (const Mark& m : layout.marks) boxes.marks.push_back(m.box);
+        break;
+    }
+    }
+    return boxes;
+}
+
 void drawBarChart(QPainter& painter, const QRectF& area, const QString& title, const std::vector<ChartPoint>& points) {
-    const QRectF room = drawBackdrop(painter, area, title);
-    const CartesianFrame frame(room, points);
-    frame.draw(painter, points);
+    drawBackdrop(painter, area, title);
+    const BarLayout layout = barLayout(painter, roomBelowTitle(painter, area), points);
+    const CartesianFrame& frame = layout.frame;
+    frame.draw(painter, points, layout.axisTexts);
 
     const QColor colour = ResultChart::seriesColor();
     const QPointF d(kDepthX, kDepthY);
@@ -188,19 +426,15 @@ void drawBarChart(QPainter& painter, const QRectF& area, const QString& title, c
         painter.setBrush(colour);
         painter.drawRect(front);
     }
-    for (const ChartPoint& p : points) {
-        const double x = frame.mapX(p.x) + kDepthX / 2;
-        const double top = std::min(frame.mapY(p.y), frame.baseY()) + kDepthY / 2;
-        drawMark(painter, QPointF(x, top), QPointF(x, top - 16), p.label, room);
-    }
+    for (const Mark& mark : layout.marks) drawMark(painter, mark, points[mark.point].label);
 }
 
 void drawLineChart(QPainter& painter, const QRectF& area, const QString& title, const std::vector<ChartPoint>& points) {
-    const QRectF room = drawBackdrop(painter, area, title);
+    drawBackdrop(painter, area, title);
+    const QRectF room = roomBelowTitle(painter, area);
     const CartesianFrame frame(room, points);
-    frame.draw(painter, points);
+    frame.draw(painter, points, frame.axisTexts(painter, points));
     if (points.empty()) return;
-
     const QColor colour = ResultChart::seriesColor();
     const QPointF d(kDepthX, kDepthY);
     QPolygonF line;
@@ -225,27 +459,18 @@ void drawLineChart(QPainter& painter, const QRectF& area, const QString& title, 
 }
 
 void drawPieChart(QPainter& painter, const QRectF& area, const QString& title, const std::vector<ChartPoint>& points) {
-    const QRectF room = drawBackdrop(painter, area, title);
+    drawBackdrop(painter, area, title);
+    const PieLayout layout = pieLayout(painter, roomBelowTitle(painter, area), points);
 
-    double total = 0;
-    for (const ChartPoint& p : points) total += std::abs(p.y);
-
-    // Legend on the right: a swatch and the price text of every slice.
-    const QFont font = chartFont(painter, 11);
-    const QFontMetricsF metrics(font);
-    double legendWidth = 0;
-    for (const ChartPoint& p : points) legendWidth = std::max(legendWidth, metrics.horizontalAdvance(p.label));
-    legendWidth = points.empty() ? 0 : std::min(legendWidth + 34, room.width() * 0.35);
-    if (legendWidth > 0) {
-        const double lineHeight = metrics.height() + 4;
-        const QRectF legend(room.right() - legendWidth - 12, room.top() + 8, legendWidth,
-                            std::min(lineHeight * static_cast<double>(points.size()) + 8, room.height() - 16));
+    if (!layout.legend.isEmpty()) {
+        const QRectF& legend = layout.legend;
+        const double lineHeight = layout.legendLineHeight;
         painter.setPen(QPen(kChartFrameColor, 0.8));
         painter.setBrush(Qt::white);
         painter.drawRect(legend);
         painter.save();
         painter.setClipRect(legend);
-        painter.setFont(font);
+        painter.setFont(labelFont(painter));
         for (std::size_t i = 0; i < points.size(); ++i) {
             const double y = legend.top() + 4 + lineHeight * static_cast<double>(i);
             painter.setPen(QPen(kMarkBorder, 0.6));
@@ -258,74 +483,39 @@ void drawPieChart(QPainter& painter, const QRectF& area, const QString& title, c
         painter.restore();
     }
 
-    const QRectF pieRoom = room.adjusted(16, 16, -(legendWidth + 28), -16);
-    // The marks sit beyond the rim (see the mark boxes below): above and below
-    // the pie they need ry * 1.35 plus the rim's thickness and half a mark.
-    const double markHeight = QFontMetricsF(chartFont(painter, 11)).height() + 4;
-    const double byHeight = (pieRoom.height() / 2 - markHeight / 2) / (0.55 * 1.35 + 0.12 / 2 + 0.12 / 2);
-    const double rx = std::max(10.0, std::min(pieRoom.width() / 2 * 0.78, byHeight));
-    const double ry = rx * 0.55;
-    const double thickness = rx * 0.12;
-    const QPointF centre(pieRoom.center().x(), pieRoom.center().y() - thickness / 2);
-    const QRectF ellipse(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
-    auto onEdge = [&](double degrees, double drop) {
-        const double a = degrees * std::numbers::pi / 180.0;
-        return QPointF(centre.x() + rx * std::cos(a), centre.y() - ry * std::sin(a) + drop);
-    };
-
-    if (total <= 0) {
+    if (layout.slices.empty()) {
         painter.setPen(QPen(kChartFrameColor, 1.0));
         painter.setBrush(QColor(0xF0, 0xF1, 0xF3));
-        painter.drawEllipse(ellipse);
+        painter.drawEllipse(layout.ellipse());
         return;
     }
 
-    // Slices run clockwise from twelve o'clock; angles in degrees, counter-clockwise from three o'clock.
-    struct Slice {
-        double start;
-        double span;
-        QColor colour;
-    };
-    std::vector<Slice> slices;
-    double used = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double span = std::abs(points[i].y) / total * 360.0;
-        slices.push_back({90.0 - used - span, span, ResultChart::pieColor(static_cast<int>(i))});
-        used += span;
-    }
-
     // The visible rim: the part of each slice on the lower half of the ellipse.
-    for (const Slice& s : slices) {
+    for (const Slice& s : layout.slices) {
         for (double shift : {-360.0, 0.0, 360.0}) {
             const double from = std::max(s.start + shift, 180.0);
             const double to = std::min(s.start + s.span + shift, 360.0);
             if (to <= from) continue;
             QPolygonF rim;
             const int steps = std::max(2, static_cast<int>((to - from) / 4));
-            for (int k = 0; k <= steps; ++k) rim << onEdge(from + (to - from) * k / steps, 0);
-            for (int k = steps; k >= 0; --k) rim << onEdge(from + (to - from) * k / steps, thickness);
+            for (int k = 0; k <= steps; ++k) rim << layout.onEdge(from + (to - from) * k / steps, 0);
+            for (int k = steps; k >= 0; --k) rim << layout.onEdge(from + (to - from) * k / steps, layout.thickness);
             painter.setPen(QPen(s.colour.darker(170), 0.6));
             painter.setBrush(ribbonSide(s.colour));
             painter.drawPolygon(rim);
         }
     }
-    for (const Slice& s : slices) {
+    for (const Slice& s : layout.slices) {
         painter.setPen(QPen(Qt::white, 0.8));
         painter.setBrush(s.colour);
         if (s.span >= 359.999) {
-            painter.drawEllipse(ellipse);
+            painter.drawEllipse(layout.ellipse());
         } else {
-            painter.drawPie(ellipse, static_cast<int>(std::lround(s.start * 16)), static_cast<int>(std::lround(s.span * 16)));
+            painter.drawPie(layout.ellipse(), static_cast<int>(std::lround(s.start * 16)),
+                            static_cast<int>(std::lround(s.span * 16)));
         }
     }
-    for (std::size_t i = 0; i < slices.size(); ++i) {
-        const double middle = slices[i].start + slices[i].span / 2;
-        const double a = middle * std::numbers::pi / 180.0;
-        const double drop = std::sin(a) < 0 ? thickness : 0;
-        const QPointF anchor = onEdge(middle, drop / 2);
-        const QPointF box(centre.x() + rx * 1.22 * std::cos(a), centre.y() - ry * 1.35 * std::sin(a) + drop);
-        drawMark(painter, anchor, box, points[i].label, room);
-    }
+    for (const Mark& mark : layout.marks) drawMark(painter, mark, points[mark.point].label);
 }
 
 }  // namespace bidsim::project

@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <sstream>
 
 #include "evaluation/numbers.h"
@@ -29,6 +28,7 @@
 #include "storage/safe_file.h"
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
+#include "strategy/default_quotes.h"
 #include "strategy/result_csv.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_types.h"
@@ -39,13 +39,15 @@ namespace {
 
 using strategy::Outcome;
 
-constexpr int kDefaultSteps = 200;
+constexpr long long kDefaultSteps = 200;
 constexpr int kProgressInterval = 100;  // ms
 constexpr int kProgressMaximum = 1000;
 
-QLineEdit* lineField(const char* name, int width, QWidget* parent) {
+// `caption` is the field's name in the messages about what was typed into it.
+QLineEdit* lineField(const char* name, const QString& caption, int width, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
+    field->setAccessibleName(caption);
     if (width > 0) field->setFixedWidth(width);
     return field;
 }
@@ -58,6 +60,17 @@ QLabel* countLabel(const char* name, QWidget* parent) {
 }
 
 std::string toStd(const QString& text) { return text.trimmed().toStdString(); }
+
+std::string captionOf(const QLineEdit* field) { return field->accessibleName().toStdString(); }
+
+// An amount in 元 typed into `field`; a refusal names the field.
+long long fenIn(const QLineEdit* field) {
+    try {
+        return strategy::fenOf(toStd(field->text()));
+    } catch (const strategy::StrategyError& e) {
+        throw strategy::StrategyError(captionOf(field) + "：" + e.what());
+    }
+}
 
 QString percentText(std::uint64_t count, std::uint64_t of) {
     return QString::number(of ? 100.0 * static_cast<double>(count) / static_cast<double>(of) : 0.0, 'f', 1);
@@ -148,9 +161,9 @@ QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
     ownBid_ = new QComboBox(group);
     ownBid_->setObjectName(QStringLiteral("CBoxOwnBid"));
     ownBid_->setMinimumWidth(200);
-    quoteFrom_ = lineField("TxtQuoteFrom", 100, group);
-    quoteTo_ = lineField("TxtQuoteTo", 100, group);
-    quoteStep_ = lineField("TxtQuoteStep", 80, group);
+    quoteFrom_ = lineField("TxtQuoteFrom", QStringLiteral("报价从"), 100, group);
+    quoteTo_ = lineField("TxtQuoteTo", QStringLiteral("报价到"), 100, group);
+    quoteStep_ = lineField("TxtQuoteStep", QStringLiteral("报价步长"), 80, group);
     auto* quotes = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(QStringLiteral("报价从"), group), quoteFrom_,
                                                       new QLabel(QStringLiteral("到"), group), quoteTo_,
@@ -172,21 +185,22 @@ QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
         bool rules;
     };
     const ListRow lists[] = {
-        {"K值候选：", "TxtKList", "LblKCount", &kList_, &kCount_, false},
-        {"最高限价下浮率候选(%)：", "TxtLimitList", "LblLimitCount", &limitList_, &limitCount_, false},
-        {"成本警戒值下浮率候选(%)：", "TxtWarningList", "LblWarningCount", &warningList_, &warningCount_, false},
-        {"成本警戒值计算方法候选：", "TxtCostList", "LblCostCount", &costList_, &costCount_, true},
-        {"评标基准价计算方法候选：", "TxtNormList", "LblNormCount", &normList_, &normCount_, true},
+        {"K值候选", "TxtKList", "LblKCount", &kList_, &kCount_, false},
+        {"最高限价下浮率候选(%)", "TxtLimitList", "LblLimitCount", &limitList_, &limitCount_, false},
+        {"成本警戒值下浮率候选(%)", "TxtWarningList", "LblWarningCount", &warningList_, &warningCount_, false},
+        {"成本警戒值计算方法候选", "TxtCostList", "LblCostCount", &costList_, &costCount_, true},
+        {"评标基准价计算方法候选", "TxtNormList", "LblNormCount", &normList_, &normCount_, true},
     };
     for (int i = 0; i < 5; ++i) {
         const ListRow& l = lists[i];
-        *l.edit = lineField(l.field, 0, group);
+        const QString caption = QString::fromUtf8(l.caption);
+        *l.edit = lineField(l.field, caption, 0, group);
         (*l.edit)->setPlaceholderText(l.rules ? QStringLiteral("0到5，如 0,4 或 0:5:1")
-                                              : QStringLiteral("逗号或空格分隔，如 0.95:1.00:0.01"));
+                                              : QStringLiteral("逗号、顿号或空格分隔，如 0.95、0.97 或 0.95:1.00:0.01"));
         *l.label = countLabel(l.count, group);
         const int row = 1 + i / 2;
         const int col = (i % 2) * 3;
-        grid->addWidget(new QLabel(QString::fromUtf8(l.caption), group), row, col);
+        grid->addWidget(new QLabel(caption + QStringLiteral("："), group), row, col);
         grid->addWidget(*l.edit, row, col + 1);
         grid->addWidget(*l.label, row, col + 2);
         QLineEdit* edit = *l.edit;
@@ -196,7 +210,7 @@ QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
         updateListCount(edit, label, rules);
     }
 
-    spread_ = lineField("TxtSpread", 60, group);
+    spread_ = lineField("TxtSpread", QStringLiteral("对手报价浮动"), 60, group);
     spread_->setPlaceholderText(QStringLiteral("不浮动"));
     draws_ = new QSpinBox(group);
     draws_->setObjectName(QStringLiteral("SpinDraws"));
@@ -237,15 +251,19 @@ QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
 
 void StrategyPage::updateListCount(QLineEdit* field, QLabel* count, bool rules) {
     const std::string text = toStd(field->text());
+    count->setToolTip(QString());
     if (text.empty()) {
         count->setText(QStringLiteral("(本项目的值)"));
         return;
     }
     try {
-        const std::size_t n = rules ? strategy::ruleCandidates(text).size() : strategy::candidateTexts(text).size();
+        const std::string caption = captionOf(field);
+        const std::size_t n =
+            rules ? strategy::ruleCandidates(text, caption).size() : strategy::candidateTexts(text, caption).size();
         count->setText(QStringLiteral("(%1 个)").arg(n));
-    } catch (const strategy::StrategyError&) {
+    } catch (const strategy::StrategyError& e) {
         count->setText(QStringLiteral("(格式有误)"));
+        count->setToolTip(QString::fromUtf8(e.what()));
     }
 }
 
@@ -299,16 +317,18 @@ void StrategyPage::refreshFromProject() {
     const int index = ownBid_->findData(chosen);
     ownBid_->setCurrentIndex(index >= 0 ? index : 0);
 
-    // The last run's range, from the cost warning value to the upper limit price in 200 steps.
-    const auto low = readableFigure(warningValue_);
-    const auto high = readableFigure(upperLimit_);
-    if (quoteFrom_->text().trimmed().isEmpty() && quoteTo_->text().trimmed().isEmpty() && low && high && *low < *high) {
-        const long long from = std::llround(*low * 100);
-        const long long to = std::llround(*high * 100);
-        const long long step = std::max(1LL, (to - from + kDefaultSteps - 1) / kDefaultSteps);
-        quoteFrom_->setText(QString::fromStdString(strategy::yuanText(from)));
-        quoteTo_->setText(QString::fromStdString(strategy::yuanText(to)));
-        quoteStep_->setText(QString::fromStdString(strategy::yuanText(step)));
+    // The last run's range, from the cost warning value to the upper limit price in
+    // about 200 round steps; figures that are not amounts in 元 give no default.
+    if (quoteFrom_->text().trimmed().isEmpty() && quoteTo_->text().trimmed().isEmpty()) {
+        try {
+            const strategy::DefaultQuotes range = strategy::defaultQuotes(
+                strategy::fenOf(warningValue_.toStdString()), strategy::fenOf(upperLimit_.toStdString()), kDefaultSteps);
+            quoteFrom_->setText(QString::fromStdString(strategy::yuanText(range.fromFen)));
+            quoteTo_->setText(QString::fromStdString(strategy::yuanText(range.toFen)));
+            quoteStep_->setText(QString::fromStdString(strategy::yuanText(range.stepFen)));
+        } catch (const strategy::StrategyError&) {
+            // Before a completed run, or with a range a price cannot span, the user types the quotes.
+        }
     }
 }
 
@@ -331,16 +351,21 @@ void StrategyPage::start() {
     try {
         if (ownBid_->currentIndex() < 0) throw strategy::StrategyError("请先在评标页中录入投标单位");
         request.row = ownBid_->currentData().toInt();
-        request.quotesFen = strategy::quoteSteps(strategy::fenOf(toStd(quoteFrom_->text())),
-                                                 strategy::fenOf(toStd(quoteTo_->text())),
-                                                 strategy::fenOf(toStd(quoteStep_->text())));
+        request.quotesFen = strategy::quoteSteps(fenIn(quoteFrom_), fenIn(quoteTo_), fenIn(quoteStep_));
         strategy::CandidateLists& c = request.candidates;
-        if (!toStd(kList_->text()).empty()) c.kFactor = strategy::candidateTexts(toStd(kList_->text()));
-        if (!toStd(limitList_->text()).empty()) c.limitReduction = strategy::candidateTexts(toStd(limitList_->text()));
-        if (!toStd(warningList_->text()).empty())
-            c.warningReduction = strategy::candidateTexts(toStd(warningList_->text()));
-        if (!toStd(costList_->text()).empty()) c.costRule = strategy::ruleCandidates(toStd(costList_->text()));
-        if (!toStd(normList_->text()).empty()) c.normRule = strategy::ruleCandidates(toStd(normList_->text()));
+        const auto texts = [](const QLineEdit* field) {
+            const std::string text = toStd(field->text());
+            return text.empty() ? std::vector<std::string>{} : strategy::candidateTexts(text, captionOf(field));
+        };
+        const auto rules = [](const QLineEdit* field) {
+            const std::string text = toStd(field->text());
+            return text.empty() ? std::vector<int>{} : strategy::ruleCandidates(text, captionOf(field));
+        };
+        c.kFactor = texts(kList_);
+        c.limitReduction = texts(limitList_);
+        c.warningReduction = texts(warningList_);
+        c.costRule = rules(costList_);
+        c.normRule = rules(normList_);
         if (!spread_->text().trimmed().isEmpty()) {
             bool ok = false;
             const double percent = spread_->text().trimmed().toDouble(&ok);
@@ -353,14 +378,22 @@ void StrategyPage::start() {
         return;
     }
     rememberInputs();
-    result_.reset();
-    exportButton_->setEnabled(false);
+    clearResult();
     status_->setText(QStringLiteral("共 %1 种情形 × %2 个报价").arg(plan.scenarioCount).arg(plan.quotes.size()));
     worker_->start(std::move(source.bids), std::move(plan));
     showRunning(true);
 }
 
 void StrategyPage::cancel() { worker_->cancel(); }
+
+void StrategyPage::clearResult() {
+    // The figures of an earlier run never stand beside inputs they were not computed from.
+    result_.reset();
+    exportButton_->setEnabled(false);
+    table_->clearSelection();
+    table_->setRowCount(0);
+    chart_->setCurve(StrategyCurve{});
+}
 
 void StrategyPage::showRunning(bool running) {
     startButton_->setEnabled(!running);
@@ -385,6 +418,7 @@ void StrategyPage::showResult(const strategy::StrategyResult& result) {
     StrategyCurve curve;
     curve.upperLimit = readableFigure(upperLimit_);
     curve.warningValue = readableFigure(warningValue_);
+    table_->clearSelection();
     table_->setRowCount(static_cast<int>(result.quotes.size()));
     for (std::size_t i = 0; i < result.quotes.size(); ++i) {
         const strategy::QuoteSummary& q = result.quotes[i];

@@ -75,6 +75,7 @@ private:
     void showRunning(bool running);
     void showProgress();
     void showResult(const strategy::StrategyResult& result);
+    void clearResult();
     void reportError(const QString& text);
     void askToCorrect(const QString& text);
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "strategy/strategy_types.h"
+#include "strategy/typed_text.h"
 
 namespace bidsim::strategy {
 
@@ -92,9 +93,10 @@ std::vector<long long> steps(long long from, long long to, long long step, std::
     return values;
 }
 
-// Splits on commas, full-width commas and blanks.
+// Splits a list already in plain width on commas, semicolons, the enumeration
+// comma "、" and blanks.
 std::vector<std::string> listItems(std::string_view list) {
-    static constexpr std::string_view kFullWidthComma = "\xEF\xBC\x8C";
+    static constexpr std::string_view kEnumerationComma = "\xE3\x80\x81";
     std::vector<std::string> items;
     std::string current;
     const auto flush = [&] {
@@ -102,10 +104,10 @@ std::vector<std::string> listItems(std::string_view list) {
         current.clear();
     };
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list.substr(i, kFullWidthComma.size()) == kFullWidthComma) {
+        if (list.substr(i, kEnumerationComma.size()) == kEnumerationComma) {
             flush();
-            i += kFullWidthComma.size() - 1;
-        } else if (list[i] == ',' || static_cast<unsigned char>(list[i]) <= 0x20) {
+            i += kEnumerationComma.size() - 1;
+        } else if (list[i] == ',' || list[i] == ';' || static_cast<unsigned char>(list[i]) <= 0x20) {
             flush();
         } else {
             current.push_back(list[i]);
@@ -138,7 +140,7 @@ void appendRange(std::vector<std::string>& out, const std::string& item) {
 }  // namespace
 
 long long fenOf(std::string_view yuanText) {
-    const auto d = exactDecimalOf(yuanText);
+    const auto d = exactDecimalOf(plainWidthText(yuanText));
     if (!d || d->decimals > 2) {
         throw StrategyError("“" + std::string(yuanText) + "”不是以元为单位、最多两位小数的金额");
     }
@@ -151,25 +153,34 @@ std::vector<long long> quoteSteps(long long from, long long to, long long step) 
     return steps(from, to, step, kMaxQuotes, "报价");
 }
 
-std::vector<std::string> candidateTexts(std::string_view list) {
-    std::vector<std::string> out;
-    for (const std::string& item : listItems(list)) {
-        if (item.find(':') != std::string::npos) appendRange(out, item);
-        else out.push_back(item);
-        if (out.size() > kMaxCandidates) {
-            throw StrategyError("候选值最多" + std::to_string(kMaxCandidates) + "个");
+std::vector<std::string> candidateTexts(std::string_view list, std::string_view field) {
+    try {
+        std::vector<std::string> out;
+        for (const std::string& item : listItems(plainWidthText(list))) {
+            if (item.find(':') != std::string::npos) {
+                appendRange(out, item);
+            } else if (exactDecimalOf(item)) {
+                out.push_back(item);
+            } else {
+                throw StrategyError("“" + item + "”不是数值；数值之间用逗号、分号、顿号或空格分隔");
+            }
+            if (out.size() > kMaxCandidates) {
+                throw StrategyError("候选值最多" + std::to_string(kMaxCandidates) + "个");
+            }
         }
+        if (out.empty()) throw StrategyError("候选值列表为空");
+        return out;
+    } catch (const StrategyError& e) {
+        throw StrategyError(std::string(field) + "：" + e.what());
     }
-    if (out.empty()) throw StrategyError("候选值列表为空");
-    return out;
 }
 
-std::vector<int> ruleCandidates(std::string_view list) {
+std::vector<int> ruleCandidates(std::string_view list, std::string_view field) {
     std::vector<int> rules;
-    for (const std::string& text : candidateTexts(list)) {
+    for (const std::string& text : candidateTexts(list, field)) {
         const auto d = exactDecimalOf(text);
         if (!d || d->decimals != 0 || d->units < 0 || d->units > 5) {
-            throw StrategyError("计算方法的编号只能是0到5，不能是“" + text + "”");
+            throw StrategyError(std::string(field) + "：计算方法的编号只能是0到5，不能是“" + text + "”");
         }
         rules.push_back(static_cast<int>(d->units));
     }

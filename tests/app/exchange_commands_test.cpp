@@ -199,7 +199,9 @@ private slots:
         results.basePrice = "110";
         results.upperLimit = "130";
         window->project().setResults(results);
-        window->project().setChart(evaluation::chartPointsOf(window->sheet()));
+        window->project().setChart(
+            std::make_shared<const std::vector<evaluation::ChartPoint>>(evaluation::chartPointsOf(window->sheet())));
+        const evaluation::Project::Chart chartBefore = window->project().chart();
         ModalAnswers answers;
         answers.chooseFile(fixture("unit_ten_thousand.xlsx")).then(acceptImport(true)).click(QMessageBox::Ok);
         trigger(*main_, "MenImport");
@@ -214,7 +216,7 @@ private slots:
         window->undoStack()->undo();
         QCOMPARE(bids(*window), (QStringList{"旧甲 100", "旧乙 120"}));
         QCOMPARE(window->project().results().basePrice, std::string("110"));
-        QVERIFY(window->project().chart());
+        QVERIFY(window->project().chart() == chartBefore);  // the very chart, not one drawn again
         window->undoStack()->redo();
         QCOMPARE(window->project().results().basePrice, std::string());
     }
@@ -384,7 +386,8 @@ private slots:
             sheet.setText(evaluation::kValidityColumn, row, "1");
             sheet.setText(evaluation::kScoreColumn, row, row == 1 ? "95.5" : "90");
         }
-        window->project().setChart(evaluation::chartPointsOf(sheet));
+        window->project().setChart(
+            std::make_shared<const std::vector<evaluation::ChartPoint>>(evaluation::chartPointsOf(sheet)));
         auto chooseSize = [](int width, int height) {
             return [=](QWidget* modal, ModalAnswers& answers) {
                 auto* dialog = qobject_cast<project::ChartImageDialog*>(modal);

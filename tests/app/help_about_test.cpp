@@ -44,12 +44,18 @@ private slots:
         QVERIFY(!help->evaluationMemo()->isReadOnly());
 
         const QStringList helpLines = help->helpMemo()->toPlainText().split(u'\n');
-        QCOMPARE(helpLines.size(), 23);
+        QCOMPARE(helpLines.size(), 41);
         QCOMPARE(helpLines[0], QStringLiteral("                         汀朔模似评标系统帮助"));
         QCOMPARE(helpLines[5], QStringLiteral(" "));
         QCOMPARE(helpLines[12], QStringLiteral("      A：新建工程，直接点击菜单或工具栏的\"新建\"即可"));
         QCOMPARE(helpLines[15], QStringLiteral("      "));
         QCOMPARE(helpLines[22], QStringLiteral("         的\"打印预览\"或\"打印\"，此时就可以输入工程模似评标的各项参数。"));
+        // The import and the price pattern page follow the fixed lines.
+        QCOMPARE(helpLines[23], QString());
+        QVERIFY(helpLines[24].startsWith(QStringLiteral("      F：点击\"文件\"菜单的\"导入投标报价\"")));
+        QCOMPARE(helpLines[32], QString());
+        QVERIFY(helpLines[33].startsWith(QStringLiteral("      G：点击工具栏的\"报价分析\"")));
+        QVERIFY(helpLines[40].contains(QStringLiteral("bidsim-cli check")));
         const QStringList methodLines = help->evaluationMemo()->toPlainText().split(u'\n');
         QCOMPARE(methodLines.size(), 31);
         QCOMPARE(methodLines[2], QStringLiteral("商务标：采用综合评估法"));

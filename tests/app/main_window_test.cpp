@@ -42,7 +42,8 @@ namespace {
 
 const QStringList kProjectCommands{"MenClose",      "MenSave",     "MenAsSave",  "MenPreview",    "MenPrint",
                                    "MenHorizontal", "MenVertical", "MenCascade", "MenMinimizeAll", "BarSave",
-                                   "BarPreview",    "BarPrint",    "BarSum",     "BarChart",       "BarStrategy"};
+                                   "BarPreview",    "BarPrint",    "BarSum",     "BarChart",       "BarStrategy",
+                                   "BarPriceCheck"};
 
 QAction* action(const MainWindow& window, const QString& name) { return testing::commandItem(window, name); }
 
@@ -128,8 +129,8 @@ private slots:
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
         QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
         QCOMPARE(captions(window.findChild<QToolBar*>()->actions()),
-                 (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "报价策略分析", "-",
-                              "退出"}));
+                 (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "报价策略分析",
+                              "报价分析", "-", "退出"}));
         QCOMPARE(captions(window.sheetPopupMenu()->actions()),
                  (QStringList{"分析(&A)", "-", "设为废标(&F)", "取消废标(&C)", "-", "增加投标单位(&N)", "删除投标单位(&D)", "-",
                               "升序", "降序", "-", "复制(&C)", "粘贴(&P)"}));
@@ -220,6 +221,9 @@ private slots:
         QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
         trigger(window, "BarStrategy");
         QCOMPARE(first->currentPage(), int(ProjectWindow::StrategyPageIndex));
+        QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
+        trigger(window, "BarPriceCheck");
+        QCOMPARE(first->currentPage(), int(ProjectWindow::PriceCheckPageIndex));
         QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
 
         // A right click over the sheet opens the main window's popup there.

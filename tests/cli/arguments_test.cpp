@@ -16,6 +16,23 @@ TEST(Arguments, EvaluateTakesEveryOptionInEitherForm) {
     EXPECT_EQ(r.format, OutputFormat::Csv);
 }
 
+TEST(Arguments, EvaluateReadsTheKFactorAsTheProgramDoes) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"0.95", "0.95"}, Case{"１", "1"}, Case{"０．９５", "0.95"}, Case{"", ""},
+                          Case{" 1.02 ", " 1.02 "}, Case{"95.", "95."}}) {
+        EXPECT_EQ(parseArguments({"evaluate", "in.qtd", "--k", c.typed}).kFactor, c.kept) << c.typed;
+    }
+    try {
+        parseArguments({"evaluate", "in.qtd", "--k", "abc"});
+        ADD_FAILURE() << "abc was taken";
+    } catch (const UsageError& e) {
+        EXPECT_NE(std::string(e.what()).find("'abc'"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Arguments, DefaultsAreJsonKOneAndHighestScore) {
     const Request r = parseArguments({"evaluate", "in.qtd"});
     EXPECT_EQ(r.kFactor, "1");
@@ -82,6 +99,9 @@ TEST(Arguments, BadCommandLinesAreUsageErrors) {
         {"show", "a.qtd", "--k", "2"},
         {"evaluate", "a.qtd", "--award", "best"},
         {"evaluate", "a.qtd", "--k", "1", "--k", "2"},
+        {"evaluate", "a.qtd", "--k", "abc"},
+        {"evaluate", "a.qtd", "--k", "0.95,1"},
+        {"evaluate", "a.qtd", "--k", "0。95"},
         {"evaluate", "a.qtd", "--save="},
         {"evaluate", "a.qtd", "--verbose"},
         {"build", "p.json"},

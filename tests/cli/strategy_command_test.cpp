@@ -132,6 +132,39 @@ TEST_F(StrategyCommand, CsvHasOneLinePerQuoteWithTheJsonFigures) {
     EXPECT_EQ(csv.out, expected);
 }
 
+TEST_F(StrategyCommand, CandidateListsTakeTheSeparatorsUsersTypeAndRefuseTheRestNamingTheOption) {
+    const std::string file = build(example());
+    const std::vector<std::string> range{"--row", "1", "--from", "88", "--to", "91", "--step", "1"};
+    const auto run = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), range.begin(), range.end());
+        return strategy(file, options);
+    };
+    // Each spelling of the same three K values gives the same result.
+    const CliResult plain = run({"--k", "0.95,0.97,1"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.json()["scenarios"], 3);
+    for (const char* typed : {"0.95;0.97;1", "0.95、0.97、1", "0.95；0.97；1", "０．９５，０．９７，１", "0.95 0.97\t1"}) {
+        const CliResult same = run({"--k", typed});
+        EXPECT_EQ(same.status, 0) << typed << same.err;
+        EXPECT_EQ(same.out, plain.out) << typed;
+    }
+    EXPECT_EQ(run({"--limit-reduction", "５"}).out, run({"--limit-reduction", "5"}).out);
+
+    struct Refused {
+        const char* option;
+        const char* value;
+        const char* named;
+    };
+    for (const Refused& r : {Refused{"--k", "abc", "abc"}, Refused{"--k", "0.95,x1", "x1"},
+                             Refused{"--limit-reduction", "abc", "abc"}, Refused{"--warning-reduction", "3%", "3%"},
+                             Refused{"--norm-rule", "0,a", "a"}}) {
+        const CliResult result = run({r.option, r.value});
+        EXPECT_EQ(result.status, 2) << r.option << " " << r.value;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(std::string(r.option) + "：“" + r.named + "”"), std::string::npos) << result.err;
+    }
+}
+
 TEST_F(StrategyCommand, RowsItCannotAnalyseAreRefused) {
     json doc = example();
     doc["rows"][1]["cells"] = {"乙公司", "90", "", "设为废标", "", "No"};

@@ -78,4 +78,26 @@ TEST(NumberFormat, StoredDecimalsShowAsTheirValues) {
 }
 
 }  // namespace
+struct PartsCase {
+    const char* format;
+    bool date;
+    bool time;
+};
+
+TEST(NumberFormat, TellsTheDateAndTimePartsAFormatShows) {
+    const PartsCase cases[] = {
+        {"General", false, false},       {"#,##0.00", false, false},      {"0.00E+00", false, false},
+        {"\"天\"0", false, false},         {"[Red]0.00", false, false},     {"yyyy/m/d", true, false},
+        {"d-mmm-yy", true, false},       {"mmm", true, false},            {"yyyy\"年\"m\"月\"d\"日\"", true, false},
+        {"h:mm AM/PM", false, true},     {"mm:ss", false, true},          {"[h]:mm:ss", false, true},
+        {"yyyy/m/d h:mm", true, true},   {"yyyy-mm-dd hh:mm:ss", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const DateTimeParts parts = dateTimePartsOf(c.format);
+        EXPECT_EQ(parts.date, c.date);
+        EXPECT_EQ(parts.time, c.time);
+    }
+}
+
 }  // namespace bidsim::exchange

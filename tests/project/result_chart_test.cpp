@@ -14,6 +14,7 @@
 #include "../gui_support/gui_test_support.h"
 #include "evaluation/sheet.h"
 #include "project/result_chart.h"
+#include "project/result_chart_drawing.h"
 #include "project/result_chart_page.h"
 
 using namespace bidsim;
@@ -166,6 +167,59 @@ private slots:
         QTest::mouseClick(page.barButton(), Qt::LeftButton);
         QVERIFY(page.chart().kind() == ChartKind::Bar);
         QCOMPARE(page.chart().points().size(), before);
+    }
+
+    void noTwoLabelsOverlapOnASmallChartOrAtDoubleScale() {
+        // 26 bids with prices of a real tender's length, scores around 90.
+        std::vector<evaluation::ChartPoint> points;
+        for (int row = 1; row <= 26; ++row)
+            points.push_back({row, 84.0 + row * 7 % 13, std::to_string(8928849 + row * 12345) + ".5"});
+        project::ResultChart chart;
+        chart.showPoints(points);
+        struct Case {
+            QSize size;
+            int dpi;  // 192: the screen at 200 %
+        };
+        for (const Case& c : {Case{{800, 600}, 96}, Case{{800, 600}, 192}, Case{{1600, 1200}, 192},
+                              Case{{400, 300}, 96}, Case{{1200, 800}, 96}}) {
+            for (ChartKind kind : {ChartKind::Bar, ChartKind::Pie, ChartKind::Line}) {
+                chart.setKind(kind);
+                QImage image(c.size, QImage::Format_RGB32);
+                image.setDotsPerMeterX(qRound(c.dpi / 0.0254));
+                image.setDotsPerMeterY(qRound(c.dpi / 0.0254));
+                QPainter painter(&image);
+                const project::ChartLabelBoxes boxes = chart.labelBoxes(painter, QRectF(QPointF(0, 0), QSizeF(c.size)));
+                const QString where = QStringLiteral("%1x%2 at %3 dpi, kind %4")
+                                          .arg(c.size.width()).arg(c.size.height()).arg(c.dpi).arg(int(kind));
+                std::vector<QRectF> all = boxes.marks;
+                all.insert(all.end(), boxes.others.begin(), boxes.others.end());
+                const QRectF layoutArea(0, 0, c.size.width() * 96.0 / c.dpi, c.size.height() * 96.0 / c.dpi);
+                for (std::size_t i = 0; i < all.size(); ++i) {
+                    QVERIFY2(layoutArea.contains(all[i]), qPrintable(where));
+                    for (std::size_t j = i + 1; j < all.size(); ++j)
+                        QVERIFY2(!all[i].intersects(all[j]), qPrintable(where + QStringLiteral(": boxes %1 and %2").arg(i).arg(j)));
+                }
+                if (kind == ChartKind::Line) {
+                    QVERIFY(boxes.marks.empty());
+                    continue;
+                }
+                // Marks are thinned, never all dropped.
+                QVERIFY2(boxes.marks.size() >= (kind == ChartKind::Bar ? 6u : 3u), qPrintable(where));
+            }
+        }
+
+        // On an 800 × 600 image every bar keeps its price, turned upright.
+        chart.setKind(ChartKind::Bar);
+        QImage image(800, 600, QImage::Format_RGB32);
+        QPainter painter(&image);
+        const project::ChartLabelBoxes boxes = chart.labelBoxes(painter, QRectF(0, 0, 800, 600));
+        QCOMPARE(boxes.marks.size(), points.size());
+        QVERIFY(boxes.marks.front().height() > boxes.marks.front().width());
+        // A few wide bars keep their marks reading across.
+        chart.showPoints({points[0], points[1], points[2]});
+        const project::ChartLabelBoxes few = chart.labelBoxes(painter, QRectF(0, 0, 800, 600));
+        QCOMPARE(few.marks.size(), std::size_t(3));
+        QVERIFY(few.marks.front().width() > few.marks.front().height());
     }
 
     void printWithoutPrinterSavesThePdfChosen() {

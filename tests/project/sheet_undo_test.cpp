@@ -21,6 +21,8 @@
 #include "project/evaluation_page.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
+#include "project/result_chart.h"
+#include "project/result_chart_page.h"
 #include "project/project_window.h"
 #include "storage/grid_stream.h"
 
@@ -50,16 +52,9 @@ struct WindowState {
     std::vector<std::vector<CellState>> cells;
     std::vector<std::string> results;
     QStringList shownResults;
-    evaluation::Project::Chart chart;
+    std::optional<std::vector<evaluation::ChartPoint>> chart;
     bool operator==(const WindowState&) const = default;
 };
-
-// Undoing a run draws the chart again from the sheet as it was before the run,
-// not the chart of an earlier run: only whether there is one is compared.
-WindowState withChartShownOrNot(WindowState s) {
-    if (s.chart) s.chart->clear();
-    return s;
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -112,7 +107,7 @@ struct Fixture {
         s.results = {r.upperLimit, r.warningValue, r.basePrice, r.awardFigure, r.awardCaption, r.validCount};
         for (const char* field : {"TxtHightCost", "TxtMidCost", "TxtStandCost", "Txtmark"})
             s.shownResults << child<QLineEdit>(field)->text();
-        s.chart = window->project().chart();
+        if (const auto& chart = window->project().chart()) s.chart = *chart;
         return s;
     }
     void enterParameters() {
@@ -154,7 +149,7 @@ private slots:
         step("修改备注", [&] { QVERIFY(f.type(kRemarkColumn, 2, QStringLiteral("联合体"))); });
         step("分析", [&] { f.click("BtnSum"); });
         QCOMPARE(f.text(kValidityColumn, 3), QStringLiteral("Yes"));
-        QVERIFY(f.window->project().chart().has_value());
+        QVERIFY(f.window->project().chart());
         step("设为废标", [&] {
             f.sheet().setSelection(grid::CellRange{1, 2, 3, 3});
             f.click("BtnDepose");
@@ -183,8 +178,7 @@ private slots:
         // Back to the beginning, one step at a time, and forth again.
         for (int i = int(states.size()) - 2; i >= 0; --i) {
             f.stack().undo();
-            QVERIFY2(withChartShownOrNot(f.state()) == withChartShownOrNot(states[size_t(i)]),
-                     qPrintable(QStringLiteral("undo of %1").arg(names[i])));
+            QVERIFY2(f.state() == states[size_t(i)], qPrintable(QStringLiteral("undo of %1").arg(names[i])));
         }
         QVERIFY(!f.stack().canUndo());
         for (size_t i = 1; i < states.size(); ++i) {
@@ -192,6 +186,71 @@ private slots:
             QVERIFY2(f.state() == states[i], qPrintable(QStringLiteral("redo of %1").arg(names[int(i) - 1])));
         }
         QVERIFY(f.host.errors.isEmpty());
+    }
+
+    void undoAndRedoOfARunShowExactlyThatRunsChart() {
+        Fixture f;
+        f.enterParameters();
+        f.click("BtnCheckall");
+        f.click("BtnDistill");
+        f.sheet().setCurrentCell(kPriceColumn, 1);
+        f.pasteText("96\r\n90\r\n88\r\n85\r\n93\r\n92\r\n");
+        const auto shown = [&] {
+            QStringList labels;
+            for (const project::ChartPoint& p : f.window->chartPage()->chart().points())
+                labels << QStringLiteral("%1:%2:%3").arg(p.x).arg(p.y).arg(p.label);
+            return labels;
+        };
+        const QStringList none = shown();
+        QVERIFY(!f.window->project().chart());
+
+        const auto analyse = [&] {
+            ModalAnswers answers;
+            f.click("BtnSum");
+            QVERIFY2(answers.seen.empty(), answers.seen.empty() ? "" : qPrintable(answers.seen[0].text));
+        };
+        analyse();
+        const evaluation::Project::Chart first = f.window->project().chart();
+        QVERIFY(first && !first->empty());
+        const QStringList firstShown = shown();
+        const auto labelOfRow = [](const evaluation::Project::Chart& chart, int row) {
+            for (const evaluation::ChartPoint& p : *chart)
+                if (p.x == row) return p.label;
+            return std::string();
+        };
+        QCOMPARE(labelOfRow(first, 2), std::string("90"));
+
+        QVERIFY(f.type(kPriceColumn, 2, QStringLiteral("89.5")));
+        QVERIFY(f.type(kPriceColumn, 4, QStringLiteral("86.5")));
+        analyse();
+        const evaluation::Project::Chart second = f.window->project().chart();
+        QVERIFY(second && *second != *first);
+        const QStringList secondShown = shown();
+        QCOMPARE(labelOfRow(second, 2), std::string("89.5"));
+
+        // Undoing the second run: the first run's chart itself, not one drawn from the
+        // sheet, whose prices are the edited ones.
+        f.stack().undo();
+        QCOMPARE(f.text(kPriceColumn, 2), QStringLiteral("89.5"));
+        QCOMPARE(f.window->project().chart().get(), first.get());
+        QCOMPARE(shown(), firstShown);
+        f.stack().redo();
+        QCOMPARE(f.window->project().chart().get(), second.get());
+        QCOMPARE(shown(), secondShown);
+
+        // Undoing both price edits keeps the first run's chart; undoing that run removes it.
+        f.stack().undo();
+        f.stack().undo();
+        f.stack().undo();
+        QCOMPARE(f.window->project().chart().get(), first.get());
+        QCOMPARE(f.stack().undoText(), QStringLiteral("分析"));
+        f.stack().undo();
+        QVERIFY(!f.window->project().chart());
+        QCOMPARE(shown(), none);
+        QCOMPARE(f.window->chartPage()->chart().title(), QStringLiteral("TChart"));
+        f.stack().redo();
+        QCOMPARE(f.window->project().chart().get(), first.get());
+        QCOMPARE(shown(), firstShown);
     }
 
     void commandsThatChangeNothingLeaveNoStep() {

@@ -120,7 +120,7 @@ private slots:
     void isTheFourthPageAndTakesItsDefaultsFromTheLastRun() {
         Fixture f;
         auto* tabs = f.window->findChild<QTabWidget*>(QStringLiteral("Pagectl"));
-        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->tabText(ProjectWindow::StrategyPageIndex), QStringLiteral("报价策略分析"));
         QCOMPARE(tabs->tabText(ProjectWindow::ChartPage), QStringLiteral("评标曲线分析"));
 
@@ -130,14 +130,20 @@ private slots:
         auto* ownBid = child<QComboBox>(f.page(), "CBoxOwnBid");
         QCOMPARE(ownBid->count(), 8);
         QCOMPARE(ownBid->currentText(), QStringLiteral("3. 单位3"));  // the sheet's current row
-        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteFrom")->text().toStdString(), results.warningValue);
-        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteTo")->text().toStdString(), results.upperLimit);
-        // 200 steps from the one to the other, in whole fen, rounded up so no more than 201 quotes come.
-        const long long from = strategy::fenOf(results.warningValue);
-        const long long to = strategy::fenOf(results.upperLimit);
+        // From the cost warning value to the upper limit price in at most 200 steps of a
+        // round figure, the quotes on multiples of it.
+        const long long warning = strategy::fenOf(results.warningValue);
+        const long long limit = strategy::fenOf(results.upperLimit);
+        const long long from = strategy::fenOf(child<QLineEdit>(f.page(), "TxtQuoteFrom")->text().toStdString());
         const long long step = strategy::fenOf(child<QLineEdit>(f.page(), "TxtQuoteStep")->text().toStdString());
-        QVERIFY(step * 200 >= to - from);
-        QVERIFY(step * 199 < to - from);
+        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteTo")->text().toStdString(), results.upperLimit);
+        QVERIFY(step * 200 >= limit - warning);
+        QVERIFY(step * 80 < limit - warning);  // the next round figure down would need more than 200
+        long long figure = step;
+        while (figure % 10 == 0) figure /= 10;
+        QVERIFY2(figure == 1 || figure == 2 || figure == 5, qPrintable(QString::number(step)));
+        QCOMPARE(from % step, 0LL);
+        QVERIFY(from >= warning && from - warning < step);
         QCOMPARE(child<QSpinBox>(f.page(), "SpinDraws")->value(), 10000);
     }
 
@@ -155,6 +161,92 @@ private slots:
         QCOMPARE(child<QLabel>(f.page(), "LblNormCount")->text(), QStringLiteral("(6 个)"));
         f.type("TxtCostList", "6");
         QCOMPARE(child<QLabel>(f.page(), "LblCostCount")->text(), QStringLiteral("(格式有误)"));
+    }
+
+    void listsThatAreNotNumbersAreRefusedNamingTheFieldAndTheText() {
+        struct Case {
+            const char* field;
+            QString typed;
+            QString named;  // what the message must quote
+        };
+        const Case cases[] = {
+            {"TxtKList", QStringLiteral("abc"), QStringLiteral("K值候选：“abc”")},
+            {"TxtKList", QStringLiteral("0.95,x"), QStringLiteral("K值候选：“x”")},
+            {"TxtLimitList", QStringLiteral("abc"), QStringLiteral("最高限价下浮率候选(%)：“abc”")},
+            {"TxtWarningList", QStringLiteral("3%"), QStringLiteral("成本警戒值下浮率候选(%)：“3%”")},
+            {"TxtNormList", QStringLiteral("0,7"), QStringLiteral("评标基准价计算方法候选：")},
+            {"TxtQuoteStep", QStringLiteral("1O00"), QStringLiteral("报价步长：“1O00”")},
+        };
+        for (const Case& c : cases) {
+            Fixture f;
+            f.showPage();
+            f.typeQuotes("930000", "960000", "5000");
+            child<QLineEdit>(f.page(), c.field)->setText(c.typed);
+            ModalAnswers answers;
+            answers.click(QMessageBox::Ok);
+            child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+            QCOMPARE(answers.seen.size(), std::size_t(1));
+            QVERIFY2(answers.seen[0].text.contains(c.named), qPrintable(answers.seen[0].text));
+            QVERIFY(!f.page().running());
+            QVERIFY(!f.page().result().has_value());
+        }
+    }
+
+    void listsInFullWidthFormsAndWithChineseSeparatorsAreRead() {
+        Fixture f;
+        f.showPage();
+        const auto count = [&] { return child<QLabel>(f.page(), "LblKCount")->text(); };
+        for (const QString& typed : {QStringLiteral("０．９５"), QStringLiteral("0.95、1；0.97"), QStringLiteral("0.95;1")}) {
+            child<QLineEdit>(f.page(), "TxtKList")->setText(typed);
+            QVERIFY2(count() != QStringLiteral("(格式有误)"), qPrintable(typed));
+        }
+        child<QLineEdit>(f.page(), "TxtKList")->setText(QStringLiteral("abc"));
+        QCOMPARE(count(), QStringLiteral("(格式有误)"));
+        QVERIFY(child<QLabel>(f.page(), "LblKCount")->toolTip().contains(QStringLiteral("“abc”")));
+
+        child<QLineEdit>(f.page(), "TxtKList")->setText(QStringLiteral("０．９５，１"));
+        f.typeQuotes("930000", "960000", "10000");
+        QVERIFY(f.runAndWait());
+        QVERIFY(f.host.errors.isEmpty());
+        QCOMPARE(f.page().result()->scenarios, 2u);
+    }
+
+    void aNewRunClearsTheLastRunsFiguresAndACancelledOneLeavesNone() {
+        Fixture f;
+        f.showPage();
+        f.typeQuotes("930000", "960000", "5000");
+        QVERIFY(f.runAndWait());
+        auto* table = child<QTableWidget>(f.page(), "StrategyTable");
+        QVERIFY(f.page().result()->best.has_value());
+        QCOMPARE(table->rowCount(), 7);
+        QVERIFY(!table->selectionModel()->selectedRows().isEmpty());
+
+        // A run that is cancelled shows nothing of the last one under its inputs.
+        f.typeEndlessRun();
+        QSignalSpy ended(&f.page(), &StrategyPage::runEnded);
+        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(f.page().chart()->curve().quotes.empty());
+        child<QPushButton>(f.page(), "BtnStrategyCancel")->click();
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(table->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(f.page().chart()->curve().quotes.empty());
+        QVERIFY(!f.page().chart()->curve().bestQuote.has_value());
+        QVERIFY(!child<QPushButton>(f.page(), "BtnStrategyExport")->isEnabled());
+
+        // Quotes all above the upper limit price: none is ever first, and no row is marked best.
+        f.type("TxtSpread", "");
+        f.typeQuotes("930000", "960000", "5000");
+        QVERIFY(f.runAndWait());
+        QVERIFY(!table->selectionModel()->selectedRows().isEmpty());
+        f.typeQuotes("2000000", "2010000", "5000");
+        QVERIFY(f.runAndWait());
+        QVERIFY(!f.page().result()->best.has_value());
+        QCOMPARE(table->rowCount(), 3);
+        QVERIFY(table->selectionModel()->selectedRows().isEmpty());
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("2000000"));
+        QVERIFY(!f.page().chart()->curve().bestQuote.has_value());
     }
 
     void aRunFillsChartAndTableWithTheStrategysFiguresAndLeavesTheProjectAlone() {
@@ -180,7 +272,7 @@ private slots:
         strategy::StrategyRequest request;
         request.row = 3;
         request.quotesFen = strategy::quoteSteps(90'000'000, 98'000'000, 200'000);
-        request.candidates.kFactor = strategy::candidateTexts("0.95:1.00:0.01");
+        request.candidates.kFactor = strategy::candidateTexts("0.95:1.00:0.01", "K");
         request.candidates.normRule = {0, 4, 5};
         request.spread = strategy::Spread{3, 500, 0};
         const auto direct = strategy::runStrategy(source.bids, strategy::planStrategy(source.bids, request), 1);

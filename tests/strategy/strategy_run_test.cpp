@@ -33,8 +33,8 @@ TEST(StrategyRun, TheNumberOfThreadsDoesNotChangeAnyFigure) {
     const auto project = sampleProject(12);
     const ProjectBids bids = project.bids();
     StrategyRequest request = requestFor(3, 85'000'000, 97'000'000, 300'000);
-    request.candidates.kFactor = candidateTexts("0.95:1.02:0.01");
-    request.candidates.normRule = ruleCandidates("0,4,5");
+    request.candidates.kFactor = candidateTexts("0.95:1.02:0.01", "K");
+    request.candidates.normRule = ruleCandidates("0,4,5", "norm");
     request.spread = Spread{8, 3000, 42};  // several pieces of work
     const StrategyPlan plan = planStrategy(bids, request);
     const auto one = runStrategy(bids, plan, 1);
@@ -169,14 +169,14 @@ TEST(StrategyPlan, RefusesWhatCannotBeComputed) {
     refused([](StrategyRequest& r) { r.spread = Spread{5, 0, 0}; });
     refused([](StrategyRequest& r) {
         // 101^3 combinations: more than a million.
-        r.candidates.kFactor = candidateTexts("0:1:0.01");
-        r.candidates.limitReduction = candidateTexts("0:1:0.01");
-        r.candidates.warningReduction = candidateTexts("0:1:0.01");
+        r.candidates.kFactor = candidateTexts("0:1:0.01", "list");
+        r.candidates.limitReduction = candidateTexts("0:1:0.01", "limit");
+        r.candidates.warningReduction = candidateTexts("0:1:0.01", "warning");
     });
     // The same lists with a spread are drawn from, not multiplied out.
     StrategyRequest drawn = requestFor(1, 100, 200, 100);
     drawn.candidates.kFactor = drawn.candidates.limitReduction = drawn.candidates.warningReduction =
-        candidateTexts("0:1:0.01");
+        candidateTexts("0:1:0.01", "list");
     drawn.spread = Spread{0, 50, 3};
     EXPECT_EQ(planStrategy(bids, drawn).scenarioCount, 50u);
 }
@@ -222,7 +222,7 @@ TEST(Scenarios, DrawsDependOnSeedAndIndexAloneAndStayWithinTheSpread) {
     project.sheet.setText(evaluation::kPriceColumn, 7, " ");
     const ProjectBids bids = project.bids();
     StrategyRequest request = requestFor(2, 100, 100, 1);
-    request.candidates.kFactor = candidateTexts("0.9:1.1:0.01");
+    request.candidates.kFactor = candidateTexts("0.9:1.1:0.01", "K");
     request.spread = Spread{10, 500, 99};
     const StrategyPlan plan = planStrategy(bids, request);
 

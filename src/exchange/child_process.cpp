@@ -1,0 +1,106 @@
+#include "exchange/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "exchange/exchange_error.h"
+
+namespace bidsim::exchange {
+
+namespace {
+
+// The address space the process holds now (the first field of statm, in pages).
+std::size_t addressSpaceBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+void limitChild(const ChildLimits& limits) {
+    const rlimit cpu{limits.cpuSeconds, limits.cpuSeconds + 1};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    if constexpr (kChildMemoryCapped) {
+        const rlim_t space = addressSpaceBytes() + limits.extraMemoryBytes;
+        const rlimit memory{space, space};
+        ::setrlimit(RLIMIT_AS, &memory);
+    }
+}
+
+[[noreturn]] void answerAndExit(int fd, const std::string& answer) {
+    for (std::size_t done = 0; done < answer.size();) {
+        const ssize_t n = ::write(fd, answer.data() + done, answer.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ::_exit(1);
+        done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+}
+
+}  // namespace
+
+std::string answerOfChild(const std::function<std::string()>& work, const ChildLimits& limits,
+                          const std::string& source, const std::string& failure) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw ExchangeError(source, failure);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        throw ExchangeError(source, failure);
+    }
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        limitChild(limits);
+        std::string answer;
+        try {
+            answer = "T" + work();
+        } catch (const ExchangeError& e) {
+            answer = "E" + e.reason();
+        } catch (...) {
+            answer = "E" + failure;
+        }
+        answerAndExit(pipeEnds[1], answer);
+    }
+
+    ::close(pipeEnds[1]);
+    std::string answer;
+    bool failed = false;
+    const auto deadline = std::chrono::steady_clock::now() + limits.wallTime;
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{pipeEnds[0], POLLIN, 0};
+        const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) {
+            failed = true;  // no answer in time: the child is stopped below
+            break;
+        }
+        const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (answer.size() + static_cast<std::size_t>(n) > limits.maxAnswerBytes) {
+            failed = true;
+            break;
+        }
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeEnds[0]);
+    if (failed) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) throw ExchangeError(source, failure);
+    if (answer[0] == 'E') throw ExchangeError(source, answer.substr(1));
+    return answer.substr(1);
+}
+
+}  // namespace bidsim::exchange

@@ -1,0 +1,55 @@
+#include "exchange/child_process.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "exchange/exchange_error.h"
+
+namespace bidsim::exchange {
+namespace {
+
+constexpr const char* kFailure = "读取失败。";
+
+std::string reasonOf(const std::function<std::string()>& work, const ChildLimits& limits = {}) {
+    try {
+        return "answered " + answerOfChild(work, limits, "a.xls", kFailure);
+    } catch (const ExchangeError& e) {
+        EXPECT_EQ(e.file(), "a.xls");
+        return e.reason();
+    }
+}
+
+TEST(ChildProcess, ReturnsTheAnswerOrTheErrorOfTheChild) {
+    EXPECT_EQ(reasonOf([] { return std::string("table\0bytes", 11); }), std::string("answered table\0bytes", 20));
+    EXPECT_EQ(reasonOf([] { return std::string(); }), "answered ");
+    EXPECT_EQ(reasonOf([]() -> std::string { throw ExchangeError("a.xls", "已损坏。"); }), "已损坏。");
+}
+
+TEST(ChildProcess, TurnsAChildThatFailsOrGoesTooFarIntoTheFailure) {
+    ChildLimits small;
+    small.maxAnswerBytes = 1000;
+    small.wallTime = std::chrono::seconds(2);
+    EXPECT_EQ(reasonOf([]() -> std::string { std::abort(); }), kFailure);
+    EXPECT_EQ(reasonOf([]() -> std::string { throw std::runtime_error("x"); }), kFailure);
+    EXPECT_EQ(reasonOf([] { return std::string(5000, 'x'); }, small), kFailure);
+    // A child that never answers is stopped when its time is up.
+    EXPECT_EQ(reasonOf([]() -> std::string { for (;;) ::pause(); }, small), kFailure);
+}
+
+TEST(ChildProcess, StopsAChildThatAllocatesBeyondItsMemory) {
+    if (!kChildMemoryCapped) GTEST_SKIP() << "sanitizer builds leave the child's memory uncapped";
+    ChildLimits limits;
+    limits.extraMemoryBytes = std::size_t{64} << 20;
+    EXPECT_EQ(reasonOf([] {
+                  std::vector<std::string> blocks;
+                  for (int i = 0; i < 64; ++i) blocks.emplace_back(std::size_t{16} << 20, 'x');
+                  return std::to_string(blocks.size());
+              }, limits),
+              kFailure);
+}
+
+}  // namespace
+}  // namespace bidsim::exchange
