@@ -11,13 +11,13 @@ namespace bidsim::cli {
 
 namespace {
 
-std::vector<std::string> methodList(const std::string& text) {
+std::vector<std::string> commaList(const std::string& option, const std::string& text) {
     std::vector<std::string> items;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
         const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (item.empty()) throw UsageError("--method takes ids or files separated by commas, not '" + text + "'");
+        if (item.empty()) throw UsageError(option + " takes items separated by commas, not '" + text + "'");
         items.push_back(item);
         if (comma == std::string::npos) return items;
         start = comma + 1;
@@ -38,7 +38,7 @@ std::vector<strategy::MethodCandidates> strategyMethodsOf(const Request& request
         return {};
     }
     std::vector<ChosenMethod> chosen;
-    for (const std::string& item : methodList(*request.method)) chosen.push_back(chooseMethod(item, {}, parameters));
+    for (const std::string& item : commaList("--method", *request.method)) chosen.push_back(chooseMethod(item, {}, parameters));
     const bool standardAlone = chosen.size() == 1 && chosen.front().standard();
     if (standardAlone && request.settings.empty() && request.candidates.empty()) return {};
 
@@ -75,7 +75,11 @@ std::vector<strategy::MethodCandidates> strategyMethodsOf(const Request& request
             used = true;
             strategy::MethodCandidates::Drawn drawn{static_cast<std::size_t>(index), {}};
             evaluation::MethodValues scratch = method.values;
-            for (const std::string& text : strategy::candidateTexts(list)) {
+            // Words are listed with commas; numbers in every form the other lists take.
+            const std::vector<std::string> texts = p.kind == evaluation::ParameterKind::Word
+                                                       ? commaList("--param", list)
+                                                       : strategy::candidateTexts(list, "--param " + name);
+            for (const std::string& text : texts) {
                 try {
                     evaluation::setMethodValue(*method.program, scratch, name, text);
                 } catch (const evaluation::MethodValueError& e) {

@@ -204,7 +204,7 @@ TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
         {{"--method", "lowest", "--param", "K=1,2"}, "--param K: no chosen method has a parameter K"},
         {{"--method", "lowest", "--param", "award=score,best"}, "\"best\" is not one of score, lowest, closest"},
         {{"--set", "fullScore=80"}, "--set and --param go with --method"},
-        {{"--method", "lowest,,limit-draw"}, "--method takes ids or files separated by commas"},
+        {{"--method", "lowest,,limit-draw"}, "--method takes items separated by commas"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = base;
