@@ -32,15 +32,12 @@ void BM_MethodStrategy(benchmark::State& state) {
     }
     const evaluation::MethodEntry& entry = presets().methods[method];
     state.SetLabel(entry.program->id);
-    grid::Grid sheet;
-    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
-    bench::fillSampleBids(sheet, bids);
-    const ProjectBids project = projectBidsOf(sheet, bench::sampleParameters(), evaluation::Results{});
+    const ProjectBids project = bench::sampleProjectBids(bids);
 
     StrategyRequest request;
     request.row = 1;
     request.quotesFen = quoteSteps(fenOf("600000"), fenOf("1000000"), fenOf("4000"));  // 101 quotes
-    request.candidates.limitReduction = candidateTexts("3,4,5");
+    request.candidates.limitReduction = candidateTexts("3,4,5", "limit");
     if (entry.origin != evaluation::MethodOrigin::Standard)
         request.methods.push_back({entry.program, evaluation::defaultValuesOf(*entry.program), {}});
     request.spread = Spread{5, bids >= 300 ? 1'000u : 10'000u, 1};

@@ -19,10 +19,7 @@ namespace {
 void BM_QuoteStrategy(benchmark::State& state) {
     const int bids = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
-    grid::Grid sheet;
-    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
-    bench::fillSampleBids(sheet, bids);
-    const ProjectBids project = projectBidsOf(sheet, bench::sampleParameters(), evaluation::Results{});
+    const ProjectBids project = bench::sampleProjectBids(bids);
 
     StrategyRequest request;
     request.row = 1;

@@ -3,11 +3,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include "evaluation/sheet.h"
 #include "strategy/project_bids.h"
+#include "support/sample_tender.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_run.h"
 
 namespace bidsim::bench {
+
+// The sample tender with `bids` bids as a strategy reads it.
+inline strategy::ProjectBids sampleProjectBids(int bids) {
+    grid::Grid sheet;
+    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+    fillSampleBids(sheet, bids);
+    return strategy::projectBidsOf(sheet, sampleParameters(), evaluation::Results{});
+}
 
 inline void timeStrategy(benchmark::State& state, const strategy::ProjectBids& project,
                          const strategy::StrategyPlan& plan, int threads) {
