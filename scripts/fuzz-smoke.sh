@@ -17,7 +17,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DBIDSIM_FUZZ=ON -DBIDSIM_GUI=OFF -DBIDSIM_TESTS=OFF -DBIDSIM_BENCH=OFF >/dev/null
 cmake --build "$BUILD" --target grid_stream_fuzzer project_file_fuzzer fuzz_seed_corpus \
-  csv_table_fuzzer xlsx_table_fuzzer xls_table_fuzzer -j "$JOBS"
+  csv_table_fuzzer xlsx_table_fuzzer xls_table_fuzzer method_document_fuzzer -j "$JOBS"
 
 seeds="$BUILD/fuzz-seeds"
 rm -rf "$seeds"
@@ -33,11 +33,14 @@ cp tests/data/exchange/*.xls "$seeds/xls_table/"
 for target in csv_table xlsx_table xls_table; do
   if [ -d "fuzz/seeds/$target" ]; then cp fuzz/seeds/"$target"/* "$seeds/$target/"; fi
 done
+# The method reader starts from the presets and a method file written by hand.
+mkdir -p "$seeds/method_document"
+cp data/methods/*.json tests/data/methods/*.json "$seeds/method_document/"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-for target in grid_stream project_file csv_table xlsx_table xls_table; do
+for target in grid_stream project_file csv_table xlsx_table xls_table method_document; do
   work="$BUILD/fuzz-corpus/$target"
   mkdir -p "$work"
   echo "=== fuzzing $target for ${SECONDS_PER_TARGET}s ==="

@@ -9,6 +9,7 @@
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_run.h"
 #include "support/sample_tender.h"
+#include "support/strategy_timing.h"
 
 using namespace bidsim;
 using namespace bidsim::strategy;
@@ -18,10 +19,7 @@ namespace {
 void BM_QuoteStrategy(benchmark::State& state) {
     const int bids = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
-    grid::Grid sheet;
-    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
-    bench::fillSampleBids(sheet, bids);
-    const ProjectBids project = projectBidsOf(sheet, bench::sampleParameters(), evaluation::Results{});
+    const ProjectBids project = bench::sampleProjectBids(bids);
 
     StrategyRequest request;
     request.row = 1;
@@ -33,15 +31,7 @@ void BM_QuoteStrategy(benchmark::State& state) {
     request.spread = Spread{5, bids >= 300 ? 1'000u : 10'000u, 1};
     const StrategyPlan plan = planStrategy(project, request);
 
-    std::uint64_t first = 0;
-    for (auto _ : state) {
-        const auto result = runStrategy(project, plan, threads);
-        if (!result) state.SkipWithError("cancelled");
-        for (const QuoteSummary& q : result->quotes) first += q.count(Outcome::First);
-    }
-    if (first == 0) state.SkipWithError("no quote ever won: the sample does not exercise the award");
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(plan.analysisCount()));
-    state.counters["analyses"] = static_cast<double>(plan.analysisCount());
+    bench::timeStrategy(state, project, plan, threads);
 }
 BENCHMARK(BM_QuoteStrategy)
     ->ArgNames({"bids", "threads"})

@@ -42,11 +42,22 @@ constexpr OptionSpec kOptions[] = {
     {"--cost-rule", Command::Strategy}, {"--norm-rule", Command::Strategy}, {"--award", Command::Strategy},
     {"--spread", Command::Strategy}, {"--draws", Command::Strategy}, {"--seed", Command::Strategy},
     {"--threads", Command::Strategy}, {"--format", Command::Strategy},
+    {"--method", Command::Evaluate}, {"--set", Command::Evaluate},
+    {"--method", Command::Strategy}, {"--set", Command::Strategy}, {"--param", Command::Strategy},
+    {"--format", Command::Methods},
     {"--set", Command::Check}, {"--format", Command::Check},
 };
 
 // Options that may be given more than once.
-bool isRepeatable(std::string_view name) { return name == "--set"; }
+bool isRepeatable(std::string_view name) { return name == "--set" || name == "--param"; }
+
+// NAME=VALUE of --set and --param.
+std::pair<std::string, std::string> assignment(std::string_view option, const std::string& value) {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw UsageError(std::string(option) + " takes NAME=VALUE, not '" + value + "'");
+    return {value.substr(0, equals), value.substr(equals + 1)};
+}
 
 // Options that take no value.
 bool isFlag(std::string_view name) { return name == "--append"; }
@@ -68,11 +79,17 @@ Command commandNamed(const std::string& word) {
     if (word == "export") return Command::Export;
     if (word == "strategy") return Command::Strategy;
     if (word == "check") return Command::Check;
+    if (word == "methods") return Command::Methods;
     if (word == "help") return Command::Help;
     throw UsageError("unknown command '" + word + "'");
 }
 
 OutputFormat formatNamed(const std::string& value, Command command) {
+    if (command == Command::Methods) {
+        if (value == "json") return OutputFormat::Json;
+        if (value == "text") return OutputFormat::Text;
+        throw UsageError("--format takes json or text, not '" + value + "'");
+    }
     if (value == "json") return OutputFormat::Json;
     if (value == "csv") return OutputFormat::Csv;
     if (value == "summary" && command == Command::Evaluate) return OutputFormat::Summary;
@@ -104,7 +121,7 @@ std::uint64_t wholeNumber(std::string_view name, const std::string& value, std::
 std::string kFactorNamed(const std::string& value) {
     const std::string text = strategy::plainWidthText(value);
     const bool readable = !std::isnan(evaluation::readNumber(text, std::numeric_limits<double>::quiet_NaN()));
-    if (!evaluation::isBlankText(text) && !readable) throw UsageError("--k takes a number such as 0.95, not '" + value + "'");
+    if (!evaluation::isBlankText(text) && !readable) throw UsageError("--k takes a number, such as 0.97, not '" + value + "'");
     return text;
 }
 
@@ -155,7 +172,11 @@ void applyThreshold(evaluation::PriceCheckThresholds& thresholds, const std::str
 }
 
 void applyOption(Request& request, std::string_view name, const std::string& value) {
-    if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
+    if (name == "--method") request.method = value;
+    else if (name == "--set" && request.command == Command::Check) applyThreshold(request.thresholds, value);
+    else if (name == "--set") request.settings.push_back(assignment(name, value));
+    else if (name == "--param") request.candidates.push_back(assignment(name, value));
+    else if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
     else if (name == "--format") request.format = formatNamed(value, request.command);
     else if (name == "--k") request.kFactor = kFactorNamed(value);
     else if (name == "--award") request.awardRule = awardNamed(value);
@@ -166,7 +187,6 @@ void applyOption(Request& request, std::string_view name, const std::string& val
     else if (name == "--sheet") request.sheetName = value;
     else if (name == "--firm-column") request.firmColumn = value;
     else if (name == "--price-column") request.priceColumn = value;
-    else if (name == "--set") applyThreshold(request.thresholds, value);
 }
 
 const char* inputName(Command command) {
@@ -225,6 +245,11 @@ Request parseArguments(const std::vector<std::string>& args) {
         applyOption(request, name, value);
     }
 
+    if (request.command == Command::Methods) {
+        if (!positionals.empty()) throw UsageError("unexpected argument '" + positionals.front() + "'");
+        if (std::find(seen.begin(), seen.end(), "--format") == seen.end()) request.format = OutputFormat::Text;
+        return request;
+    }
     const char* what = inputName(request.command);
     if (positionals.empty()) throw UsageError(args.front() + " needs " + what);
     if (positionals.size() > 1) throw UsageError("unexpected argument '" + positionals[1] + "'");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
@@ -12,7 +13,7 @@
 
 namespace bidsim::cli {
 
-enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy, Check };
+enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy, Check, Methods };
 enum class OutputFormat { Json, Csv, Summary, Text };
 
 // The options of strategy, as typed; the lists and amounts are read by the
@@ -47,6 +48,12 @@ struct Request {
     std::string firmColumn;
     std::string priceColumn;
     StrategyOptions strategy;
+    // evaluate and strategy: the method by id or file (the standard one when
+    // empty), parameter values as NAME=VALUE in the order given, and for
+    // strategy the candidate lists of drawn parameters as NAME=LIST.
+    std::optional<std::string> method;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::pair<std::string, std::string>> candidates;
     evaluation::PriceCheckThresholds thresholds;  // check: the defaults with every --set applied
 };
 

@@ -7,6 +7,7 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exchange_commands.h"
+#include "cli/methods_command.h"
 #include "cli/strategy_command.h"
 #include "cli/usage.h"
 #include "strategy/strategy_types.h"
@@ -27,6 +28,7 @@ int runRequest(const Request& request, std::ostream& out, std::ostream& err) {
     case Command::Export: exportCommand(request); break;
     case Command::Strategy: strategyCommand(request, out); break;
     case Command::Check: checkCommand(request, out, err); break;
+    case Command::Methods: methodsCommand(request, out, err); break;
     }
     out.flush();
     if (!out) throw FileError("cannot write the output");
@@ -45,6 +47,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     try {
         return runRequest(request, out, err);
+    } catch (const UsageError& e) {
+        // A name or value the command line gave that the method does not take.
+        err << kProgram << e.what() << "\n";
+        return kExitUsage;
     } catch (const FileError& e) {
         err << kProgram << e.what() << "\n";
         return kExitFileError;

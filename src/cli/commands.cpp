@@ -8,6 +8,7 @@
 #include "cli/cli_error.h"
 #include "cli/csv_writer.h"
 #include "cli/json_writer.h"
+#include "cli/method_choice.h"
 #include "cli/project_json.h"
 #include "cli/project_session.h"
 #include "evaluation/evaluation_apply.h"
@@ -66,15 +67,22 @@ void evaluateCommand(const Request& request, std::ostream& out) {
     if (request.kFactor) parameters.kFactor = *request.kFactor;
     if (request.awardRule) parameters.awardRule = *request.awardRule;
     project.setParameters(parameters);
+    const ChosenMethod method = chooseMethod(request.method, request.settings, project.parameters());
+    const evaluation::MethodChoice choice{*method.program, method.values};
     // A failure ends the run in the general error report; what was decided before it stays.
     evaluation::EvaluationOutcome run =
-        evaluation::computeEvaluation(project.sheet(), project.parameters(), project.results());
+        evaluation::computeEvaluation(project.sheet(), project.parameters(), project.results(), choice);
     const bool completed = run.end == evaluation::RunEnd::Completed;
+    // The summary lists each row's verdict, which applying the run frees.
+    std::vector<evaluation::RowOutcome> rows;
+    if (request.format == OutputFormat::Summary) rows = run.rows;
     // The chart moves into the project; a printed run that shows it takes it from there.
     evaluation::applyEvaluation(project, std::move(run));
     if (completed && request.format != OutputFormat::Csv && project.chart()) run.chart = *project.chart();
+    run.rows = std::move(rows);
     if (request.savePath) saveProject(*request.savePath, project);
-    if (request.format == OutputFormat::Summary) writeEvaluationSummary(out, project.parameters(), project.results(), project.sheet(), run);
+    if (request.format == OutputFormat::Summary)
+        writeEvaluationSummary(out, project.parameters(), project.results(), project.sheet(), run, choice);
     else printProject(out, request.format, project, &run);
 }
 

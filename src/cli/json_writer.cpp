@@ -9,6 +9,7 @@
 #include "cli/bid_row.h"
 #include "cli/color_text.h"
 #include "cli/parameter_names.h"
+#include "cli/method_summary.h"
 #include "cli/project_texts.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_rows.h"
@@ -136,7 +137,7 @@ Json candidateJson(const grid::Grid& sheet, std::string_view mark) {
 
 void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& parameters,
                             const evaluation::Results& results, const grid::Grid& sheet,
-                            const evaluation::EvaluationOutcome& run) {
+                            const evaluation::EvaluationOutcome& run, const evaluation::MethodChoice& method) {
     out << "{\n";
     writeRun(out, run);
     const std::pair<const char*, Json> figures[] = {
@@ -152,7 +153,12 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& par
         {"second", candidateJson(sheet, evaluation::kMarkSecond)},
     };
     for (const auto& [name, value] : figures) out << ",\n  " << dumpCompact(std::string(name)) << ": " << dumpCompact(value);
-    out << "\n}\n";
+    out << ",\n  \"method\": " << dumpCompact(methodJson(method));
+    out << ",\n  \"figures\": " << dumpCompact(figuresJson(method.program, run));
+    out << ",\n  \"verdicts\": [";
+    const Json verdicts = verdictsJson(sheet, run);
+    for (std::size_t i = 0; i < verdicts.size(); ++i) out << (i == 0 ? "\n    " : ",\n    ") << dumpCompact(verdicts[i]);
+    out << "\n  ]\n}\n";
 }
 
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts,

@@ -22,8 +22,10 @@ void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& text
 // the K factor and award rule it ran with, the figures (upper limit, warning
 // value, base price, best score with its caption, valid count) and the first
 // and second candidates (sheet row, firm, price and score; null when there is none).
+// Then the method ("method": id and parameter values), its figures by name and
+// the verdict, score text and part in the average of every bid row.
 void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& parameters,
                             const evaluation::Results& results, const grid::Grid& sheet,
-                            const evaluation::EvaluationOutcome& run);
+                            const evaluation::EvaluationOutcome& run, const evaluation::MethodChoice& method);
 
 }  // namespace bidsim::cli

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/project_session.h"
+#include "cli/strategy_methods.h"
 #include "evaluation/numbers.h"
 #include "evaluation/sheet.h"
 #include "strategy/decimal_steps.h"
@@ -56,7 +57,9 @@ Json scoreJson(const strategy::QuoteSummary& q, double value) { return q.scored 
 
 void strategyCommand(const Request& request, std::ostream& out) {
     const strategy::ProjectBids bids = strategy::projectBidsOf(openProject(request.input));
-    const strategy::StrategyPlan plan = strategy::planStrategy(bids, strategyRequestOf(request.strategy, bids));
+    strategy::StrategyRequest asked = strategyRequestOf(request.strategy, bids);
+    asked.methods = strategyMethodsOf(request, bids.parameters);
+    const strategy::StrategyPlan plan = strategy::planStrategy(bids, asked);
     const auto result = strategy::runStrategy(bids, plan, request.strategy.threads);
     if (request.format == OutputFormat::Csv) strategy::writeResultCsv(out, *result);
     else writeStrategyJson(out, *result);

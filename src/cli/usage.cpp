@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kSummary =
     "usage: bidsim-cli show FILE.qtd [--format json|csv]\n"
     "       bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest] [--save OUT.qtd]\n"
-    "                           [--format json|csv|summary]\n"
+    "                           [--method ID|FILE.json] [--set NAME=VALUE]... [--format json|csv|summary]\n"
     "       bidsim-cli build PROJECT.json -o OUT.qtd\n"
     "       bidsim-cli import TABLE.csv|xlsx|xls|ods [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
     "                         [--firm-column COL] [--price-column COL] -o OUT.qtd\n"
@@ -18,7 +18,9 @@ constexpr std::string_view kSummary =
     "                           [--k LIST] [--limit-reduction LIST] [--warning-reduction LIST]\n"
     "                           [--cost-rule LIST] [--norm-rule LIST] [--award highest|lowest]\n"
     "                           [--spread PCT [--draws N] [--seed S]] [--threads N] [--format json|csv]\n"
+    "                           [--method ID|FILE.json|LIST] [--set NAME=VALUE]... [--param NAME=LIST]...\n"
     "       bidsim-cli check FILE.qtd [--set NAME=VALUE]... [--format json|csv|text]\n"
+    "       bidsim-cli methods [--format json|text]\n"
     "       bidsim-cli --help\n";
 
 constexpr std::string_view kDetails = R"(
@@ -84,6 +86,15 @@ Commands
                         the file. Rows whose price is not an exact amount in
                         fen, and a missing upper limit, are warned about on
                         stderr. Exit status 0 with or without findings.
+  methods               Lists the evaluation methods: the standard run, the
+                        presets that ship with the program, then the user's
+                        own method files (*.json in the methods folder of the
+                        program's data folder: $BIDSIM_DATA_DIR/methods, else
+                        ~/.local/share/bidsim/methods). A file that cannot be
+                        used is named on stderr and left out. json prints
+                        {"methods": [{"id", "name", "description", "formula",
+                        "parameters": [{"name", "caption", "unit", "default",
+                        "drawn"}]}]}.
 
 Options
   --format json|csv|summary
@@ -91,7 +102,27 @@ Options
                         prints the "run" object, kFactor, award and the
                         figures: upperLimit, warningValue, basePrice,
                         bestScore, awardCaption, validCount, and first and
-                        second ({"row", "firm", "price", "score"} or null).
+                        second ({"row", "firm", "price", "score"} or null); then "method": {"id",
+                        "parameters": {name: value}}, "figures": {name: number}
+                        (upperLimit, warningValue, basePrice and the method's
+                        own, such as A, A2 or M) and "verdicts": [{"row",
+                        "verdict", "score", "averaged"}], verdict first,
+                        second, valid, aboveLimit, belowWarning, userInvalid,
+                        or noResult for every row of a run that did not
+                        complete; score the text as the sheet shows it or null;
+                        averaged null where the method averages no bids.
+  --method ID|FILE.json evaluate and strategy: the evaluation method by id (see
+                        methods) or a method file; default the standard run.
+                        strategy takes a list of them separated by commas when
+                        the opening draws the method.
+  --set NAME=VALUE      evaluate and strategy: a parameter of the method by
+                        its name (K, C, t1, r, award=closest, score=curve,
+                        percentStep=ceil, ...);
+                        tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
+                        --set 'points=[[-10,80],[0,100]]'. An unknown name or a
+                        bad value is a usage error naming it.
+  --param NAME=LIST     strategy: the candidates of a drawn parameter, in the
+                        forms of --k ("0.975,0.98,0.985" or A:B:STEP).
   --k TEXT              K factor for evaluate, a number such as 0.97 (default:
                         the project's own; full-width digits are read, an
                         empty text counts as 1). A text that is no number is

@@ -48,13 +48,17 @@ bool keepsQuotes(std::size_t count, std::size_t removed) {
 }
 
 void requireDivisor(RuleUse use, int rule, std::size_t count, std::size_t removed) {
-    if (keepsQuotes(count, removed)) return;
-    const std::string problem = count == removed ? "时除数为零：" : "时有效标不足：";
-    throw EvaluationError("计算" + figureName(use) + problem + kAveragingRuleNames[rule] + "需要至少" +
-                          std::to_string(removed + 1) + "家有效标，现有" + std::to_string(count) + "家");
+    if (!keepsQuotes(count, removed)) throw EvaluationError(averagingShortfall(use, rule, count));
 }
 
 }  // namespace
+
+std::string averagingShortfall(RuleUse use, int rule, std::size_t count) {
+    const std::size_t removed = kRemovedQuotes[rule];
+    const std::string problem = count == removed ? "时除数为零：" : "时有效标不足：";
+    return "计算" + figureName(use) + problem + kAveragingRuleNames[rule] + "需要至少" + std::to_string(removed + 1) +
+           "家有效标，现有" + std::to_string(count) + "家";
+}
 
 bool averagingRuleHasFigure(int rule, std::size_t count) {
     return rule >= 0 && rule < kAveragingRuleCount && keepsQuotes(count, kRemovedQuotes[rule]);

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace bidsim::evaluation {
@@ -42,6 +43,9 @@ SortedEnds sortedEndsOf(std::span<const double> values);
 // Whether averaging rule 0 to 5 gives a figure for `count` quotes: it must
 // keep a non-zero number of quotes once it has taken away the ones it removes.
 bool averagingRuleHasFigure(int rule, std::size_t count);
+
+// What is wrong when averaging rule 0 to 5 has no figure for `count` quotes.
+std::string averagingShortfall(RuleUse use, int rule, std::size_t count);
 
 // Applies averaging rule 0 to 5 to the quotes (in sheet row order) with the
 // rule factor: 1 - warning reduction / 100 for the cost warning value, the K

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <span>
 #include <string>
@@ -8,16 +10,15 @@
 #include "evaluation/evaluation_outcome.h"
 #include "evaluation/finite_figure.h"
 #include "evaluation/numbers.h"
-#include "evaluation/scoring.h"
+#include "evaluation/judgement.h"
+#include "evaluation/judgement_outcome.h"
 #include "evaluation/sheet.h"
-#include "evaluation/upper_limit.h"
+#include "evaluation/standard_method.h"
 
 namespace bidsim::evaluation {
 
 namespace {
 
-constexpr int kMinimumRowCount = 5;   // the header row and at least 4 bids
-constexpr std::size_t kMinimumValidBids = 3;
 
 void askToCorrect(EvaluationOutcome& outcome, std::string message) {
     outcome.messages.push_back({std::move(message), std::string(kPromptCaption), MessageIcon::Question});
@@ -26,7 +27,8 @@ void askToCorrect(EvaluationOutcome& outcome, std::string message) {
 bool ruleChosen(int rule) { return rule >= 0 && rule < kAveragingRuleCount; }
 
 // The first missing parameter is named and its field takes the focus.
-bool parametersComplete(const Parameters& p, EvaluationOutcome& outcome) {
+bool parametersComplete(const Parameters& p, const MethodChoice& method, EvaluationOutcome& outcome) {
+    const bool standard = &method.program == &standardMethod();
     struct Check {
         bool missing;
         const char* message;
@@ -43,8 +45,15 @@ bool parametersComplete(const Parameters& p, EvaluationOutcome& outcome) {
         {!ruleChosen(p.costRule), "成本警戒值计算方法不能为空，请重新选择", ParameterField::CostRule},
         {!ruleChosen(p.normRule), "评标基准价计算方法不能为空，请重新选择", ParameterField::NormRule},
     };
+    // Another method reads the reference price and the limit reduction, and the
+    // warning figures only when its floor is the cost warning value.
+    const bool warningFloor = usesWarningFloor(method.program, method.values);
     for (const Check& check : checks) {
-        if (check.missing) {
+        const bool read = standard || check.field == ParameterField::ReferencePrice ||
+                          check.field == ParameterField::LimitReduction ||
+                          (warningFloor && (check.field == ParameterField::WarningReduction ||
+                                            check.field == ParameterField::CostRule));
+        if (read && check.missing) {
             askToCorrect(outcome, check.message);
             outcome.focus = check.field;
             return false;
@@ -53,139 +62,78 @@ bool parametersComplete(const Parameters& p, EvaluationOutcome& outcome) {
     return true;
 }
 
-// Clears what the last run judged on every row the user has not invalidated,
-// and stops at the first bid without a price. Each price is read here, once,
-// into `prices` (indexed by row).
-bool preparedRows(const grid::Grid& sheet, std::vector<double>& prices, EvaluationOutcome& outcome) {
-    prices.assign(static_cast<std::size_t>(sheet.rowCount()), 0.0);
+std::vector<BidInput> bidsOf(const grid::Grid& sheet) {
+    std::vector<BidInput> bids(static_cast<std::size_t>(std::max(0, sheet.rowCount() - 1)));
     for (int row = 1; row < sheet.rowCount(); ++row) {
-        if (sheet.text(kValidityColumn, row) != kMarkUserInvalid)
-            outcome.rows[static_cast<std::size_t>(row)].verdict = RowVerdict::Cleared;
+        BidInput& bid = bids[static_cast<std::size_t>(row - 1)];
         const std::string& price = sheet.text(kPriceColumn, row);
-        if (isBlankText(price)) {
-            askToCorrect(outcome, "投标单位：" + sheet.text(kFirmColumn, row) + "工程报价为空，请重新输入。");
-            outcome.focus = CellPosition{kPriceColumn, row};
-            return false;
-        }
-        prices[static_cast<std::size_t>(row)] = readNumber(price);
+        bid.blank = isBlankText(price);
+        bid.price = bid.blank ? 0.0 : readNumber(price);
+        bid.userInvalid = sheet.text(kValidityColumn, row) == kMarkUserInvalid;
     }
-    return true;
-}
-
-std::vector<double> quotesOf(std::span<const int> rows, const std::vector<double>& prices) {
-    std::vector<double> quotes;
-    quotes.reserve(rows.size());
-    for (int row : rows) quotes.push_back(prices[static_cast<std::size_t>(row)]);
-    return quotes;
-}
-
-// Judges every row the user has not invalidated against the upper limit
-// price; returns the valid rows.
-std::vector<int> upperLimitPass(const std::vector<double>& prices, double upperLimit, EvaluationOutcome& outcome) {
-    std::vector<int> validRows;
-    validRows.reserve(outcome.rows.size());
-    for (std::size_t row = 1; row < outcome.rows.size(); ++row) {
-        RowVerdict& verdict = outcome.rows[row].verdict;
-        if (verdict == RowVerdict::Untouched) continue;  // invalidated by the user
-        if (prices[row] >= upperLimit) {
-            verdict = RowVerdict::AboveLimit;
-        } else {
-            verdict = RowVerdict::Valid;
-            validRows.push_back(static_cast<int>(row));
-        }
-    }
-    return validRows;
-}
-
-// Invalidates the valid bids below the cost warning value; a bid at it stays
-// valid. Returns the bids still valid.
-ValidBids warningPass(const std::vector<int>& validRows, const std::vector<double>& prices, double warningValue,
-                      EvaluationOutcome& outcome) {
-    ValidBids stillValid;
-    stillValid.rows.reserve(validRows.size());
-    stillValid.prices.reserve(validRows.size());
-    for (int row : validRows) {
-        const double price = prices[static_cast<std::size_t>(row)];
-        if (price < warningValue) {
-            outcome.rows[static_cast<std::size_t>(row)].verdict = RowVerdict::BelowWarning;
-        } else {
-            stillValid.rows.push_back(row);
-            stillValid.prices.push_back(price);
-        }
-    }
-    return stillValid;
-}
-
-double basePriceOf(const Parameters& parameters, std::span<const double> quotes) {
-    if (quotes.size() < 3) return sortedEndsOf(quotes).lowest;
-    // Three bids: the middle price, whatever rule and K factor were chosen.
-    if (quotes.size() == 3) return applyAveragingRule(0, RuleUse::BasePrice, quotes, 1.0);
-    return applyAveragingRule(parameters.normRule, RuleUse::BasePrice, quotes, readNumber(parameters.kFactor, 1.0));
+    return bids;
 }
 
 // The charted bids: every bid still valid when scoring began (the valid bids
 // and the candidates) in row order, with its score as it read back (0 when
 // none was given) and its price text exactly as typed.
-std::vector<ChartPoint> chartOf(const grid::Grid& sheet, const std::vector<int>& rows,
-                                const std::vector<double>& scores) {
+std::vector<ChartPoint> chartOf(const grid::Grid& sheet, const Judgement& judgement) {
     std::vector<ChartPoint> points;
-    points.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        points.push_back({rows[i], scores.empty() ? 0.0 : scores[i], sheet.text(kPriceColumn, rows[i])});
+    for (std::size_t i = 0; i < judgement.verdicts.size(); ++i) {
+        const RowVerdict verdict = judgement.verdicts[i];
+        if (verdict != RowVerdict::Valid && verdict != RowVerdict::First && verdict != RowVerdict::Second) continue;
+        const int row = static_cast<int>(i) + 1;
+        points.push_back({row, judgement.scored[i] ? judgement.scores[i] : 0.0, sheet.text(kPriceColumn, row)});
+    }
     return points;
 }
 
-RunEnd runSteps(const grid::Grid& sheet, const Parameters& parameters, EvaluationOutcome& outcome) {
+RunEnd runSteps(const grid::Grid& sheet, const Parameters& parameters, const MethodChoice& method,
+                EvaluationOutcome& outcome) {
     Results& results = outcome.results;
-    if (!parametersComplete(parameters, outcome)) return RunEnd::Ended;
-    if (sheet.rowCount() < kMinimumRowCount) {
+    if (!parametersComplete(parameters, method, outcome)) return RunEnd::Ended;
+    const std::vector<BidInput> bids = bidsOf(sheet);
+    // A decimals text outside 0 to 6 keeps the score format of the previous run.
+    const std::string scoreFormat = scoreFormatFromDecimals(parameters.scoreDecimals).value_or(results.lastScoreFormat);
+    const ScoreReadBack readBack(scoreFormat);
+    RunInputs inputs = runInputsOf(parameters);
+    inputs.scoreReadBack = &readBack;
+    Judge judge(method.program);
+    const Judgement& j = judge.run(bids, inputs, method.values);
+
+    if (j.end == JudgementEnd::TooFewBidRows) {
         askToCorrect(outcome, "投标单位必须有3家以上，才构成投标。");
         return RunEnd::Ended;
     }
-    // A decimals text outside 0 to 6 keeps the score format of the previous run.
-    if (auto pattern = scoreFormatFromDecimals(parameters.scoreDecimals)) results.lastScoreFormat = *pattern;
+    results.lastScoreFormat = scoreFormat;
     outcome.rows.resize(static_cast<std::size_t>(sheet.rowCount()));
-    std::vector<double> prices;
-    if (!preparedRows(sheet, prices, outcome)) return RunEnd::Ended;
-
-    const double upperLimit = upperLimitOf(parameters);
-    results.upperLimit = formatMoney(upperLimit);
-    const std::vector<int> validRows = upperLimitPass(prices, upperLimit, outcome);
-    results.validCount = std::to_string(validRows.size());
-    if (validRows.size() < kMinimumValidBids) {
-        outcome.messages.push_back({"有效标个数不能小于3家", std::string(kApplicationTitle), MessageIcon::None});
+    outcome.judgement = j;
+    for (std::size_t i = 0; i < bids.size(); ++i) outcome.rows[i + 1].verdict = j.verdicts[i];
+    if (j.end == JudgementEnd::BlankPrice) {
+        const int row = static_cast<int>(j.blankIndex) + 1;
+        askToCorrect(outcome, "投标单位：" + sheet.text(kFirmColumn, row) + "工程报价为空，请重新输入。");
+        outcome.focus = CellPosition{kPriceColumn, row};
         return RunEnd::Ended;
     }
-
-    const double warningFactor = 1 - readNumber(parameters.warningReduction) / 100;
-    const double warningValue = requireFinite(
-        applyAveragingRule(parameters.costRule, RuleUse::CostWarning, quotesOf(validRows, prices), warningFactor),
-        "成本警戒值");
-    results.warningValue = formatMoney(warningValue);
-    const ValidBids stillValid = warningPass(validRows, prices, warningValue, outcome);
-    results.validCount = std::to_string(stillValid.rows.size());
-    if (stillValid.rows.empty()) {
-        askToCorrect(outcome, "低于成本警戒值后已无有效标，无法确定评标基准价");
-        return RunEnd::Ended;
-    }
-
-    const double basePrice = requireFinite(basePriceOf(parameters, stillValid.prices), "评标基准价");
-    results.basePrice = formatMoney(basePrice);
-
-    std::vector<double> scores;
-    if (scoreAndAward(stillValid, parameters, basePrice, outcome, scores) == AwardEnd::RunEnds) return RunEnd::Ended;
-
-    outcome.chart = chartOf(sheet, stillValid.rows, scores);
+    std::vector<int> rows(bids.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i) + 1;
+    if (writeJudgement(j, bids, rows, scoreFormat, method.program, outcome) == RunEnd::Ended) return RunEnd::Ended;
+    outcome.chart = chartOf(sheet, j);
     return RunEnd::Completed;
 }
 
 }  // namespace
 
 EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& parameters, const Results& previous) {
+    return computeEvaluation(sheet, parameters, previous, MethodChoice{standardMethod(), standardValuesOf(parameters)});
+}
+
+EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& parameters, const Results& previous,
+                                    const MethodChoice& method) {
     EvaluationOutcome outcome;
     outcome.results = previous;
     try {
-        outcome.end = runSteps(sheet, parameters, outcome);
+        outcome.end = runSteps(sheet, parameters, method, outcome);
     } catch (const std::exception& e) {
         // What was decided before the failure stays in the outcome.
         outcome.end = RunEnd::Error;

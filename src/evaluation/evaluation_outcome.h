@@ -8,6 +8,8 @@
 
 #include "evaluation/chart_points.h"
 #include "evaluation/evaluation_types.h"
+#include "evaluation/judgement.h"
+#include "evaluation/row_verdict.h"
 #include "grid/grid.h"
 
 namespace bidsim::evaluation {
@@ -45,17 +47,6 @@ struct RunMessage {
     bool operator==(const RunMessage&) const = default;
 };
 
-// What a run decided about one bid row.
-enum class RowVerdict : std::uint8_t {
-    Untouched,     // the user's invalid bids, and rows the run never reached
-    Cleared,       // judgement of the last run removed, nothing new decided
-    AboveLimit,    // invalid: at or above the upper limit price
-    BelowWarning,  // invalid: below the cost warning value
-    Valid,
-    First,  // first winning candidate
-    Second,  // second winning candidate
-};
-
 struct RowOutcome {
     RowVerdict verdict = RowVerdict::Untouched;
     std::string score;  // the score text the row receives; empty: none
@@ -79,12 +70,17 @@ struct EvaluationOutcome {
     RunFocus focus;                    // shown after the messages
     std::vector<ChartPoint> chart;     // the rebuilt chart when the run completed
     std::string error;                 // the failure's text when end is Error
+    Judgement judgement;               // the figures and verdicts by bid, once the bids were read
 };
 
 // The analysis over the sheet's bids and the parameters; `previous` are the
 // results before the run (its score format is kept when the decimals text
 // asks for none).
 EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& parameters, const Results& previous);
+// The same run by another method: the parameters give the reference price, the
+// limit reduction and the warning figures, the method does the rest.
+EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& parameters, const Results& previous,
+                                    const MethodChoice& method);
 
 // The validity mark and status text a verdict writes (empty for Cleared).
 std::string_view markOf(RowVerdict verdict);

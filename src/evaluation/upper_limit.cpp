@@ -8,7 +8,11 @@ namespace bidsim::evaluation {
 double upperLimitOf(const Parameters& parameters) {
     const double referencePrice = readNumber(parameters.referencePrice);
     const double limitReduction = readNumber(parameters.limitReduction);
-    return requireFinite(referencePrice * (1 - limitReduction / 100), "商务标最高限价");
+    return requireFinite(upperLimitFrom(referencePrice, limitReduction), "商务标最高限价");
+}
+
+double upperLimitFrom(double referencePrice, double limitReduction) {
+    return referencePrice * (1 - limitReduction / 100);
 }
 
 }  // namespace bidsim::evaluation

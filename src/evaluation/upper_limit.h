@@ -9,4 +9,7 @@ namespace bidsim::evaluation {
 // reads it. Throws EvaluationError when the figure overflows.
 double upperLimitOf(const Parameters& parameters);
 
+// The same figure from the two numbers; not finite when it overflows.
+double upperLimitFrom(double referencePrice, double limitReduction);
+
 }  // namespace bidsim::evaluation

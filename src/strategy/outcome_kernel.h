@@ -1,9 +1,10 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "evaluation/judgement.h"
 #include "strategy/project_bids.h"
 #include "strategy/scenarios.h"
 #include "strategy/score_read_back.h"
@@ -12,12 +13,9 @@
 
 namespace bidsim::strategy {
 
-// The evaluation run of a project, reduced to what decides our outcome: the
-// same checks, passes, figures and comparisons on numbers, with the texts a
-// run writes and reads back (scores in the score format, the award figure in
-// the general form) worked out numerically wherever that gives the very same
-// number, and through the texts where it might not. One kernel per thread:
-// it keeps working buffers.
+// The evaluation run of a project reduced to what decides our outcome: the
+// scenario's numbers go into the run's own judgement, which is read at our
+// row. One kernel per thread: it keeps working buffers.
 class OutcomeKernel {
 public:
     OutcomeKernel(const ProjectBids& bids, const StrategyPlan& plan);
@@ -29,26 +27,18 @@ public:
     Verdict verdictFor(const Quote& quote);
 
 private:
-    struct Bid {
-        double price;
-        bool keepsGeneralForm;  // the award figure written from it reads back as the same number
-        bool ours;
-    };
-
-    // Scoring and award over the bids still valid; our outcome as the award names it.
-    Verdict award(const std::vector<Bid>& valid, std::size_t ourPosition, double basePrice);
-
     const ProjectBids& bids_;
     const StrategyPlan& plan_;
     std::size_t ourIndex_;
-    bool highestScore_;
     ScoreReadBack scoreReadBack_;
+    // One judge per method the plan tries (the standard run alone when it names none).
+    std::vector<std::unique_ptr<evaluation::Judge>> judges_;
+    std::vector<evaluation::MethodValues> methodValues_;
+    evaluation::Judge* judge_ = nullptr;
 
     // Fixed by the project.
-    bool fixedChecksFail_ = false;
-    double referencePrice_ = 0.0;
-    double belowDeduction_ = 0.0;
-    double aboveDeduction_ = 0.0;
+    bool fixedChecksFail_ = false;  // the standard run's own checks
+    bool referenceBlank_ = false;
     std::vector<char> sheetPriceKeepsGeneralForm_;
 
     // Candidate values read as numbers.
@@ -56,20 +46,10 @@ private:
     std::vector<char> limitBlank_, warningBlank_;
 
     // The current scenario.
-    bool scenarioEnds_ = true;  // the run ends before it judges any bid
-    double upperLimit_ = 0.0;
-    double warningFactor_ = 1.0;
-    double kFactor_ = 1.0;
-    int costRule_ = -1;
-    int normRule_ = -1;
-    std::vector<Bid> rivalsBelowLimit_;  // judged rivals under the upper limit, in row order
-    std::size_t ourSlot_ = 0;           // how many of them stand before our row
-
-    // Working buffers.
-    std::vector<Bid> valid_;
-    std::vector<Bid> stillValid_;
-    std::vector<double> prices_;
-    std::vector<double> values_;
+    bool scenarioEnds_ = true;  // a parameter check ends the run before it judges any bid
+    evaluation::RunInputs inputs_;
+    evaluation::MethodValues values_;
+    std::vector<evaluation::BidInput> scenarioBids_;
 };
 
 // Whether a value written in the general form (15 significant digits) reads

@@ -30,6 +30,32 @@ private:
     std::uint64_t state_;
 };
 
+// The scenarios of one method: the combinations of the shared lists times its drawn lists.
+std::uint64_t sharedCombinations(const CandidateLists& c) {
+    return static_cast<std::uint64_t>(c.kFactor.size()) * c.limitReduction.size() * c.warningReduction.size() *
+           c.costRule.size() * c.normRule.size();
+}
+
+// Picks the method of combination `index` and leaves the index within it.
+void methodAt(const StrategyPlan& plan, std::uint64_t& index, Scenario& out) {
+    out.method = 0;
+    out.drawnValues.clear();
+    if (plan.methods.empty()) return;
+    const std::uint64_t shared = sharedCombinations(plan.candidates);
+    for (std::size_t m = 0; m < plan.methods.size(); ++m) {
+        const std::uint64_t count = shared * plan.methods[m].combinations();
+        if (index < count || m + 1 == plan.methods.size()) {
+            out.method = m;
+            break;
+        }
+        index -= count;
+    }
+    for (const MethodCandidates::Drawn& drawn : plan.methods[out.method].drawn) {
+        out.drawnValues.push_back(static_cast<std::size_t>(index % drawn.values.size()));
+        index /= drawn.values.size();
+    }
+}
+
 void combinationAt(const CandidateLists& c, std::uint64_t index, Scenario& out) {
     const auto digit = [&index](std::size_t size) {
         const std::size_t value = static_cast<std::size_t>(index % size);
@@ -51,10 +77,18 @@ void scenarioAt(const StrategyPlan& plan, const ProjectBids& bids, std::uint64_t
     out.drawn.assign(count, 0);
     for (std::size_t i = 0; i < count; ++i) out.prices[i] = bids.rows[i].price;
     if (!plan.spread) {
+        methodAt(plan, index, out);
         combinationAt(plan.candidates, index, out);
         return;
     }
     DrawRandom random(plan.spread->seed, index);
+    out.method = 0;
+    out.drawnValues.clear();
+    if (!plan.methods.empty()) {
+        out.method = random.below(plan.methods.size());
+        for (const MethodCandidates::Drawn& drawn : plan.methods[out.method].drawn)
+            out.drawnValues.push_back(random.below(drawn.values.size()));
+    }
     const CandidateLists& c = plan.candidates;
     out.kFactor = random.below(c.kFactor.size());
     out.limitReduction = random.below(c.limitReduction.size());

@@ -17,6 +17,10 @@ struct Scenario {
     std::size_t warningReduction = 0;
     std::size_t costRule = 0;
     std::size_t normRule = 0;
+    // With several methods: the method's index among the plan's methods and
+    // the index of each of its drawn parameters' candidates.
+    std::size_t method = 0;
+    std::vector<std::size_t> drawnValues;
     // Per bid row (rows[0] = sheet row 1): the price a run reads, and whether it
     // was drawn (then the cell holds it as a whole number of 元) or is the
     // sheet's own text. Our own row's entry is never used.

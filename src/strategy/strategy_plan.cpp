@@ -30,6 +30,17 @@ std::uint64_t crossProductSize(const CandidateLists& c) {
 
 }  // namespace
 
+std::uint64_t MethodCandidates::combinations() const {
+    std::uint64_t count = 1;
+    for (const Drawn& d : drawn) {
+        count *= d.values.size();
+        if (count > kMaxScenarios) {
+            throw StrategyError("候选值的组合超过" + std::to_string(kMaxScenarios) + "种，请减少候选值");
+        }
+    }
+    return count;
+}
+
 StrategyPlan planStrategy(const ProjectBids& bids, const StrategyRequest& request) {
     StrategyPlan plan;
     if (request.row < 1 || request.row > static_cast<int>(bids.rows.size())) {
@@ -72,6 +83,19 @@ StrategyPlan planStrategy(const ProjectBids& bids, const StrategyRequest& reques
         plan.scenarioCount = spread.draws;
     } else {
         plan.scenarioCount = crossProductSize(plan.candidates);
+    }
+    plan.methods = request.methods;
+    if (!plan.methods.empty() && !plan.spread) {
+        const std::uint64_t shared = plan.scenarioCount;
+        plan.scenarioCount = 0;
+        for (const MethodCandidates& method : plan.methods) {
+            for (const MethodCandidates::Drawn& drawn : method.drawn)
+                if (drawn.values.empty()) throw StrategyError("候选值列表不能为空");
+            plan.scenarioCount += shared * method.combinations();
+            if (plan.scenarioCount > kMaxScenarios) {
+                throw StrategyError("候选值的组合超过" + std::to_string(kMaxScenarios) + "种，请减少候选值");
+            }
+        }
     }
     return plan;
 }

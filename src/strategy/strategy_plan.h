@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
+#include "evaluation/method_program.h"
 #include "strategy/project_bids.h"
 
 namespace bidsim::strategy {
@@ -19,6 +21,19 @@ struct CandidateLists {
     std::vector<std::string> warningReduction;
     std::vector<int> costRule;
     std::vector<int> normRule;
+};
+
+// An evaluation method other than the standard run, with its parameter
+// values and the candidates of the parameters drawn at the opening.
+struct MethodCandidates {
+    std::shared_ptr<const evaluation::MethodProgram> program;
+    evaluation::MethodValues values;
+    struct Drawn {
+        std::size_t parameter = 0;   // index among the method's parameters
+        std::vector<double> values;  // numbers or word indexes
+    };
+    std::vector<Drawn> drawn;
+    std::uint64_t combinations() const;  // the product of the drawn lists' sizes
 };
 
 inline constexpr std::uint64_t kDefaultDraws = 10'000;
@@ -38,6 +53,8 @@ struct StrategyRequest {
     CandidateLists candidates;
     std::optional<evaluation::AwardRule> awardRule;  // the project's own when empty
     std::optional<Spread> spread;
+    // The methods the opening may use; empty: the standard run alone.
+    std::vector<MethodCandidates> methods;
 };
 
 // One quote to try: the text our price cell receives and its value as read.
@@ -57,6 +74,7 @@ struct StrategyPlan {
     evaluation::AwardRule awardRule = evaluation::AwardRule::HighestScore;
     std::optional<Spread> spread;
     std::uint64_t scenarioCount = 0;
+    std::vector<MethodCandidates> methods;  // empty: the standard run alone
 
     std::uint64_t analysisCount() const { return scenarioCount * quotes.size(); }
 };

@@ -24,6 +24,12 @@ for size in 16 22 24 32 48 64 128 256; do
   expected="$expected
 usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
 done
+# The preset evaluation methods, one file each.
+for method in 01-trimmed-mean 02-percent-trim 03-weighted-limit 04-second-average 05-below-first-average \
+    06-group-median 07-limit-draw 08-weighted-band 09-lowest 10-second-lowest; do
+  expected="$expected
+usr/share/bidsim/methods/$method.json"
+done
 echo "$expected" | while read -r f; do
   [ -f "$root/$f" ] || fail "not installed: /$f"
 done

@@ -1,10 +1,10 @@
-#include "strategy/score_read_back.h"
+#include "evaluation/score_read_back.h"
 
 #include <cmath>
 
 #include "evaluation/numbers.h"
 
-namespace bidsim::strategy {
+namespace bidsim::evaluation {
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr double kHalfMargin = 0x1.0p-9;
 
 int fixedDecimalsOf(const std::string& format) {
     for (int d = 0; d <= kMaxFixedDecimals; ++d) {
-        if (evaluation::scoreFormatFromDecimals(std::to_string(d)) == format) return d;
+        if (scoreFormatFromDecimals(std::to_string(d)) == format) return d;
     }
     return -1;
 }
@@ -40,7 +40,7 @@ double ScoreReadBack::operator()(double score) const {
             return std::round(scaled) / kPowersOfTen[decimals_] + 0.0;
         }
     }
-    return evaluation::readNumber(evaluation::formatScoreIn(format_, score));
+    return readNumber(formatScoreIn(format_, score));
 }
 
-}  // namespace bidsim::strategy
+}  // namespace bidsim::evaluation

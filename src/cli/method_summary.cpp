@@ -1,0 +1,83 @@
+#include "cli/method_summary.h"
+
+#include <cmath>
+
+#include "evaluation/sheet.h"
+
+namespace bidsim::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using evaluation::RowVerdict;
+
+Json numberOrNull(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
+
+const char* verdictName(RowVerdict verdict, bool userInvalid) {
+    switch (verdict) {
+    case RowVerdict::First: return "first";
+    case RowVerdict::Second: return "second";
+    case RowVerdict::Valid: return "valid";
+    case RowVerdict::AboveLimit: return "aboveLimit";
+    case RowVerdict::BelowWarning: return "belowWarning";
+    case RowVerdict::Untouched:
+    case RowVerdict::Cleared: break;
+    }
+    return userInvalid ? "userInvalid" : "noResult";
+}
+
+}  // namespace
+
+Json methodJson(const evaluation::MethodChoice& method) {
+    Json parameters = Json::object();
+    const evaluation::MethodProgram& program = method.program;
+    for (std::size_t i = 0; i < program.parameters.size(); ++i) {
+        const evaluation::MethodParameter& p = program.parameters[i];
+        const double number = method.values.numbers[i];
+        switch (p.kind) {
+        case evaluation::ParameterKind::Word:
+            parameters[p.name] = (*evaluation::wordsOf(p.name))[static_cast<std::size_t>(number)];
+            break;
+        case evaluation::ParameterKind::Table: parameters[p.name] = method.values.tables[i]; break;
+        case evaluation::ParameterKind::Number: parameters[p.name] = numberOrNull(number); break;
+        }
+    }
+    return Json{{"id", program.id}, {"parameters", parameters}};
+}
+
+Json figuresJson(const evaluation::MethodProgram& program, const evaluation::EvaluationOutcome& run) {
+    const evaluation::Judgement& j = run.judgement;
+    Json figures = Json::object();
+    if (j.reached >= evaluation::JudgementStage::Limit) figures["upperLimit"] = j.upperLimit;
+    if (j.hasWarningValue) figures["warningValue"] = j.warningValue;
+    if (j.reached >= evaluation::JudgementStage::Base) figures["basePrice"] = j.basePrice;
+    for (std::size_t i = 0; i < program.figureNames.size(); ++i) {
+        const std::string& name = program.figureNames[i];
+        if (name == evaluation::kLimitFigure || name == evaluation::kWarningFigure || name == evaluation::kBaseFigure)
+            continue;
+        const std::size_t slot = program.parameters.size() + i;
+        if (slot < j.values.size() && std::isfinite(j.values[slot])) figures[name] = j.values[slot];
+    }
+    return figures;
+}
+
+Json verdictsJson(const grid::Grid& sheet, const evaluation::EvaluationOutcome& run) {
+    Json verdicts = Json::array();
+    const bool completed = run.end == evaluation::RunEnd::Completed;
+    const evaluation::Judgement& j = run.judgement;
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        const auto index = static_cast<std::size_t>(row);
+        const bool userInvalid = sheet.text(evaluation::kValidityColumn, row) == evaluation::kMarkUserInvalid;
+        const RowVerdict verdict = index < run.rows.size() ? run.rows[index].verdict : RowVerdict::Untouched;
+        const std::string score = index < run.rows.size() ? run.rows[index].score : std::string();
+        Json averaged = nullptr;
+        if (completed && j.averages && index - 1 < j.averaged.size()) averaged = j.averaged[index - 1] != 0;
+        verdicts.push_back(Json{{"row", row},
+                                {"verdict", completed ? verdictName(verdict, userInvalid) : "noResult"},
+                                {"score", score.empty() ? Json(nullptr) : Json(score)},
+                                {"averaged", averaged}});
+    }
+    return verdicts;
+}
+
+}  // namespace bidsim::cli

@@ -1,0 +1,67 @@
+#include "evaluation/standard_method.h"
+
+#include "evaluation/method_document.h"
+#include "evaluation/numbers.h"
+
+namespace bidsim::evaluation {
+
+namespace {
+
+constexpr const char* kStandardDocument = R"({
+  "id": "standard",
+  "name": "标准评标办法",
+  "description": "有效标按评标基准价计算方法求评标基准价，高于或低于基准价按每1%扣分",
+  "arithmetic": "binary",
+  "formula": [
+    "最高限价 L = 标底价 × (1 − 最高限价下浮率)，报价 ≥ L 为无效标",
+    "成本警戒值 = 成本警戒值计算方法(有效标) × (1 − 成本警戒值下浮率)，低于者为无效标",
+    "评标基准价 D = 评标基准价计算方法(有效标) × K（3家时取中间价，不足3家取最低价）",
+    "得分 = 100 − 扣分 × |P − D| / D × 100"
+  ],
+  "parameters": [
+    {"name": "normRule", "caption": "评标基准价计算方法", "default": 0, "range": [0, 5]},
+    {"name": "K", "caption": "K值", "default": 1},
+    {"name": "belowDeduction", "caption": "低于评标基准价每1%扣分", "unit": "分", "default": 0},
+    {"name": "aboveDeduction", "caption": "高于评标基准价每1%扣分", "unit": "分", "default": 0},
+    {"name": "awardRule", "caption": "中标原则", "words": ["highest-score", "lowest-price"],
+     "default": "highest-score"}
+  ],
+  "steps": [
+    {"kind": "validity", "limitRule": "atOrAbove", "floor": "warning", "minValid": 3},
+    {"kind": "statistic", "rule": "standard", "of": "valid", "as": "D", "averaged": true},
+    {"kind": "score", "curve": "standard"},
+    {"kind": "award", "rule": "standard"}
+  ]
+})";
+
+}  // namespace
+
+const MethodProgram& standardMethod() {
+    static const MethodProgram kStandard = readMethodDocument(kStandardDocument, "standard");
+    return kStandard;
+}
+
+MethodValues standardValuesOf(const Parameters& parameters) {
+    const MethodProgram& program = standardMethod();
+    MethodValues values = defaultValuesOf(program);
+    auto set = [&](const char* name, double value) {
+        values.numbers[static_cast<std::size_t>(program.parameterIndex(name))] = value;
+    };
+    set("normRule", parameters.normRule);
+    set("K", readNumber(parameters.kFactor, 1.0));
+    set("belowDeduction", readNumber(parameters.belowDeduction));
+    set("aboveDeduction", readNumber(parameters.aboveDeduction));
+    set("awardRule", parameters.awardRule == AwardRule::HighestScore ? 0 : 1);
+    return values;
+}
+
+RunInputs runInputsOf(const Parameters& parameters) {
+    RunInputs inputs;
+    inputs.referencePrice = readNumber(parameters.referencePrice);
+    inputs.limitReduction = readNumber(parameters.limitReduction);
+    inputs.warningFactor = 1 - readNumber(parameters.warningReduction) / 100;
+    inputs.costRule = parameters.costRule;
+    return inputs;
+}
+
+}  // namespace bidsim::evaluation

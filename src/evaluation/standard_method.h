@@ -1,0 +1,22 @@
+#pragma once
+
+#include "evaluation/evaluation_types.h"
+#include "evaluation/judgement.h"
+#include "evaluation/method_program.h"
+
+namespace bidsim::evaluation {
+
+inline constexpr const char* kStandardMethodId = "standard";
+
+// The standard run as a method: the upper limit at or above which a bid is
+// invalid, the cost warning value, the base price by one of the six averaging
+// rules and the score of 100 less the deduction per per cent.
+const MethodProgram& standardMethod();
+
+// The standard method's values from the evaluation page's parameters.
+MethodValues standardValuesOf(const Parameters& parameters);
+
+// The figures every method takes from the evaluation page.
+RunInputs runInputsOf(const Parameters& parameters);
+
+}  // namespace bidsim::evaluation

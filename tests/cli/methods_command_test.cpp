@@ -1,0 +1,218 @@
+// bidsim-cli methods and evaluate --method, in this process: the listing,
+// the worked example of the group median, a method file written by hand and
+// the refusals of unknown names and bad values.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "cli/cli.h"
+#include "cli_test_support.h"
+
+using namespace bidsim::cli;
+using namespace bidsim::cli::test;
+using nlohmann::json;
+
+namespace {
+
+const std::string kHandWrittenMethod = std::string(BIDSIM_CLI_TEST_DIR) + "/../data/methods/central-average.json";
+
+class MethodsCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The user's methods come from a folder of this test alone.
+        const char* previous = std::getenv("BIDSIM_DATA_DIR");
+        if (previous) saved_ = previous;
+        hadValue_ = previous != nullptr;
+        setenv("BIDSIM_DATA_DIR", dir.path("data").c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadValue_) setenv("BIDSIM_DATA_DIR", saved_.c_str(), 1);
+        else unsetenv("BIDSIM_DATA_DIR");
+    }
+
+    // The group median's worked example: limit 1000, nine bids.
+    std::string workedExample() {
+        json doc = {{"texts", {{"TxtBdj", "1000"}, {"TxtXjXf", "0"}, {"TxtCbXf", "5"}, {"CBoxCost", "0"},
+                               {"CBoxNorm", "0"}, {"TxtUp", "0.5"}, {"TxtDown", "1"}, {"SpinDecimal", "2"}}},
+                    {"rows", json::array()}};
+        for (const char* price : {"960", "880", "860", "850", "845", "840", "830", "800", "700"})
+            doc["rows"].push_back({{"cells", {std::string("单位") + price, price}}});
+        writeFile(dir.path("example.json"), doc.dump());
+        const CliResult built = runCommand({"build", dir.path("example.json"), "-o", dir.path("example.qtd")});
+        EXPECT_EQ(built.status, 0) << built.err;
+        return dir.path("example.qtd");
+    }
+
+    TempDir dir;
+
+private:
+    std::string saved_;
+    bool hadValue_ = false;
+};
+
+TEST_F(MethodsCommand, ListsTheStandardMethodThePresetsThenTheUsersOwn) {
+    std::filesystem::create_directories(dir.path("data/methods"));
+    writeFile(dir.path("data/methods/mine.json"), readFile(kHandWrittenMethod));
+    const CliResult listed = runCommand({"methods", "--format", "json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const json methods = listed.json()["methods"];
+    ASSERT_EQ(methods.size(), 12u);
+    EXPECT_EQ(methods[0]["id"], "standard");
+    EXPECT_EQ(methods[6]["id"], "group-median");
+    EXPECT_EQ(methods[6]["name"], "组距中位数法");
+    EXPECT_EQ(methods[11]["id"], "central-average");
+    const json k = methods[11]["parameters"][1];
+    EXPECT_EQ(k, json::parse(R"({"name":"K","caption":"下浮系数K","unit":"","default":0.97,"drawn":true})"));
+    EXPECT_FALSE(methods[6]["formula"].empty());
+}
+
+TEST_F(MethodsCommand, ABadUserFileIsLeftOutAndNamed) {
+    std::filesystem::create_directories(dir.path("data/methods"));
+    writeFile(dir.path("data/methods/broken.json"), "{\n \"id\": \"x\",\n}");
+    const CliResult listed = runCommand({"methods"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.err.find("broken.json: line 3, column 1: not valid JSON"), std::string::npos) << listed.err;
+    EXPECT_NE(listed.out.find("group-median  组距中位数法"), std::string::npos);
+}
+
+TEST_F(MethodsCommand, EvaluatesTheGroupMedianWorkedExample) {
+    const CliResult run = runCommand({"evaluate", workedExample(), "--method", "group-median", "--set", "C=0.99",
+                                      "--set", "fullScore=80", "--format", "summary"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json summary = run.json();
+    EXPECT_EQ(summary["basePrice"], "831.6");
+    EXPECT_EQ(summary["method"]["id"], "group-median");
+    EXPECT_EQ(summary["method"]["parameters"]["C"], 0.99);
+    EXPECT_DOUBLE_EQ(summary["figures"]["M"].get<double>(), 840);
+    const json& verdicts = summary["verdicts"];
+    ASSERT_EQ(verdicts.size(), 9u);
+    EXPECT_EQ(verdicts[0], json::parse(R"({"row":1,"verdict":"valid","score":"64.56","averaged":false})"));
+    EXPECT_EQ(verdicts[4], json::parse(R"({"row":5,"verdict":"valid","score":"78.39","averaged":true})"));
+    EXPECT_EQ(verdicts[6], json::parse(R"({"row":7,"verdict":"first","score":"79.90","averaged":true})"));
+    EXPECT_EQ(verdicts[8], json::parse(R"({"row":9,"verdict":"valid","score":"72.09","averaged":true})"));
+    EXPECT_EQ(summary["first"]["row"], 7);
+    EXPECT_EQ(summary["second"]["row"], 6);
+}
+
+TEST_F(MethodsCommand, AHandWrittenMethodFileEvaluates) {
+    // Limit 1000, floor 80 %: the bids 960 … 700 all valid but 700 (below 800).
+    const CliResult run =
+        runCommand({"evaluate", workedExample(), "--method", kHandWrittenMethod, "--format", "summary"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json summary = run.json();
+    EXPECT_EQ(summary["method"]["id"], "central-average");
+    EXPECT_EQ(summary["verdicts"][8]["verdict"], "belowWarning");
+    // A = 6865 / 8 = 858.125; the window [815.22, 901.03] holds 880 … 830: B = 5105 / 6; D = B × 0.97.
+    EXPECT_DOUBLE_EQ(summary["figures"]["A"].get<double>(), 858.125);
+    EXPECT_EQ(summary["basePrice"], "825.31");
+}
+
+TEST_F(MethodsCommand, TheStandardRunNamesItsMethodAndVerdicts) {
+    const CliResult run = runCommand({"evaluate", workedExample(), "--format", "summary"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json summary = run.json();
+    EXPECT_EQ(summary["method"]["id"], "standard");
+    EXPECT_EQ(summary["verdicts"].size(), 9u);
+    EXPECT_TRUE(summary["verdicts"][0]["averaged"].is_boolean());
+}
+
+TEST_F(MethodsCommand, UnknownNamesAndBadValuesAreUsageErrors) {
+    const std::string file = workedExample();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--method", "nothing"}, 2, "unknown method 'nothing'"},
+        {{"--method", "lowest", "--set", "K=1"}, 2, "--set K=1: method lowest has no parameter K"},
+        {{"--method", "lowest", "--set", "award=best"}, 2, "\"best\" is not one of score, lowest, closest"},
+        {{"--method", "trimmed-mean", "--set", "table=[[1,1]]"}, 2, "parameter table needs rows of 3 numbers"},
+        {{"--method", "lowest", "--set", "score"}, 2, "--set takes NAME=VALUE"},
+        {{"--method", dir.path("missing.json")}, 1, "missing.json: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"evaluate", file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult run = runCommand(args);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MethodsCommand, StrategyOnEveryMethodGivesTheSameCountsOnOneAndTwoThreads) {
+    const std::string file = workedExample();
+    const CliResult listed = runCommand({"methods", "--format", "json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    for (const json& method : listed.json()["methods"]) {
+        const std::string id = method["id"];
+        std::vector<std::string> args{"strategy", file, "--row", "5", "--from", "800", "--to", "900", "--step", "10",
+                                      "--spread", "3", "--draws", "300", "--seed", "7", "--method", id};
+        args.push_back("--threads");
+        args.push_back("1");
+        const CliResult one = runCommand(args);
+        args.back() = "2";
+        const CliResult two = runCommand(args);
+        ASSERT_EQ(one.status, 0) << id << ": " << one.err;
+        ASSERT_EQ(two.status, 0) << id << ": " << two.err;
+        EXPECT_EQ(one.out, two.out) << id;
+        int first = 0;
+        for (const json& quote : one.json()["quotes"]) first += quote["first"].get<int>();
+        EXPECT_GT(first, 0) << id << ": no quote ever won";
+    }
+}
+
+TEST_F(MethodsCommand, StrategyCountsWhatEvaluateGivesForEachQuoteAndDrawnValue) {
+    const std::string file = workedExample();
+    const CliResult result = runCommand({"strategy", file, "--row", "6", "--from", "820", "--to", "860", "--step", "5",
+                                         "--method", "group-median", "--param", "C=0.98,1", "--set", "fullScore=80"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json out = result.json();
+    EXPECT_EQ(out["scenarios"], 2);
+    for (const json& quote : out["quotes"]) {
+        // The same project with the quote typed into row 6, evaluated with each C.
+        json doc = json::parse(readFile(dir.path("example.json")));
+        doc["rows"][5]["cells"][1] = quote["quote"];
+        writeFile(dir.path("priced.json"), doc.dump());
+        ASSERT_EQ(runCommand({"build", dir.path("priced.json"), "-o", dir.path("priced.qtd")}).status, 0);
+        std::map<std::string, int> counts;
+        for (const char* c : {"0.98", "1"}) {
+            const CliResult run = runCommand({"evaluate", dir.path("priced.qtd"), "--method", "group-median", "--set",
+                                              std::string("C=") + c, "--set", "fullScore=80", "--format", "summary"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            ++counts[run.json()["verdicts"][5]["verdict"].get<std::string>()];
+        }
+        EXPECT_EQ(quote["first"], counts["first"]) << quote["quote"];
+        EXPECT_EQ(quote["second"], counts["second"]) << quote["quote"];
+        EXPECT_EQ(quote["valid"].get<int>(), counts["first"] + counts["second"] + counts["valid"]) << quote["quote"];
+    }
+}
+
+TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
+    const std::string file = workedExample();
+    const std::vector<std::string> base{"strategy", file, "--row", "1", "--from", "800", "--to", "900", "--step", "50"};
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--method", "lowest", "--param", "K=1,2"}, "--param K: no chosen method has a parameter K"},
+        {{"--method", "lowest", "--param", "award=score,best"}, "\"best\" is not one of score, lowest, closest"},
+        {{"--set", "fullScore=80"}, "--set and --param go with --method"},
+        {{"--method", "lowest,,limit-draw"}, "--method takes items separated by commas"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult run = runCommand(args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
