@@ -15,16 +15,9 @@ using namespace bidsim::evaluation;
 
 namespace {
 
-grid::Grid sheetOfBids(int bids) {
-    grid::Grid sheet;
-    setUpNewSheet(sheet, SheetSettings{});
-    bench::fillSampleBids(sheet, bids);
-    return sheet;
-}
-
 // The pure analysis: everything a run decides, the sheet untouched.
 void BM_EvaluationCompute(benchmark::State& state) {
-    const grid::Grid sheet = sheetOfBids(static_cast<int>(state.range(0)));
+    const grid::Grid sheet = bench::sampleSheet(static_cast<int>(state.range(0)));
     const Parameters parameters = bench::sampleParameters();
     const Results previous;
     for (auto _ : state) {
@@ -41,7 +34,7 @@ BENCHMARK(BM_EvaluationCompute)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 
 // The analysis command: the pure step and its application to the sheet.
 void BM_EvaluationRun(benchmark::State& state) {
-    const grid::Grid prepared = sheetOfBids(static_cast<int>(state.range(0)));
+    const grid::Grid prepared = bench::sampleSheet(static_cast<int>(state.range(0)));
     const Parameters parameters = bench::sampleParameters();
     for (auto _ : state) {
         // Every iteration starts from the sheet as typed, not a judged one.
@@ -60,7 +53,7 @@ void BM_EvaluationRun(benchmark::State& state) {
 BENCHMARK(BM_EvaluationRun)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SortBidRows(benchmark::State& state) {
-    const grid::Grid prepared = sheetOfBids(static_cast<int>(state.range(0)));
+    const grid::Grid prepared = bench::sampleSheet(static_cast<int>(state.range(0)));
     const auto sameBytes = [](const std::string& text) { return text; };
     for (auto _ : state) {
         state.PauseTiming();

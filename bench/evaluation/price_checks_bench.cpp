@@ -11,16 +11,9 @@ using namespace bidsim::evaluation;
 
 namespace {
 
-grid::Grid sheetOfBids(int bids) {
-    grid::Grid sheet;
-    setUpNewSheet(sheet, SheetSettings{});
-    bench::fillSampleBids(sheet, bids);
-    return sheet;
-}
-
 // Reading the prices from the sheet and every check over them.
 void BM_PriceChecks(benchmark::State& state) {
-    const grid::Grid sheet = sheetOfBids(static_cast<int>(state.range(0)));
+    const grid::Grid sheet = bench::sampleSheet(static_cast<int>(state.range(0)));
     const Parameters parameters = bench::sampleParameters();
     std::size_t findings = 0;
     for (auto _ : state) {
@@ -39,7 +32,7 @@ BENCHMARK(BM_PriceChecks)->Arg(1000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 // The sentences of every finding, as the page and bidsim-cli write them.
 void BM_PriceFindingTexts(benchmark::State& state) {
-    const grid::Grid sheet = sheetOfBids(static_cast<int>(state.range(0)));
+    const grid::Grid sheet = bench::sampleSheet(static_cast<int>(state.range(0)));
     const PriceCheckInput input = priceCheckInputOf(sheet, bench::sampleParameters());
     const PriceCheckThresholds thresholds;
     const PriceCheckResult result = checkPrices(input.bids, input.upperLimit, thresholds);

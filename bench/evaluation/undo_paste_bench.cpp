@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kMostBids = 65535;
 
-grid::Grid sheetOfBids(int bids) {
-    grid::Grid sheet;
-    setUpNewSheet(sheet, SheetSettings{});
-    bench::fillSampleBids(sheet, bids);
-    return sheet;
-}
-
 std::string sameBytes(const std::string& text) { return text; }
 
 grid::GridChange recordedRun(grid::Grid& sheet) {
@@ -44,7 +37,7 @@ void BM_PasteSpreadsheetRows(benchmark::State& state) {
     for (int i = 1; i <= rows; ++i) text += "投标单位" + std::to_string(i) + "\t1," + std::to_string(100 + i % 900) + ",567.00\r\n";
     for (auto _ : state) {
         state.PauseTiming();
-        grid::Grid sheet = sheetOfBids(0);
+        grid::Grid sheet = bench::sampleSheet(0);
         sheet.setCurrentCell(kFirmColumn, 1);
         state.ResumeTiming();
         const PastePlan plan = planSheetPaste(sheet, text);
@@ -65,7 +58,7 @@ enum class Step { Sort, DeleteAll, Analysis };
 // Undo (and redo, untimed) of one step on the whole sheet.
 void BM_UndoStep(benchmark::State& state) {
     const auto step = static_cast<Step>(state.range(0));
-    grid::Grid sheet = sheetOfBids(kMostBids);
+    grid::Grid sheet = bench::sampleSheet(kMostBids);
     grid::GridChange change = recordedRun(sheet);
     if (step == Step::Sort)
         change = grid::GridChange::reorderRows(sheet, 1, sortedBidRowOrder(sheet, SortOrder::Ascending, sameBytes));
@@ -87,7 +80,7 @@ std::size_t heapInUse() { return mallinfo2().uordblks; }
 // invalidations. Reports the heap the kept steps take, in MB.
 void BM_HundredUndoStepsMemory(benchmark::State& state) {
     for (auto _ : state) {
-        grid::Grid sheet = sheetOfBids(kMostBids);
+        grid::Grid sheet = bench::sampleSheet(kMostBids);
         std::vector<grid::GridChange> steps;
         steps.reserve(100);
         const std::size_t start = heapInUse();

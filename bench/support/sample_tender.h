@@ -24,6 +24,14 @@ inline void fillSampleBids(grid::Grid& sheet, int bids) {
     }
 }
 
+// A new evaluation sheet holding `bids` sample bids.
+inline grid::Grid sampleSheet(int bids) {
+    grid::Grid sheet;
+    evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+    fillSampleBids(sheet, bids);
+    return sheet;
+}
+
 inline evaluation::Parameters sampleParameters() {
     evaluation::Parameters p;
     p.referencePrice = "1000000";

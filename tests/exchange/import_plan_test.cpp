@@ -12,7 +12,11 @@
 namespace bidsim::exchange {
 namespace {
 
-Table tableOf(std::vector<std::vector<std::string>> rows) { return Table{std::move(rows)}; }
+Table tableOf(std::vector<std::vector<std::string>> rows) {
+    Table table;
+    table.rows = std::move(rows);
+    return table;
+}
 
 struct GuessCase {
     const char* name;
