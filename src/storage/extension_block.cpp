@@ -54,7 +54,8 @@ private:
 void appendExtensionBlock(std::string& out, const ExtensionEntries& entries) {
     std::string body;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& [key, value] = entries[i];
+        const std::string& key = entries[i].first;
+        const std::string& value = entries[i].second;
         if (std::any_of(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(i),
                         [&](const auto& earlier) { return earlier.first == key; }))
             throw StorageError("附加数据的键\"" + key + "\"出现了两次");
