@@ -149,9 +149,12 @@ TEST_F(MethodsCommand, StrategyOnEveryMethodGivesTheSameCountsOnOneAndTwoThreads
     const std::string file = workedExample();
     const CliResult listed = runCommand({"methods", "--format", "json"});
     ASSERT_EQ(listed.status, 0) << listed.err;
-    for (const json& method : listed.json()["methods"]) {
+    const json methods = listed.json()["methods"];
+    ASSERT_GE(methods.size(), 11u);  // the standard method and the ten presets
+    // The quotes reach below the lowest rival, so that our firm comes first under every method.
+    for (const json& method : methods) {
         const std::string id = method["id"];
-        std::vector<std::string> args{"strategy", file, "--row", "5", "--from", "800", "--to", "900", "--step", "10",
+        std::vector<std::string> args{"strategy", file, "--row", "5", "--from", "650", "--to", "900", "--step", "10",
                                       "--spread", "3", "--draws", "300", "--seed", "7", "--method", id};
         args.push_back("--threads");
         args.push_back("1");
@@ -162,7 +165,8 @@ TEST_F(MethodsCommand, StrategyOnEveryMethodGivesTheSameCountsOnOneAndTwoThreads
         ASSERT_EQ(two.status, 0) << id << ": " << two.err;
         EXPECT_EQ(one.out, two.out) << id;
         int first = 0;
-        for (const json& quote : one.json()["quotes"]) first += quote["first"].get<int>();
+        const json quotes = one.json()["quotes"];
+        for (const json& quote : quotes) first += quote["first"].get<int>();
         EXPECT_GT(first, 0) << id << ": no quote ever won";
     }
 }
