@@ -4,7 +4,7 @@
 
 #include "exchange/cfb_container.h"
 #include "exchange/exchange_error.h"
-#include "exchange/little_endian.h"
+#include "storage/byte_io.h"
 #include "storage/text_encoding.h"
 
 namespace bidsim::exchange {
@@ -21,9 +21,9 @@ BiffRecords::BiffRecords(std::string_view stream, std::size_t offset, const std:
 bool BiffRecords::next(BiffRecord& record) {
     if (offset_ == stream_.size()) return false;
     if (stream_.size() - offset_ < kRecordHeaderSize) throw ExchangeError(source_, kDamagedWorkbook);
-    const std::size_t length = le16(stream_, offset_ + 2);
+    const std::size_t length = storage::getU16(stream_, offset_ + 2);
     if (stream_.size() - offset_ - kRecordHeaderSize < length) throw ExchangeError(source_, kDamagedWorkbook);
-    record.type = le16(stream_, offset_);
+    record.type = storage::getU16(stream_, offset_);
     record.data = stream_.substr(offset_ + kRecordHeaderSize, length);
     offset_ += kRecordHeaderSize + length;
     return true;
@@ -31,7 +31,7 @@ bool BiffRecords::next(BiffRecord& record) {
 
 bool BiffRecords::peekType(std::uint16_t& type) const {
     if (stream_.size() - offset_ < kRecordHeaderSize) return false;
-    type = le16(stream_, offset_);
+    type = storage::getU16(stream_, offset_);
     return true;
 }
 
@@ -102,7 +102,7 @@ std::string BiffPieces::chars(std::size_t count, bool wide) {
         // A piece may end between characters, never inside one.
         if (take < wanted && left.size() % width != 0) damaged();
         for (std::size_t i = 0; i < take; ++i)
-            units.push_back(wide ? static_cast<char16_t>(le16(left, 2 * i))
+            units.push_back(wide ? static_cast<char16_t>(storage::getU16(left, 2 * i))
                                  : static_cast<char16_t>(static_cast<unsigned char>(left[i])));
         offset_ += take * width;
     }

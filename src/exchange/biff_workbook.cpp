@@ -9,7 +9,7 @@
 #include "exchange/biff_records.h"
 #include "exchange/cfb_container.h"
 #include "exchange/exchange_error.h"
-#include "exchange/little_endian.h"
+#include "storage/byte_io.h"
 #include "exchange/number_format.h"
 
 namespace bidsim::exchange {
@@ -93,8 +93,8 @@ void BiffWorkbook::readGlobals() {
     BiffRecords records(stream_, 0, source_);
     BiffRecord record;
     if (!records.next(record) || record.type != kBof || record.data.size() < 4) damaged();
-    if (le16(record.data, 0) == kBiff5) throw ExchangeError(source_, kOldWorkbook);
-    if (le16(record.data, 0) != kBiff8 || le16(record.data, 2) != kGlobalsSubstream) damaged();
+    if (storage::getU16(record.data, 0) == kBiff5) throw ExchangeError(source_, kOldWorkbook);
+    if (storage::getU16(record.data, 0) != kBiff8 || storage::getU16(record.data, 2) != kGlobalsSubstream) damaged();
 
     std::map<std::uint16_t, std::string> formatCodes;
     std::vector<std::uint16_t> xfFormats;
@@ -114,27 +114,27 @@ void BiffWorkbook::readGlobals() {
             worksheetOfTab.push_back(worksheet ? sheets_.sheets.size() : kNoTab);
             if (worksheet) {
                 sheets_.sheets.push_back({name.shortUnicodeString(), (data[4] & 3) != 0});
-                sheetOffsets_.push_back(le32(data, 0));
+                sheetOffsets_.push_back(storage::getU32(data, 0));
             }
             break;
         }
         case kWindow1:
             if (data.size() < 12) damaged();
-            if (!activeTab) activeTab = le16(data, 10);
+            if (!activeTab) activeTab = storage::getU16(data, 10);
             break;
         case kDate1904:
             if (data.size() < 2) damaged();
-            date1904_ = le16(data, 0) == 1;
+            date1904_ = storage::getU16(data, 0) == 1;
             break;
         case kFormat: {
             if (data.size() < 2) damaged();
             BiffPieces code({data.substr(2)}, source_);
-            formatCodes[le16(data, 0)] = code.unicodeString();
+            formatCodes[storage::getU16(data, 0)] = code.unicodeString();
             break;
         }
         case kXf:
             if (data.size() < 4) damaged();
-            xfFormats.push_back(le16(data, 2));
+            xfFormats.push_back(storage::getU16(data, 2));
             break;
         case kSst:
             if (sharedStringsRead) damaged();
@@ -190,7 +190,7 @@ Table BiffWorkbook::readSheet(std::size_t index) const {
     if (index >= sheetOffsets_.size()) damaged();
     BiffRecords records(stream_, sheetOffsets_[index], source_);
     BiffRecord record;
-    if (!records.next(record) || record.type != kBof || record.data.size() < 4 || le16(record.data, 0) != kBiff8)
+    if (!records.next(record) || record.type != kBof || record.data.size() < 4 || storage::getU16(record.data, 0) != kBiff8)
         damaged();
 
     TableBuilder builder(source_);
@@ -218,17 +218,17 @@ Table BiffWorkbook::readSheet(std::size_t index) const {
             formulaAwaitingText.reset();
         }
         const bool cell = data.size() >= kCellHeaderSize;
-        const std::size_t row = cell ? le16(data, 0) : 0;
-        const std::size_t col = cell ? le16(data, 2) : 0;
-        const std::uint16_t xf = cell ? le16(data, 4) : 0;
+        const std::size_t row = cell ? storage::getU16(data, 0) : 0;
+        const std::size_t col = cell ? storage::getU16(data, 2) : 0;
+        const std::uint16_t xf = cell ? storage::getU16(data, 4) : 0;
         switch (record.type) {
         case kRow:
             if (data.size() < 16) damaged();
-            if ((le16(data, 12) & 0x0020) != 0) hiddenRows.push_back(row);
+            if ((storage::getU16(data, 12) & 0x0020) != 0) hiddenRows.push_back(row);
             break;
         case kLabelSst: {
             if (data.size() < 10) damaged();
-            const std::uint32_t string = le32(data, 6);
+            const std::uint32_t string = storage::getU32(data, 6);
             if (string >= sharedEnds_.size()) damaged();
             const std::size_t begin = string == 0 ? 0 : sharedEnds_[string - 1];
             put(row, col, sharedText_.substr(begin, sharedEnds_[string] - begin));
@@ -244,19 +244,19 @@ Table BiffWorkbook::readSheet(std::size_t index) const {
         }
         case kNumber:
             if (data.size() < 14) damaged();
-            put(row, col, numberText(doubleOfBits(le64(data, 6)), xf));
+            put(row, col, numberText(doubleOfBits(storage::getU64(data, 6)), xf));
             break;
         case kRk:
             if (data.size() < 10) damaged();
-            put(row, col, numberText(rkValue(le32(data, 6)), xf));
+            put(row, col, numberText(rkValue(storage::getU32(data, 6)), xf));
             break;
         case kMulRk: {
             // Row, first column, then XF and RK number per cell, then the last column.
             if (data.size() < 12 || (data.size() - 6) % 6 != 0) damaged();
             const std::size_t count = (data.size() - 6) / 6;
-            if (le16(data, data.size() - 2) != col + count - 1) damaged();
+            if (storage::getU16(data, data.size() - 2) != col + count - 1) damaged();
             for (std::size_t i = 0; i < count; ++i)
-                put(row, col + i, numberText(rkValue(le32(data, 6 + 6 * i)), le16(data, 4 + 6 * i)));
+                put(row, col + i, numberText(rkValue(storage::getU32(data, 6 + 6 * i)), storage::getU16(data, 4 + 6 * i)));
             break;
         }
         case kBoolErr: {
@@ -273,8 +273,8 @@ Table BiffWorkbook::readSheet(std::size_t index) const {
         }
         case kFormula: {
             if (data.size() < 14) damaged();
-            if (le16(data, 12) != 0xFFFF) {
-                put(row, col, numberText(doubleOfBits(le64(data, 6)), xf));
+            if (storage::getU16(data, 12) != 0xFFFF) {
+                put(row, col, numberText(doubleOfBits(storage::getU64(data, 6)), xf));
                 break;
             }
             // Not a number: the first byte says what the result is.

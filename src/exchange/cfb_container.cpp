@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "exchange/exchange_error.h"
-#include "exchange/little_endian.h"
+#include "storage/byte_io.h"
 
 namespace bidsim::exchange {
 
@@ -24,10 +24,10 @@ constexpr std::size_t kWholeChain = static_cast<std::size_t>(-1);
 
 // Entry names are UTF-16; the names looked up are ASCII.
 bool hasName(std::string_view entry, std::string_view name) {
-    const std::size_t bytes = le16(entry, 64);
+    const std::size_t bytes = storage::getU16(entry, 64);
     if (bytes < 2 || bytes > 64 || bytes % 2 != 0 || bytes / 2 - 1 != name.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const std::uint16_t unit = le16(entry, 2 * i);
+        const std::uint16_t unit = storage::getU16(entry, 2 * i);
         const auto lower = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
         if (unit > 0x7F || lower(unit) != lower(static_cast<unsigned char>(name[i]))) return false;
     }
@@ -42,27 +42,27 @@ std::size_t sectorsFor(std::uint64_t size, std::size_t sectorSize) {
 
 CompoundFile::CompoundFile(std::string_view file, std::string source) : file_(file), source_(std::move(source)) {
     if (file_.size() < kHeaderSize || file_.substr(0, kSignature.size()) != kSignature) damaged();
-    if (le16(file_, 28) != 0xFFFE) damaged();
-    const std::uint16_t major = le16(file_, 26);
-    const std::uint16_t shift = le16(file_, 30);
+    if (storage::getU16(file_, 28) != 0xFFFE) damaged();
+    const std::uint16_t major = storage::getU16(file_, 26);
+    const std::uint16_t shift = storage::getU16(file_, 30);
     if (major == 3 && shift == 9) version3_ = true;
     else if (major == 4 && shift == 12) version3_ = false;
     else damaged();
-    if (le16(file_, 32) != 6 || le32(file_, 56) != kMiniStreamCutoff) damaged();
+    if (storage::getU16(file_, 32) != 6 || storage::getU32(file_, 56) != kMiniStreamCutoff) damaged();
     sectorSize_ = std::size_t{1} << shift;
     // The last sector may end with the file rather than fill its size.
     sectorCount_ = file_.size() <= sectorSize_ ? 0 : sectorsFor(file_.size() - sectorSize_, sectorSize_);
 
     // The sectors of the allocation table: the first ones listed in the
     // header, the rest in a chain of list sectors.
-    const std::uint32_t fatSectors = le32(file_, 44);
+    const std::uint32_t fatSectors = storage::getU32(file_, 44);
     if (fatSectors > sectorCount_) damaged();
     std::vector<std::uint32_t> fatSectorNumbers;
     fatSectorNumbers.reserve(fatSectors);
     for (std::size_t i = 0; i < std::min<std::size_t>(fatSectors, kHeaderFatSectors); ++i)
-        fatSectorNumbers.push_back(le32(file_, 76 + 4 * i));
-    std::uint32_t listSector = le32(file_, 68);
-    std::uint32_t listSectorsLeft = le32(file_, 72);
+        fatSectorNumbers.push_back(storage::getU32(file_, 76 + 4 * i));
+    std::uint32_t listSector = storage::getU32(file_, 68);
+    std::uint32_t listSectorsLeft = storage::getU32(file_, 72);
     std::vector<bool> listSeen(sectorCount_);
     const std::size_t perListSector = sectorSize_ / 4 - 1;
     while (fatSectorNumbers.size() < fatSectors) {
@@ -72,16 +72,16 @@ CompoundFile::CompoundFile(std::string_view file, std::string source) : file_(fi
         if (listSeen[listSector]) damaged();
         listSeen[listSector] = true;
         for (std::size_t i = 0; i < perListSector && fatSectorNumbers.size() < fatSectors; ++i)
-            fatSectorNumbers.push_back(le32(list, 4 * i));
-        listSector = le32(list, 4 * perListSector);
+            fatSectorNumbers.push_back(storage::getU32(list, 4 * i));
+        listSector = storage::getU32(list, 4 * perListSector);
     }
     fat_.reserve(fatSectorNumbers.size() * (sectorSize_ / 4));
     for (std::uint32_t number : fatSectorNumbers) {
         const std::string_view table = fullSector(number);
-        for (std::size_t at = 0; at < table.size(); at += 4) fat_.push_back(le32(table, at));
+        for (std::size_t at = 0; at < table.size(); at += 4) fat_.push_back(storage::getU32(table, at));
     }
 
-    for (std::uint32_t number : chain(le32(file_, 48), fat_, kWholeChain)) directory_ += fullSector(number);
+    for (std::uint32_t number : chain(storage::getU32(file_, 48), fat_, kWholeChain)) directory_ += fullSector(number);
     if (directory_.size() < kEntrySize || static_cast<unsigned char>(entry(0)[66]) != kRootEntry) damaged();
 }
 
@@ -131,11 +131,11 @@ std::string CompoundFile::streamBytes(std::uint32_t start, std::uint64_t size) c
 // Small streams live in 64-byte sectors of the mini stream (the root entry's
 // data), chained through the mini allocation table.
 std::string CompoundFile::miniStreamBytes(std::uint32_t start, std::uint64_t size) const {
-    const std::string miniStream = streamBytes(le32(entry(0), 116), entrySize(0));
+    const std::string miniStream = streamBytes(storage::getU32(entry(0), 116), entrySize(0));
     std::vector<std::uint32_t> miniFat;
-    for (std::uint32_t number : chain(le32(file_, 60), fat_, kWholeChain)) {
+    for (std::uint32_t number : chain(storage::getU32(file_, 60), fat_, kWholeChain)) {
         const std::string_view table = fullSector(number);
-        for (std::size_t at = 0; at < table.size(); at += 4) miniFat.push_back(le32(table, at));
+        for (std::size_t at = 0; at < table.size(); at += 4) miniFat.push_back(storage::getU32(table, at));
     }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(size));
@@ -153,7 +153,7 @@ std::string_view CompoundFile::entry(std::size_t index) const {
 }
 
 std::uint64_t CompoundFile::entrySize(std::size_t index) const {
-    const std::uint64_t size = le64(entry(index), 120);
+    const std::uint64_t size = storage::getU64(entry(index), 120);
     // Version 3 files keep the size in 32 bits; writers leave junk above them.
     return version3_ ? size & 0xFFFFFFFFu : size;
 }
@@ -163,7 +163,7 @@ std::optional<std::string> CompoundFile::rootStream(std::string_view name) const
     // entry is visited once, so a link back is refused rather than followed.
     const std::size_t entries = directory_.size() / kEntrySize;
     std::vector<bool> seen(entries);
-    std::vector<std::uint32_t> pending{le32(entry(0), 76)};
+    std::vector<std::uint32_t> pending{storage::getU32(entry(0), 76)};
     while (!pending.empty()) {
         const std::uint32_t id = pending.back();
         pending.pop_back();
@@ -175,10 +175,10 @@ std::optional<std::string> CompoundFile::rootStream(std::string_view name) const
             if (static_cast<unsigned char>(found[66]) != kStreamEntry) return std::nullopt;
             const std::uint64_t size = entrySize(id);
             if (size > file_.size()) damaged();
-            return size < kMiniStreamCutoff ? miniStreamBytes(le32(found, 116), size) : streamBytes(le32(found, 116), size);
+            return size < kMiniStreamCutoff ? miniStreamBytes(storage::getU32(found, 116), size) : streamBytes(storage::getU32(found, 116), size);
         }
-        pending.push_back(le32(found, 68));
-        pending.push_back(le32(found, 72));
+        pending.push_back(storage::getU32(found, 68));
+        pending.push_back(storage::getU32(found, 72));
     }
     return std::nullopt;
 }

@@ -34,6 +34,10 @@ inline std::uint32_t getU32(std::string_view data, std::size_t at) {
     return static_cast<std::uint32_t>(getU16(data, at)) | (static_cast<std::uint32_t>(getU16(data, at + 2)) << 16);
 }
 
+inline std::uint64_t getU64(std::string_view data, std::size_t at) {
+    return static_cast<std::uint64_t>(getU32(data, at)) | (static_cast<std::uint64_t>(getU32(data, at + 4)) << 32);
+}
+
 inline std::int32_t getI32(std::string_view data, std::size_t at) {
     return static_cast<std::int32_t>(getU32(data, at));
 }
