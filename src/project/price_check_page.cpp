@@ -25,13 +25,13 @@ namespace bidsim::project {
 
 namespace {
 
-struct FieldSpec {
+struct ThresholdField {
     const char* name;
     const char* caption;
     const char* unit;
 };
 
-constexpr FieldSpec kFields[] = {
+constexpr ThresholdField kFields[] = {
     {"tailDigits", "尾数位数", "位"},
     {"runLength", "数列至少", "家"},
     {"tolerance", "数列偏差", "%"},
@@ -41,8 +41,8 @@ constexpr FieldSpec kFields[] = {
 constexpr const char* kLowRule = "lowRule";
 
 QString captionOf(const QString& name) {
-    for (const FieldSpec& spec : kFields)
-        if (name == QLatin1String(spec.name)) return QString::fromUtf8(spec.caption);
+    for (const ThresholdField& threshold : kFields)
+        if (name == QLatin1String(threshold.name)) return QString::fromUtf8(threshold.caption);
     return name;
 }
 
@@ -53,15 +53,15 @@ PriceCheckPage::PriceCheckPage(evaluation::Project& project, QWidget* parent)
     setObjectName(QStringLiteral("TabSheetPriceCheck"));
     auto* group = new QGroupBox(QStringLiteral("判断阈值"));
     auto* row = new QHBoxLayout(group);
-    for (const FieldSpec& spec : kFields) {
+    for (const ThresholdField& threshold : kFields) {
         auto* field = new QLineEdit(group);
-        field->setObjectName(QString::fromLatin1(spec.name));
+        field->setObjectName(QString::fromLatin1(threshold.name));
         field->setFixedWidth(70);
-        row->addWidget(new QLabel(QString::fromUtf8(spec.caption), group));
+        row->addWidget(new QLabel(QString::fromUtf8(threshold.caption), group));
         row->addWidget(field);
-        row->addWidget(new QLabel(QString::fromUtf8(spec.unit), group));
+        row->addWidget(new QLabel(QString::fromUtf8(threshold.unit), group));
         row->addSpacing(8);
-        const QString name = QString::fromLatin1(spec.name);
+        const QString name = QString::fromLatin1(threshold.name);
         fields_.emplace_back(name, field);
         connect(field, &QLineEdit::editingFinished, this, [this, name, field] { thresholdEdited(name, field->text()); });
     }
