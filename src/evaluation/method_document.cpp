@@ -428,6 +428,16 @@ MethodProgram readMethodDocument(std::string_view text, const std::string& sourc
     } catch (const json::parse_error& e) {
         throw MethodFileError(source + ": " + lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) +
                               ": not valid JSON");
+    } catch (const json::out_of_range& e) {
+        // A number past the double range ("1E999"): the parser names the token
+        // but not its place, so find the token to point at it.
+        const std::string what = e.what();
+        const std::size_t open = what.find('\'');
+        const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+        const std::string token = close == std::string::npos ? std::string() : what.substr(open + 1, close - open - 1);
+        const std::size_t at = token.empty() ? std::string::npos : text.find(token);
+        throw MethodFileError(source + ": " + (at == std::string::npos ? std::string("(document)") : lineAndColumn(text, at)) +
+                              ": the number " + (token.empty() ? std::string() : token + " ") + "is too large");
     }
     MethodProgram program;
     try {

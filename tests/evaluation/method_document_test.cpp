@@ -46,6 +46,8 @@ TEST(MethodDocument, RefusalsNameTheFileThePlaceAndTheFault) {
     };
     const Case cases[] = {
         {"bad JSON", "{\n  \"id\": \"x\",\n  \"name\": }", "m.json: line 3, column 11: not valid JSON"},
+        {"a number past the double range", "{\n  \"id\": \"x\", \"rate\": 66E666666 }",
+         "m.json: line 2, column 22: the number 66E666666 is too large"},
         {"no id", R"({"name": "n", "steps": []})", "m.json: (document): needs \"id\""},
         {"an id with a blank", R"({"id": "a b", "name": "n", "steps": []})", "m.json: id: \"a b\" may hold only"},
         {"no steps", R"({"id": "x", "name": "n", "steps": []})", "m.json: steps: needs a list of steps"},
