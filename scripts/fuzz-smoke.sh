@@ -36,6 +36,7 @@ done
 # The method reader starts from the presets and a method file written by hand.
 mkdir -p "$seeds/method_document"
 cp data/methods/*.json tests/data/methods/*.json "$seeds/method_document/"
+cp fuzz/seeds/method_document/* "$seeds/method_document/"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
