@@ -12,6 +12,8 @@
 #include "cli/project_json.h"
 #include "cli/project_session.h"
 #include "evaluation/evaluation_apply.h"
+#include "evaluation/method_values.h"
+#include "evaluation/standard_method.h"
 #include "storage/project_file.h"
 #include "storage/safe_file.h"
 #include "storage/storage_error.h"
@@ -25,7 +27,8 @@ using evaluation::Project;
 void printProject(std::ostream& out, OutputFormat format, const Project& project,
                   const evaluation::EvaluationOutcome* run) {
     if (format == OutputFormat::Csv) writeSheetCsv(out, project.sheet());
-    else writeProjectJson(out, storage::projectTexts(project.fields()), project.parameters(), project.sheet(), run);
+    else writeProjectJson(out, storage::projectTexts(project.fields()), project.parameters(), project.method(),
+                          project.sheet(), run);
 }
 
 std::string readInput(const std::string& path) {
@@ -66,9 +69,22 @@ void evaluateCommand(const Request& request, std::ostream& out) {
     evaluation::Parameters parameters = project.parameters();
     if (request.kFactor) parameters.kFactor = *request.kFactor;
     if (request.awardRule) parameters.awardRule = *request.awardRule;
+    ChosenMethod method = chooseMethod(request.method, project);
+    if (method.standard()) {
+        // The standard method keeps its values in the parameters, where a saved project finds them.
+        for (const auto& [name, value] : request.settings) {
+            try {
+                evaluation::setStandardParameter(parameters, name, value);
+            } catch (const evaluation::MethodValueError& e) {
+                throw UsageError("--set " + name + "=" + value + ": " + e.what());
+            }
+        }
+    } else {
+        applySettings(method, request.settings);
+    }
     project.setParameters(parameters);
-    const ChosenMethod method = chooseMethod(request.method, request.settings, project.parameters());
-    const evaluation::MethodChoice choice{*method.program, method.values};
+    project.setMethod(method.projectMethod(), method.resolved());
+    const evaluation::MethodChoice choice = project.methodChoice();
     // A failure ends the run in the general error report; what was decided before it stays.
     evaluation::EvaluationOutcome run =
         evaluation::computeEvaluation(project.sheet(), project.parameters(), project.results(), choice);
@@ -90,6 +106,15 @@ void buildCommand(const Request& request) {
     const ProjectDocument document = parseProjectJson(readInput(request.input), request.input);
     Project project = freshProject();
     applyTexts(request.input, document, project);
+    if (document.method) {
+        ChosenMethod method = chooseMethod(document.method->id, project);
+        try {
+            applySettings(method, document.method->values);
+        } catch (const UsageError& e) {
+            throw FileError(request.input + ": method.parameters: " + e.what());
+        }
+        project.setMethod(method.projectMethod(), method.resolved());
+    }
     grid::Grid& sheet = project.sheet();
     sheet.setRowCount(static_cast<int>(document.rows.size()) + 1);
     for (std::size_t i = 0; i < document.rows.size(); ++i) writeBidRow(sheet, static_cast<int>(i) + 1, document.rows[i]);

@@ -80,6 +80,14 @@ std::vector<RunMessage> shownMessages(const EvaluationOutcome& run) {
     return messages;
 }
 
+// A method other than the standard one: its id and values, which build takes back.
+void writeMethod(std::ostream& out, const evaluation::ProjectMethod& method) {
+    if (method.standard()) return;
+    Json values = Json::object();
+    for (const auto& [name, value] : method.values) values[name] = value;
+    out << ",\n  \"method\": " << dumpCompact(Json{{"id", method.id}, {"parameters", values}});
+}
+
 void writeTexts(std::ostream& out, const std::array<std::string, 17>& texts) {
     out << "  \"texts\": {";
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -162,12 +170,13 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& par
 }
 
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts,
-                      const evaluation::Parameters& parameters, const grid::Grid& sheet,
-                      const evaluation::EvaluationOutcome* run) {
+                      const evaluation::Parameters& parameters, const evaluation::ProjectMethod& method,
+                      const grid::Grid& sheet, const evaluation::EvaluationOutcome* run) {
     out << "{\n";
     writeTexts(out, texts);
     out << ",\n";
     writeParameters(out, parameters);
+    writeMethod(out, method);
     out << ",\n";
     writeRows(out, sheet);
     if (run) {

@@ -1,92 +1,66 @@
 #include "cli/method_choice.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "cli/arguments.h"
 #include "cli/cli_error.h"
+#include "evaluation/method_catalog.h"
 #include "evaluation/method_document.h"
 #include "evaluation/method_values.h"
 #include "evaluation/standard_method.h"
-
-#ifndef BIDSIM_SOURCE_METHODS_DIR
-#define BIDSIM_SOURCE_METHODS_DIR ""
-#endif
+#include "storage/method_folders.h"
 
 namespace bidsim::cli {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
-
-}  // namespace
-
-std::string presetMethodFolder() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path installed = program.parent_path() / "../share/bidsim/methods";
-        if (fs::is_directory(installed, error)) return installed.lexically_normal().string();
-    }
-    return BIDSIM_SOURCE_METHODS_DIR;
-}
-
-std::string userMethodFolder() {
-    std::string folder = environment("BIDSIM_DATA_DIR");
-    if (folder.empty()) {
-        const std::string dataHome = environment("XDG_DATA_HOME");
-        const std::string home = environment("HOME");
-        if (!dataHome.empty()) folder = dataHome + "/bidsim";
-        else if (!home.empty()) folder = home + "/.local/share/bidsim";
-        else return {};
-    }
-    return folder + "/methods";
-}
-
-evaluation::MethodCatalog loadMethodCatalog() {
-    return evaluation::MethodCatalog::load(presetMethodFolder(), userMethodFolder());
-}
-
 bool ChosenMethod::standard() const { return program.get() == &evaluation::standardMethod(); }
+
+evaluation::ProjectMethod ChosenMethod::projectMethod() const {
+    return evaluation::projectMethodOf(*program, values, document);
+}
 
 bool namesMethodFile(const std::string& method) {
     return method.ends_with(".json") || method.find('/') != std::string::npos;
 }
 
-ChosenMethod chooseMethod(const std::optional<std::string>& method,
-                          const std::vector<std::pair<std::string, std::string>>& settings,
-                          const evaluation::Parameters& parameters) {
+ChosenMethod chooseMethod(const std::optional<std::string>& method, const evaluation::Project& project) {
+    const evaluation::ProjectMethod& own = project.method();
     ChosenMethod chosen;
-    if (!method || *method == evaluation::kStandardMethodId) {
-        chosen.program = std::shared_ptr<const evaluation::MethodProgram>(&evaluation::standardMethod(),
-                                                                         [](const evaluation::MethodProgram*) {});
-    } else if (namesMethodFile(*method)) {
+    if (!method || *method == project.methodProgram()->id) {
+        chosen.program = project.methodProgram();
+        chosen.values = project.methodChoice().values;
+        chosen.document = own.document;
+        return chosen;
+    }
+    if (*method == evaluation::kStandardMethodId) {
+        chosen.program = evaluation::standardResolvedMethod().program;
+        chosen.values = evaluation::standardValuesOf(project.parameters());
+        return chosen;
+    }
+    if (namesMethodFile(*method)) {
         try {
-            chosen.program = std::make_shared<const evaluation::MethodProgram>(evaluation::readMethodFile(*method));
+            chosen.document = evaluation::readMethodText(*method);
+            chosen.program =
+                std::make_shared<const evaluation::MethodProgram>(evaluation::readMethodDocument(chosen.document, *method));
         } catch (const evaluation::MethodFileError& e) {
             throw FileError(e.what());
         }
     } else {
-        const evaluation::MethodCatalog catalog = loadMethodCatalog();
+        const evaluation::MethodCatalog catalog = storage::loadMethodCatalog();
         const evaluation::MethodEntry* entry = catalog.find(*method);
         if (entry == nullptr) throw UsageError("unknown method '" + *method + "' (bidsim-cli methods lists them)");
         chosen.program = entry->program;
+        chosen.document = entry->document;
     }
-    chosen.values = chosen.standard() ? evaluation::standardValuesOf(parameters)
-                                      : evaluation::defaultValuesOf(*chosen.program);
+    chosen.values = evaluation::defaultValuesOf(*chosen.program);
+    return chosen;
+}
+
+void applySettings(ChosenMethod& method, const std::vector<std::pair<std::string, std::string>>& settings) {
     for (const auto& [name, value] : settings) {
         try {
-            evaluation::setMethodValue(*chosen.program, chosen.values, name, value);
+            evaluation::setMethodValue(*method.program, method.values, name, value);
         } catch (const evaluation::MethodValueError& e) {
             throw UsageError(std::string("--set ") + name + "=" + value + ": " + e.what());
         }
     }
-    return chosen;
 }
 
 }  // namespace bidsim::cli

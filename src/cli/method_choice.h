@@ -6,34 +6,31 @@
 #include <utility>
 #include <vector>
 
-#include "evaluation/evaluation_types.h"
-#include "evaluation/method_catalog.h"
 #include "evaluation/method_program.h"
+#include "evaluation/project.h"
 
 namespace bidsim::cli {
-
-// The folders of the methods: the presets shipped with the program (beside
-// an installed program in ../share/bidsim/methods, else the source tree's
-// data/methods) and the user's own (methods in the program's data folder:
-// BIDSIM_DATA_DIR, else $XDG_DATA_HOME/bidsim or ~/.local/share/bidsim).
-std::string presetMethodFolder();
-std::string userMethodFolder();
-evaluation::MethodCatalog loadMethodCatalog();
 
 // A method with its parameter values for one run.
 struct ChosenMethod {
     std::shared_ptr<const evaluation::MethodProgram> program;
     evaluation::MethodValues values;
+    std::string document;  // a method that does not ship with the program: its text, kept with a saved project
     bool standard() const;
+    // The method as a project stores it, with the program it runs.
+    evaluation::ProjectMethod projectMethod() const;
+    evaluation::ResolvedMethod resolved() const { return {program, values}; }
 };
 
-// The method named by id or file (the standard method when none), its values
-// those of the project's parameters for the standard method and the
-// defaults otherwise, then each NAME=VALUE. An unknown id, name or bad value
-// is a UsageError; a method file that cannot be used a FileError.
-ChosenMethod chooseMethod(const std::optional<std::string>& method,
-                          const std::vector<std::pair<std::string, std::string>>& settings,
-                          const evaluation::Parameters& parameters);
+// The method named by id or file; none: the project's own. Its values are
+// the project's when it is the project's method (for the standard method
+// those of the project's parameters), else the method's defaults. An unknown
+// id is a UsageError; a method file that cannot be used a FileError.
+ChosenMethod chooseMethod(const std::optional<std::string>& method, const evaluation::Project& project);
+
+// Sets each NAME=VALUE of --set on the chosen method's values; an unknown
+// name or a bad value is a UsageError naming it.
+void applySettings(ChosenMethod& method, const std::vector<std::pair<std::string, std::string>>& settings);
 
 // Whether a --method value names a file rather than an id.
 bool namesMethodFile(const std::string& method);

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/method_choice.h"
+#include "evaluation/method_catalog.h"
+#include "storage/method_folders.h"
 #include "evaluation/method_values.h"
 
 namespace bidsim::cli {
@@ -35,7 +37,7 @@ ordered_json methodJson(const evaluation::MethodProgram& m) {
 }  // namespace
 
 void methodsCommand(const Request& request, std::ostream& out, std::ostream& err) {
-    const evaluation::MethodCatalog catalog = loadMethodCatalog();
+    const evaluation::MethodCatalog catalog = storage::loadMethodCatalog();
     for (const std::string& refused : catalog.refused) err << "bidsim-cli: " << refused << " (left out)\n";
     if (request.format == OutputFormat::Json) {
         ordered_json methods = ordered_json::array();

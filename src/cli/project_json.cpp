@@ -47,6 +47,27 @@ public:
         return text;
     }
 
+    // The method by id with its values as texts (a number or a table may also
+    // stand as itself).
+    ProjectDocument::Method method(const Json& value) const {
+        expect(value, Json::value_t::object, "method", "an object");
+        ProjectDocument::Method method;
+        for (const auto& [key, field] : value.items()) {
+            if (key == "id") {
+                expect(field, Json::value_t::string, "method.id", "a string");
+                method.id = field.get<std::string>();
+            } else if (key == "parameters") {
+                expect(field, Json::value_t::object, "method.parameters", "an object");
+                for (const auto& [name, setting] : field.items())
+                    method.values.emplace_back(name, setting.is_string() ? setting.get<std::string>() : setting.dump());
+            } else {
+                fail("method", "unknown field '" + key + "'");
+            }
+        }
+        if (method.id.empty()) fail("method", "needs an \"id\"");
+        return method;
+    }
+
     evaluation::AwardRule award(const Json& value) const {
         expect(value, Json::value_t::string, "award", "a string");
         const auto rule = awardRuleNamed(value.get<std::string>());
@@ -110,7 +131,8 @@ ProjectDocument parseProjectJson(std::string_view json, const std::string& sourc
     Json root;
     try {
         root = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Malformed text, or a number past the double range.
         throw FileError(source + ": " + e.what());
     }
     const Reader reader(source);
@@ -123,6 +145,8 @@ ProjectDocument parseProjectJson(std::string_view json, const std::string& sourc
             document.kFactor = reader.kFactor(value);
         } else if (key == "award") {
             document.awardRule = reader.award(value);
+        } else if (key == "method") {
+            document.method = reader.method(value);
         } else if (key == "rows") {
             reader.expect(value, Json::value_t::array, "rows", "an array");
             document.rows.reserve(value.size());

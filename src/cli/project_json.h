@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/bid_row.h"
@@ -12,12 +13,17 @@
 namespace bidsim::cli {
 
 // A project as `build` takes it from JSON: the project texts that were given
-// (by position in file order), the K factor text and award rule if given, and
-// the bid rows.
+// (by position in file order), the K factor text and award rule if given, the
+// evaluation method if given, and the bid rows.
 struct ProjectDocument {
+    struct Method {
+        std::string id;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
     std::array<std::optional<std::string>, 17> texts;
     std::optional<std::string> kFactor;
     std::optional<evaluation::AwardRule> awardRule;
+    std::optional<Method> method;
     std::vector<BidRow> rows;
 };
 

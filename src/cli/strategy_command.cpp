@@ -56,9 +56,10 @@ Json scoreJson(const strategy::QuoteSummary& q, double value) { return q.scored 
 }  // namespace
 
 void strategyCommand(const Request& request, std::ostream& out) {
-    const strategy::ProjectBids bids = strategy::projectBidsOf(openProject(request.input));
+    const evaluation::Project project = openProject(request.input);
+    const strategy::ProjectBids bids = strategy::projectBidsOf(project);
     strategy::StrategyRequest asked = strategyRequestOf(request.strategy, bids);
-    asked.methods = strategyMethodsOf(request, bids.parameters);
+    asked.methods = strategyMethodsOf(request, project);
     const strategy::StrategyPlan plan = strategy::planStrategy(bids, asked);
     const auto result = strategy::runStrategy(bids, plan, request.strategy.threads);
     if (request.format == OutputFormat::Csv) strategy::writeResultCsv(out, *result);

@@ -30,15 +30,16 @@ bool hasParameter(const evaluation::MethodProgram& program, const std::string& n
 
 }  // namespace
 
-std::vector<strategy::MethodCandidates> strategyMethodsOf(const Request& request,
-                                                          const evaluation::Parameters& parameters) {
-    if (!request.method) {
-        if (!request.settings.empty() || !request.candidates.empty())
-            throw UsageError("--set and --param go with --method; the standard run takes --k, --limit-reduction, ...");
-        return {};
-    }
+std::vector<strategy::MethodCandidates> strategyMethodsOf(const Request& request, const evaluation::Project& project) {
     std::vector<ChosenMethod> chosen;
-    for (const std::string& item : commaList("--method", *request.method)) chosen.push_back(chooseMethod(item, {}, parameters));
+    if (request.method) {
+        for (const std::string& item : commaList("--method", *request.method))
+            chosen.push_back(chooseMethod(item, project));
+    } else {
+        chosen.push_back(chooseMethod(std::nullopt, project));
+        if (chosen.front().standard() && (!request.settings.empty() || !request.candidates.empty()))
+            throw UsageError("--set and --param go with --method; the standard run takes --k, --limit-reduction, ...");
+    }
     const bool standardAlone = chosen.size() == 1 && chosen.front().standard();
     if (standardAlone && request.settings.empty() && request.candidates.empty()) return {};
 

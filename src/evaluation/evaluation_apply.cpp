@@ -75,7 +75,8 @@ void clearRunResults(Project& project) {
 }
 
 EvaluationOutcome evaluateProject(Project& project) {
-    EvaluationOutcome outcome = computeEvaluation(project.sheet(), project.parameters(), project.results());
+    EvaluationOutcome outcome =
+        computeEvaluation(project.sheet(), project.parameters(), project.results(), project.methodChoice());
     applyEvaluation(project, outcome);
     return outcome;
 }

@@ -24,7 +24,7 @@ void applyEvaluation(Project& project, EvaluationOutcome&& outcome);
 // award caption and score format stay for the next run.
 void clearRunResults(Project& project);
 
-// The analysis command: computes over the project's bids and parameters and
+// The analysis command: computes over the project's bids and parameters under its method and
 // applies what it decided. The caller shows the messages, the focus, the
 // chart and the error the outcome holds.
 EvaluationOutcome evaluateProject(Project& project);

@@ -26,28 +26,32 @@ std::vector<std::string> methodFilesIn(const std::string& folder) {
 
 }  // namespace
 
-MethodProgram readMethodFile(const std::string& path) {
+std::string readMethodText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw MethodFileError(path + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw MethodFileError(path + ": cannot be read");
-    return readMethodDocument(text.str(), path);
+    return text.str();
 }
+
+MethodProgram readMethodFile(const std::string& path) { return readMethodDocument(readMethodText(path), path); }
 
 MethodCatalog MethodCatalog::load(const std::string& presetFolder, const std::string& userFolder) {
     MethodCatalog catalog;
     catalog.methods.push_back({std::shared_ptr<const MethodProgram>(&standardMethod(), [](const MethodProgram*) {}),
-                               MethodOrigin::Standard, {}});
+                               MethodOrigin::Standard, {}, {}});
     const auto add = [&catalog](const std::string& folder, MethodOrigin origin) {
         for (const std::string& path : methodFilesIn(folder)) {
             try {
-                auto program = std::make_shared<const MethodProgram>(readMethodFile(path));
+                std::string document = readMethodText(path);
+                auto program = std::make_shared<const MethodProgram>(readMethodDocument(document, path));
                 if (catalog.find(program->id) != nullptr) {
                     catalog.refused.push_back(path + ": id: \"" + program->id + "\" is the id of another method");
                     continue;
                 }
-                catalog.methods.push_back({std::move(program), origin, path});
+                if (origin != MethodOrigin::User) document.clear();
+                catalog.methods.push_back({std::move(program), origin, path, std::move(document)});
             } catch (const MethodFileError& e) {
                 catalog.refused.push_back(e.what());
             }

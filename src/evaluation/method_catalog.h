@@ -15,10 +15,13 @@ struct MethodEntry {
     std::shared_ptr<const MethodProgram> program;
     MethodOrigin origin = MethodOrigin::Standard;
     std::string path;  // the file it was read from; empty for the standard method
+    std::string document;  // a user's own method: the file's text, which a project stores with it
 };
 
 // Reads one method file; throws MethodFileError naming the file.
 MethodProgram readMethodFile(const std::string& path);
+// The text of a method file; throws MethodFileError naming the file.
+std::string readMethodText(const std::string& path);
 
 // The methods a user can choose: the standard method first, then the presets
 // that ship with the program, then the user's own files, each folder in the

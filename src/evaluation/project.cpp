@@ -1,6 +1,9 @@
 #include "evaluation/project.h"
 
+#include <stdexcept>
 #include <utility>
+
+#include "evaluation/standard_method.h"
 
 namespace bidsim::evaluation {
 
@@ -32,7 +35,20 @@ void Project::setChart(Chart chart) {
     observers_.notify([](ProjectObserver& o) { o.projectChartChanged(); });
 }
 
+void Project::setMethod(const ProjectMethod& method, ResolvedMethod resolved) {
+    if (method == fields_.method) return;
+    fields_.method = method;
+    resolvedMethod_ = std::move(resolved);
+    observers_.notify([](ProjectObserver& o) { o.projectMethodChanged(); });
+}
+
+MethodChoice Project::methodChoice() const {
+    if (fields_.method.standard()) return {standardMethod(), standardValuesOf(fields_.parameters)};
+    return {*resolvedMethod_.program, resolvedMethod_.values};
+}
+
 void Project::setFields(const ProjectFields& fields) {
+    if (!(fields.method == fields_.method)) throw std::logic_error("Project::setFields: the method changes through setMethod");
     setInfo(fields.info);
     setParameters(fields.parameters);
     setResults(fields.results);

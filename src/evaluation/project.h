@@ -19,6 +19,7 @@ public:
     virtual void projectParametersChanged() {}
     virtual void projectResultsChanged() {}
     virtual void projectChartChanged() {}
+    virtual void projectMethodChanged() {}
 };
 
 // One project: the evaluation sheet, the project information, the evaluation
@@ -50,7 +51,17 @@ public:
     const Chart& chart() const { return chart_; }
     void setChart(Chart chart);
 
+    // The evaluation method and its values; the standard method until set.
+    const ProjectMethod& method() const { return fields_.method; }
+    const std::shared_ptr<const MethodProgram>& methodProgram() const { return resolvedMethod_.program; }
+    void setMethod(const ProjectMethod& method, ResolvedMethod resolved);
+    // The method with the values a run uses now: for the standard method
+    // those of the parameters.
+    MethodChoice methodChoice() const;
+
     const ProjectFields& fields() const { return fields_; }
+    // Sets the information, parameters and results. The method goes with its
+    // program through setMethod; fields naming another method are a caller's fault.
     void setFields(const ProjectFields& fields);
 
     // A copy of a project has no observers.
@@ -59,6 +70,7 @@ public:
 private:
     grid::Grid sheet_;
     ProjectFields fields_;
+    ResolvedMethod resolvedMethod_ = standardResolvedMethod();
     Chart chart_;
     grid::ObserverList<ProjectObserver> observers_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "evaluation/evaluation_types.h"
+#include "evaluation/project_method.h"
 
 namespace bidsim::evaluation {
 
@@ -23,11 +24,13 @@ struct ProjectInfo {
     bool operator==(const ProjectInfo&) const = default;
 };
 
-// The project's texts beside its sheet: information, parameters, results.
+// The project's texts beside its sheet: information, parameters, results,
+// and the evaluation method they are judged under.
 struct ProjectFields {
     ProjectInfo info;
     Parameters parameters;
     Results results;
+    ProjectMethod method;
     bool operator==(const ProjectFields&) const = default;
 };
 

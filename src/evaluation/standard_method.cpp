@@ -1,6 +1,7 @@
 #include "evaluation/standard_method.h"
 
 #include "evaluation/method_document.h"
+#include "evaluation/method_values.h"
 #include "evaluation/numbers.h"
 
 namespace bidsim::evaluation {
@@ -53,6 +54,28 @@ MethodValues standardValuesOf(const Parameters& parameters) {
     set("aboveDeduction", readNumber(parameters.aboveDeduction));
     set("awardRule", parameters.awardRule == AwardRule::HighestScore ? 0 : 1);
     return values;
+}
+
+void setStandardParameter(Parameters& parameters, std::string_view name, std::string_view text) {
+    const MethodProgram& program = standardMethod();
+    MethodValues values = standardValuesOf(parameters);
+    setMethodValue(program, values, name, text);
+    const std::size_t index = static_cast<std::size_t>(program.parameterIndex(std::string(name)));
+    const double value = values.numbers[index];
+    // The value's shortest exact text, which the page's number reading takes back unchanged.
+    const std::string exact = methodValueText(program, values, index);
+    if (name == "normRule") {
+        if (value != static_cast<int>(value)) throw MethodValueError("parameter normRule needs a whole number");
+        parameters.normRule = static_cast<int>(value);
+    } else if (name == "K") {
+        parameters.kFactor = exact;
+    } else if (name == "belowDeduction") {
+        parameters.belowDeduction = exact;
+    } else if (name == "aboveDeduction") {
+        parameters.aboveDeduction = exact;
+    } else {
+        parameters.awardRule = value == 0 ? AwardRule::HighestScore : AwardRule::LowestPrice;
+    }
 }
 
 RunInputs runInputsOf(const Parameters& parameters) {

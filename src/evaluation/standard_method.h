@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "evaluation/evaluation_types.h"
 #include "evaluation/judgement.h"
 #include "evaluation/method_program.h"
@@ -15,6 +17,12 @@ const MethodProgram& standardMethod();
 
 // The standard method's values from the evaluation page's parameters.
 MethodValues standardValuesOf(const Parameters& parameters);
+
+// Sets one of the standard method's values (normRule, K, belowDeduction,
+// aboveDeduction, awardRule) where the page keeps it, in its parameters,
+// written as the page reads it back. Throws MethodValueError for another name
+// or a bad value.
+void setStandardParameter(Parameters& parameters, std::string_view name, std::string_view text);
 
 // The figures every method takes from the evaluation page.
 RunInputs runInputsOf(const Parameters& parameters);

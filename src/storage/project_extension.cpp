@@ -1,5 +1,7 @@
 #include "storage/project_extension.h"
 
+#include <nlohmann/json.hpp>
+
 #include "storage/storage_error.h"
 
 namespace bidsim::storage {
@@ -17,17 +19,57 @@ AwardRule awardRuleNamed(const std::string& value) {
                        " 或 " + std::string(kLowestPriceValue) + "）");
 }
 
+std::string valuesText(const evaluation::ProjectMethod& method) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : method.values) object[name] = value;
+    return object.dump();
+}
+
+// The stored method; none (the standard method) without a method key.
+evaluation::ProjectMethod methodOf(const ExtensionEntries& entries) {
+    evaluation::ProjectMethod method;
+    const std::optional<std::string> id = extensionValue(entries, kMethodKey);
+    const std::optional<std::string> values = extensionValue(entries, kMethodParametersKey);
+    const std::optional<std::string> document = extensionValue(entries, kMethodDocumentKey);
+    if (!id) {
+        if (values || document) throw StorageError("附加数据块中有评标办法的参数或内容，却没有评标办法的编号");
+        return method;
+    }
+    if (id->empty()) throw StorageError("附加数据块中的评标办法编号为空");
+    method.id = *id;
+    method.document = document.value_or(std::string());
+    if (!values) return method;
+    const nlohmann::ordered_json object = nlohmann::ordered_json::parse(*values, nullptr, false);
+    if (!object.is_object()) throw StorageError("附加数据块中的评标办法参数无法读取（应为 JSON 对象）");
+    for (const auto& [name, value] : object.items()) {
+        if (!value.is_string())
+            throw StorageError("附加数据块中的评标办法参数 " + name + " 无法读取（应为文字）");
+        method.values.emplace_back(name, value.get<std::string>());
+    }
+    return method;
+}
+
 }  // namespace
 
 ExtensionEntries projectExtensionEntries(const evaluation::ProjectFields& fields) {
     const evaluation::Parameters& p = fields.parameters;
-    if (isStandardK(p.kFactor) && p.awardRule == AwardRule::HighestScore) return {};
-    const std::string_view award = p.awardRule == AwardRule::LowestPrice ? kLowestPriceValue : kHighestScoreValue;
-    return {{std::string(kKFactorKey), p.kFactor}, {std::string(kAwardKey), std::string(award)}};
+    ExtensionEntries entries;
+    if (!isStandardK(p.kFactor) || p.awardRule != AwardRule::HighestScore) {
+        const std::string_view award = p.awardRule == AwardRule::LowestPrice ? kLowestPriceValue : kHighestScoreValue;
+        entries = {{std::string(kKFactorKey), p.kFactor}, {std::string(kAwardKey), std::string(award)}};
+    }
+    const evaluation::ProjectMethod& method = fields.method;
+    if (!method.standard()) {
+        entries.emplace_back(std::string(kMethodKey), method.id);
+        entries.emplace_back(std::string(kMethodParametersKey), valuesText(method));
+        if (!method.document.empty()) entries.emplace_back(std::string(kMethodDocumentKey), method.document);
+    }
+    return entries;
 }
 
 void applyProjectExtension(evaluation::ProjectFields& fields, const ExtensionEntries& entries) {
     const AwardRule award = awardRuleNamed(extensionValue(entries, kAwardKey).value_or(std::string(kHighestScoreValue)));
+    fields.method = methodOf(entries);
     fields.parameters.kFactor = extensionValue(entries, kKFactorKey).value_or("1");
     fields.parameters.awardRule = award;
     // The stored award figure was found under this rule; its caption says which.

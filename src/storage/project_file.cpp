@@ -2,11 +2,13 @@
 
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "storage/byte_io.h"
 #include "storage/extension_block.h"
 #include "storage/file_access.h"
 #include "storage/grid_stream.h"
+#include "storage/method_folders.h"
 #include "storage/project_extension.h"
 #include "storage/safe_file.h"
 #include "storage/text_encoding.h"
@@ -83,6 +85,44 @@ void loadNamingFile(const std::string& path, Load load) {
     }
 }
 
+// The program of a stored method, found before anything is applied: a method
+// this machine does not have, or one whose document or values do not read,
+// refuses the file.
+evaluation::ResolvedMethod resolveStoredMethod(const evaluation::ProjectMethod& method) {
+    if (method.standard()) return evaluation::standardResolvedMethod();
+    try {
+        // A method that travels with its document needs no catalog.
+        const evaluation::MethodCatalog catalog =
+            method.document.empty() ? loadMethodCatalog() : evaluation::MethodCatalog{};
+        return evaluation::resolveProjectMethod(method, catalog);
+    } catch (const evaluation::ProjectMethodError& e) {
+        throw StorageError(e.what());
+    }
+}
+
+void loadParts(std::string_view bytes, grid::Grid& sheet, ProjectFields& fields, evaluation::ResolvedMethod& method) {
+    const std::optional<ExtensionEntries> extension = readExtensionOf(bytes);
+    ProjectFields extended = fields;
+    extended.method = {};
+    if (extension) applyProjectExtension(extended, *extension);
+    method = resolveStoredMethod(extended.method);
+
+    ProjectReader reader(bytes);
+    const std::int32_t gridLength = reader.length(kSheetPart);
+    // The writer never stores an empty or negative grid block.
+    if (gridLength <= 0) throw StorageError(std::string(kInvalidStreamMessage));
+    loadGridFromBytes(sheet, reader.take(gridLength, kSheetPart));
+    for (std::size_t i = 0; i < kProjectTextCount; ++i) {
+        const std::int32_t textLength = reader.length(textPart(i));
+        applyProjectText(fields, i, gbkToUtf8(reader.take(textLength, textPart(i))));
+    }
+    fields.method = extended.method;
+    if (!extension) return;
+    fields.parameters.kFactor = extended.parameters.kFactor;
+    fields.parameters.awardRule = extended.parameters.awardRule;
+    fields.results.awardCaption = extended.results.awardCaption;
+}
+
 void putLengthAndBytes(std::string& out, std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw StorageError("A project text is too long to be saved");
     putI32(out, static_cast<std::int32_t>(bytes.size()));
@@ -111,23 +151,8 @@ void saveProjectFile(const std::string& path, const grid::Grid& sheet, const Pro
 }
 
 void loadProjectFromBytes(std::string_view bytes, grid::Grid& sheet, ProjectFields& fields) {
-    const std::optional<ExtensionEntries> extension = readExtensionOf(bytes);
-    ProjectFields extended = fields;
-    if (extension) applyProjectExtension(extended, *extension);
-
-    ProjectReader reader(bytes);
-    const std::int32_t gridLength = reader.length(kSheetPart);
-    // The writer never stores an empty or negative grid block.
-    if (gridLength <= 0) throw StorageError(std::string(kInvalidStreamMessage));
-    loadGridFromBytes(sheet, reader.take(gridLength, kSheetPart));
-    for (std::size_t i = 0; i < kProjectTextCount; ++i) {
-        const std::int32_t textLength = reader.length(textPart(i));
-        applyProjectText(fields, i, gbkToUtf8(reader.take(textLength, textPart(i))));
-    }
-    if (!extension) return;
-    fields.parameters.kFactor = extended.parameters.kFactor;
-    fields.parameters.awardRule = extended.parameters.awardRule;
-    fields.results.awardCaption = extended.results.awardCaption;
+    evaluation::ResolvedMethod method;
+    loadParts(bytes, sheet, fields, method);
 }
 
 void loadProjectFile(const std::string& path, grid::Grid& sheet, ProjectFields& fields) {
@@ -144,12 +169,15 @@ void saveProjectFile(const std::string& path, const evaluation::Project& project
 
 void loadProjectFromBytes(std::string_view bytes, evaluation::Project& project) {
     ProjectFields fields = project.fields();
+    evaluation::ResolvedMethod method;
     try {
-        loadProjectFromBytes(bytes, project.sheet(), fields);
+        loadParts(bytes, project.sheet(), fields, method);
     } catch (...) {
+        fields.method = project.method();  // taken only from a whole file
         project.setFields(fields);  // the texts read before the failure
         throw;
     }
+    project.setMethod(fields.method, std::move(method));
     project.setFields(fields);
 }
 

@@ -24,7 +24,8 @@ std::string saveProjectToBytes(const evaluation::Project& project);
 // Loads into a fresh project. On failure throws StorageError; the sheet and
 // texts read before the failure keep their loaded values, later texts keep
 // the values they had. A damaged extension block is found before anything is
-// applied and changes nothing. The file's loader throws FileAccessError whose
+// applied and changes nothing; so does a stored method that this machine does
+// not have or that cannot run. The file's loader throws FileAccessError whose
 // Chinese text names the file and what is wrong with it.
 void loadProjectFile(const std::string& path, evaluation::Project& project);
 void loadProjectFromBytes(std::string_view bytes, evaluation::Project& project);

@@ -220,3 +220,76 @@ TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MethodsCommand, AProjectSavedUnderAMethodIsEvaluatedShownAndBuiltUnderIt) {
+    const std::string saved = dir.path("saved.qtd");
+    const CliResult first = runCommand({"evaluate", workedExample(), "--method", "group-median", "--set", "C=0.99",
+                                        "--set", "fullScore=80", "--format", "summary", "--save", saved});
+    ASSERT_EQ(first.status, 0) << first.err;
+
+    // Without --method the project's own method and values are used.
+    const CliResult again = runCommand({"evaluate", saved, "--format", "summary"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.json()["method"], first.json()["method"]);
+    EXPECT_EQ(again.json()["basePrice"], "831.6");
+    EXPECT_EQ(again.json()["verdicts"], first.json()["verdicts"]);
+
+    // A --set changes one value and keeps the others.
+    const CliResult changed = runCommand({"evaluate", saved, "--set", "C=1", "--format", "summary"});
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    EXPECT_EQ(changed.json()["method"]["parameters"]["fullScore"], 80);
+    EXPECT_EQ(changed.json()["basePrice"], "840");
+
+    // show prints the method; build takes it back.
+    const CliResult shown = runCommand({"show", saved});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.json()["method"]["id"], "group-median");
+    EXPECT_EQ(shown.json()["method"]["parameters"]["C"], "0.99");
+    writeFile(dir.path("shown.json"), shown.out);
+    ASSERT_EQ(runCommand({"build", dir.path("shown.json"), "-o", dir.path("rebuilt.qtd")}).status, 0);
+    EXPECT_EQ(readFile(dir.path("rebuilt.qtd")), readFile(saved));
+
+    // The strategy without --method takes the project's method too.
+    const CliResult drawn = runCommand({"strategy", saved, "--row", "1", "--from", "800", "--to", "900", "--step",
+                                        "50", "--param", "C=0.98,0.99"});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+}
+
+TEST_F(MethodsCommand, StandardValuesSetOnTheCommandLineAreTheOnesSaved) {
+    const std::string saved = dir.path("saved.qtd");
+    const CliResult run = runCommand({"evaluate", workedExample(), "--set", "K=0.95", "--set", "awardRule=lowest-price",
+                                      "--save", saved});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json shown = runCommand({"show", saved}).json();
+    EXPECT_EQ(shown["kFactor"], "0.95");
+    EXPECT_EQ(shown["award"], "lowest");
+    EXPECT_FALSE(shown.contains("method"));
+    const CliResult bad = runCommand({"evaluate", saved, "--set", "K=abc"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--set K=abc: parameter K: \"abc\" is not a value"), std::string::npos) << bad.err;
+}
+
+TEST_F(MethodsCommand, AProjectUnderAMethodThisMachineLacksIsRefused) {
+    // Saved under the user's own method, which is then removed from the user's folder.
+    std::filesystem::create_directories(dir.path("data/methods"));
+    writeFile(dir.path("data/methods/mine.json"), readFile(kHandWrittenMethod));
+    const std::string saved = dir.path("saved.qtd");
+    ASSERT_EQ(runCommand({"evaluate", workedExample(), "--method", "central-average", "--save", saved}).status, 0);
+    std::filesystem::remove(dir.path("data/methods/mine.json"));
+    // The user's method travelled with the project.
+    const CliResult travelled = runCommand({"evaluate", saved, "--format", "summary"});
+    ASSERT_EQ(travelled.status, 0) << travelled.err;
+    EXPECT_EQ(travelled.json()["basePrice"], "825.31");
+
+    // A method known by id alone (as show prints it) that this machine does not have.
+    json shown = runCommand({"show", saved}).json();
+    shown["method"]["id"] = "coastal-2031";
+    writeFile(dir.path("other.json"), shown.dump());
+    const CliResult refused = runCommand({"build", dir.path("other.json"), "-o", dir.path("other.qtd")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("unknown method 'coastal-2031'"), std::string::npos) << refused.err;
+}
+
+}  // namespace
