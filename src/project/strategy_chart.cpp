@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,6 +21,7 @@ const QColor kFirstOrSecondColor(0x20, 0x40, 0xD0);
 const QColor kLimitColor(0x00, 0x80, 0x00);
 const QColor kWarningColor(0xC0, 0x80, 0x00);
 const QColor kBestColor(0x80, 0x00, 0x80);
+const QColor kChosenColor(0x30, 0x30, 0x30);
 
 QString priceText(double value) { return QString::number(value, 'f', value == std::floor(value) ? 0 : 2); }
 
@@ -130,6 +132,24 @@ void drawLegend(QPainter& painter, const QRectF& area) {
     }
 }
 
+// The room of the curves under the title and the legend.
+QRectF plotRoom(const QRectF& area) { return area.adjusted(0, 32, 0, 0).adjusted(62, 30, -24, -44); }
+
+// The plot of a curve with quotes: their range, widened to the marked prices
+// that lie a little outside it so that those stay in view.
+Plot plotOf(const StrategyCurve& curve, const QRectF& area) {
+    double low = curve.quotes.front();
+    double high = curve.quotes.back();
+    const double margin = std::max(1.0, (high - low) * 0.15);
+    for (const auto& mark : {curve.upperLimit, curve.warningValue}) {
+        if (mark && *mark >= low - margin && *mark <= high + margin) {
+            low = std::min(low, *mark);
+            high = std::max(high, *mark);
+        }
+    }
+    return Plot(plotRoom(area), low, high);
+}
+
 }  // namespace
 
 StrategyChart::StrategyChart(QWidget* parent) : QWidget(parent) {
@@ -160,24 +180,34 @@ void StrategyChart::paint(QPainter& painter, const QRectF& area) const {
         return;
     }
     drawLegend(painter, below);
-    double low = curve_.quotes.front();
-    double high = curve_.quotes.back();
-    // The marked prices stay in view when they lie a little outside the quotes.
-    const double margin = std::max(1.0, (high - low) * 0.15);
-    for (const auto& mark : {curve_.upperLimit, curve_.warningValue}) {
-        if (mark && *mark >= low - margin && *mark <= high + margin) {
-            low = std::min(low, *mark);
-            high = std::max(high, *mark);
-        }
-    }
-    const Plot plot(below.adjusted(62, 30, -24, -44), low, high);
+    const Plot plot = plotOf(curve_, area);
     drawAxes(painter, plot);
     if (curve_.warningValue) drawMarker(painter, plot, *curve_.warningValue, QStringLiteral("成本警戒值"), kWarningColor, 0);
     if (curve_.upperLimit) drawMarker(painter, plot, *curve_.upperLimit, QStringLiteral("最高限价"), kLimitColor, 1);
     if (curve_.bestQuote) drawMarker(painter, plot, *curve_.bestQuote, QStringLiteral("最优报价"), kBestColor, 2);
+    if (curve_.chosenQuote && curve_.chosenQuote != curve_.bestQuote)
+        drawMarker(painter, plot, *curve_.chosenQuote, QStringLiteral("所选报价"), kChosenColor, 3);
     drawCurve(painter, plot, curve_.quotes, curve_.firstOrSecondPercent, kFirstOrSecondColor);
     drawCurve(painter, plot, curve_.quotes, curve_.firstPercent, kFirstColor);
     painter.restore();
+}
+
+void StrategyChart::setChosenQuote(std::optional<double> quote) {
+    if (curve_.chosenQuote == quote) return;
+    curve_.chosenQuote = quote;
+    update();
+}
+
+void StrategyChart::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (curve_.quotes.empty() || event->button() != Qt::LeftButton) return;
+    const Plot plot = plotOf(curve_, QRectF(rect()));
+    const double x = event->position().x();
+    if (x < plot.room().left() - 4 || x > plot.room().right() + 4) return;
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < curve_.quotes.size(); ++i)
+        if (std::abs(plot.x(curve_.quotes[i]) - x) < std::abs(plot.x(curve_.quotes[nearest]) - x)) nearest = i;
+    emit quoteClicked(static_cast<int>(nearest));
 }
 
 void StrategyChart::paintEvent(QPaintEvent*) {

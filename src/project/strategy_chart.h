@@ -19,6 +19,7 @@ struct StrategyCurve {
     std::optional<double> upperLimit;    // the project's upper limit price
     std::optional<double> warningValue;  // the project's cost warning value
     std::optional<double> bestQuote;
+    std::optional<double> chosenQuote;  // the quote chosen in the table or the chart
 };
 
 // The line chart of the quote strategy page, drawn with QPainter in the
@@ -29,12 +30,18 @@ public:
     explicit StrategyChart(QWidget* parent = nullptr);
 
     void setCurve(StrategyCurve curve);
+    void setChosenQuote(std::optional<double> quote);
     const StrategyCurve& curve() const { return curve_; }
 
     void paint(QPainter& painter, const QRectF& area) const;
 
+signals:
+    // The user clicked the plot; `index` is the quote nearest the click.
+    void quoteClicked(int index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     StrategyCurve curve_;

@@ -20,11 +20,13 @@
 #include <sstream>
 
 #include "evaluation/numbers.h"
+#include "evaluation/own_quote_check.h"
 #include "project/command_guard.h"
 #include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/strategy_chart.h"
 #include "project/strategy_worker.h"
+#include "storage/price_check_settings.h"
 #include "storage/safe_file.h"
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
@@ -111,9 +113,19 @@ StrategyPage::StrategyPage(QWidget* parent) : QWidget(parent) {
     area->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(area);
     auto* results = new QSplitter(Qt::Vertical, content);
-    chart_->setParent(results);
+    // The chart with what the price checks find in the chosen quote under it.
+    auto* chartPane = new QWidget(results);
+    quoteCheck_ = new QLabel(chartPane);
+    quoteCheck_->setObjectName(QStringLiteral("LblQuoteCheck"));
+    quoteCheck_->setWordWrap(true);
+    quoteCheck_->setStyleSheet(QStringLiteral("color: #a03000;"));
+    quoteCheck_->setVisible(false);
+    auto* chartLayout = new QVBoxLayout(chartPane);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->addWidget(chart_, 1);
+    chartLayout->addWidget(quoteCheck_);
     table_->setParent(results);
-    results->addWidget(chart_);
+    results->addWidget(chartPane);
     results->addWidget(table_);
     results->setStretchFactor(0, 3);
     results->setStretchFactor(1, 2);
@@ -132,6 +144,8 @@ StrategyPage::StrategyPage(QWidget* parent) : QWidget(parent) {
     connect(exportButton_, &QPushButton::clicked, this, &StrategyPage::exportCsv);
     connect(ownBid_, qOverload<int>(&QComboBox::activated), this, [this] { rowChosen_ = true; });
     connect(progressTimer_, &QTimer::timeout, this, &StrategyPage::showProgress);
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &StrategyPage::showQuoteCheck);
+    connect(chart_, &StrategyChart::quoteClicked, this, &StrategyPage::chooseQuote);
     connect(worker_, &StrategyWorker::finished, this, [this](const strategy::StrategyResult& result) {
         showRunning(false);
         showResult(result);
@@ -379,6 +393,7 @@ void StrategyPage::start() {
     }
     rememberInputs();
     clearResult();
+    runPrices_ = std::move(source.priceChecks);
     status_->setText(QStringLiteral("共 %1 种情形 × %2 个报价").arg(plan.scenarioCount).arg(plan.quotes.size()));
     worker_->start(std::move(source.bids), std::move(plan));
     showRunning(true);
@@ -393,6 +408,45 @@ void StrategyPage::clearResult() {
     table_->clearSelection();
     table_->setRowCount(0);
     chart_->setCurve(StrategyCurve{});
+    showQuoteCheck();
+}
+
+void StrategyPage::chooseQuote(int index) {
+    if (index < 0 || index >= table_->rowCount()) return;
+    table_->selectRow(index);
+    table_->scrollToItem(table_->item(index, 0));
+}
+
+void StrategyPage::showQuoteCheck() {
+    const QModelIndexList chosen = table_->selectionModel()->selectedRows();
+    const int index = chosen.isEmpty() ? -1 : chosen.front().row();
+    if (!result_ || index < 0 || index >= static_cast<int>(result_->quotes.size())) {
+        chart_->setChosenQuote(std::nullopt);
+        quoteCheck_->clear();
+        quoteCheck_->setVisible(false);
+        return;
+    }
+    const strategy::Quote& quote = result_->quotes[static_cast<std::size_t>(index)].quote;
+    chart_->setChosenQuote(quote.value);
+    QStringList findings;
+    runGuarded(
+        [&] {
+            // The thresholds the page 报价分析 shows, as they stand now.
+            const evaluation::PriceCheckThresholds thresholds =
+                settingsPath_.isEmpty() ? evaluation::PriceCheckThresholds{}
+                                        : storage::readPriceCheckThresholds(nativePath(settingsPath_));
+            const evaluation::PriceCheckResult checks =
+                evaluation::checkOwnQuote(runPrices_, result_->row, quote.fen, thresholds);
+            for (const evaluation::PriceFinding& finding : checks.findings)
+                findings << QString::fromStdString(evaluation::findingText(checks, finding));
+        },
+        [this](const QString& text) { reportError(text); });
+    quoteCheck_->setText(findings.isEmpty() ? QString()
+                                            : QStringLiteral("所选报价%1元（第%2行）：%3。")
+                                                  .arg(QString::fromStdString(quote.text))
+                                                  .arg(result_->row)
+                                                  .arg(findings.join(QStringLiteral("；"))));
+    quoteCheck_->setVisible(!findings.isEmpty());
 }
 
 void StrategyPage::showRunning(bool running) {
@@ -451,6 +505,7 @@ void StrategyPage::showResult(const strategy::StrategyResult& result) {
         status_->setText(QStringLiteral("没有一个报价能成为第一中标候选人"));
     }
     chart_->setCurve(std::move(curve));
+    showQuoteCheck();
 }
 
 void StrategyPage::exportCsv() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "evaluation/price_check_input.h"
 #include "strategy/project_bids.h"
 #include "strategy/strategy_run.h"
 
@@ -25,9 +26,10 @@ class StrategyWorker;
 
 // What the page takes from its project window: a copy of the bid rows and
 // parameters, the last run's upper limit price and cost warning value, and
-// the sheet's current row.
+// the sheet's current row, and the bids as the price checks read them.
 struct StrategySource {
     strategy::ProjectBids bids;
+    evaluation::PriceCheckInput priceChecks;
     QString upperLimit;
     QString warningValue;
     int currentRow = 0;
@@ -60,6 +62,8 @@ public:
 
     const std::optional<strategy::StrategyResult>& result() const { return result_; }
     StrategyChart* chart() const { return chart_; }
+    // Under the chart: what the price checks find in the chosen quote; empty when nothing.
+    QLabel* quoteCheckNote() const { return quoteCheck_; }
 
 signals:
     // A run ended: with a result, cancelled or failed.
@@ -76,6 +80,8 @@ private:
     void showProgress();
     void showResult(const strategy::StrategyResult& result);
     void clearResult();
+    void chooseQuote(int index);
+    void showQuoteCheck();
     void reportError(const QString& text);
     void askToCorrect(const QString& text);
 
@@ -108,9 +114,11 @@ private:
     QLabel* status_ = nullptr;
     StrategyChart* chart_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QLabel* quoteCheck_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     StrategyWorker* worker_ = nullptr;
     std::optional<strategy::StrategyResult> result_;
+    evaluation::PriceCheckInput runPrices_;  // the bids the shown result was computed on
 };
 
 }  // namespace bidsim::project

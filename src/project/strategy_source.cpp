@@ -5,6 +5,7 @@ namespace bidsim::project {
 StrategySource strategySourceOf(const evaluation::Project& project) {
     StrategySource source;
     source.bids = strategy::projectBidsOf(project);
+    source.priceChecks = evaluation::priceCheckInputOf(project.sheet(), project.parameters());
     source.upperLimit = QString::fromStdString(project.results().upperLimit);
     source.warningValue = QString::fromStdString(project.results().warningValue);
     source.currentRow = project.sheet().currentRow();

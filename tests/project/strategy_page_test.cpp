@@ -36,6 +36,7 @@
 
 using namespace bidsim;
 using project::ProjectWindow;
+using project::StrategyChart;
 using project::StrategyPage;
 using testing::FakeProjectHost;
 using testing::ModalAnswers;
@@ -296,6 +297,41 @@ private slots:
         QVERIFY(child<QPushButton>(f.page(), "BtnStrategyExport")->isEnabled());
         QCOMPARE(child<QProgressBar>(f.page(), "StrategyProgress")->value(),
                  child<QProgressBar>(f.page(), "StrategyProgress")->maximum());
+    }
+
+    void theChosenQuoteIsCheckedAgainstTheRivalsPrices() {
+        Fixture f;
+        f.showPage();
+        // Quotes from 800,000 to 951,000 元: rival 1 quotes 951,000; the upper limit is 980,000.
+        f.typeQuotes("800000", "951000", "151000");
+        QVERIFY(f.runAndWait());
+        auto* table = child<QTableWidget>(f.page(), "StrategyTable");
+        QCOMPARE(table->rowCount(), 2);
+        QLabel* note = f.page().quoteCheckNote();
+        QCOMPARE(note, child<QLabel>(f.page(), "LblQuoteCheck"));
+
+        table->selectRow(1);
+        QVERIFY2(note->text().contains(QStringLiteral("第1、3行报价相同，均为951,000元")), qPrintable(note->text()));
+        QVERIFY(note->text().startsWith(QStringLiteral("所选报价951000元（第3行）")));
+        QVERIFY(!note->isHidden());
+        QCOMPARE(f.page().chart()->curve().chosenQuote, std::optional<double>(951000));
+
+        table->selectRow(0);
+        QVERIFY2(note->text().contains(QStringLiteral("第3行报价为最高限价的81.63%，低于85%，属异常低价")),
+                 qPrintable(note->text()));
+        QVERIFY(!note->text().contains(QStringLiteral("报价相同")));
+
+        // A click on the chart chooses the quote nearest to it.
+        StrategyChart* chart = f.page().chart();
+        QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(chart->width() - 30, chart->height() / 2));
+        QCOMPARE(table->selectionModel()->selectedRows().front().row(), 1);
+
+        // A quote in no pattern with the rivals shows nothing.
+        f.typeQuotes("947321", "947321", "1");
+        QVERIFY(f.runAndWait());
+        table->selectRow(0);
+        QVERIFY(note->text().isEmpty());
+        QVERIFY(note->isHidden());
     }
 
     void cancellingStopsTheRunKeepsTheUiAliveAndTheProjectUntouched() {
