@@ -1,17 +1,24 @@
 #include "project/evaluation_report.h"
 
+#include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
 
+#include <array>
+#include <cmath>
 #include <exception>
 
 #include "evaluation/report_lines.h"
+#include "project/grid_print_layout.h"
 #include "project/grid_qt_conversions.h"
 #include "project/native_path.h"
 #include "project/print_target.h"
@@ -31,7 +38,65 @@ GridPrintSettings evaluationReportSettings() {
     return settings;
 }
 
-EvaluationReport::EvaluationReport() : printer_(evaluationReportSettings()) {}
+namespace {
+
+constexpr const char* kPriceCheckHeading = "报价分析";
+// The columns of the section 报价分析, in 1/96 inch: together the width of
+// A4 within the report's margins.
+constexpr int kPriceCheckWidths[] = {80, 130, 430};
+constexpr int kCellPadding = 3;  // as the grid printer leaves inside each cell edge
+
+// The findings as a table (类型, 涉及行, 说明) in the sheet's font, each row
+// as high as its wrapped texts need.
+void fillPriceCheckTable(grid::Grid& table, const evaluation::PriceCheckResult& checks, const grid::Grid* sheet) {
+    table = grid::Grid(3, 1, 0, 1);
+    if (sheet) table.setFont(sheet->font());
+    std::vector<std::array<std::string, 3>> rows;
+    for (const evaluation::PriceFinding& finding : checks.findings) {
+        std::string involved;
+        for (int row : checks.rowsOf(finding)) involved += (involved.empty() ? "" : "、") + std::to_string(row);
+        rows.push_back({std::string(evaluation::patternCaption(finding.kind)), involved,
+                        evaluation::findingText(checks, finding)});
+    }
+    if (rows.empty()) rows.push_back({"", "", "未发现所列的报价规律"});
+    const char* captions[] = {"类型", "涉及行", "说明"};
+    for (int col = 0; col < 3; ++col) {
+        table.setColWidth(col, kPriceCheckWidths[col]);
+        table.setText(col, 0, captions[col]);
+    }
+    const QFontMetricsF metrics(deviceFont(toQFont(table.font()), 1.0));
+    for (const auto& texts : rows) {
+        const int row = table.appendRow();
+        double height = metrics.lineSpacing();
+        for (int col = 0; col < 3; ++col) {
+            table.setText(col, row, texts[static_cast<std::size_t>(col)]);
+            const QRectF room(0, 0, kPriceCheckWidths[col] - 2 * kCellPadding, 1e6);
+            height = std::max(height, metrics.boundingRect(room, Qt::TextWordWrap,
+                                                           QString::fromStdString(texts[static_cast<std::size_t>(col)]))
+                                          .height());
+        }
+        table.setRowHeight(row, static_cast<int>(std::ceil(height)) + 2 * kCellPadding);
+    }
+}
+
+}  // namespace
+
+EvaluationReport::EvaluationReport() : printer_(evaluationReportSettings()), priceCheckTable_(3, 1, 0, 1) {}
+
+void EvaluationReport::setPriceChecksShown(bool shown) {
+    priceChecksShown_ = shown;
+    showClosingSection();
+}
+
+void EvaluationReport::showClosingSection() {
+    if (!priceChecksShown_) {
+        printer_.setClosingSection(std::nullopt);
+        return;
+    }
+    QFont heading(QStringLiteral("黑体"));
+    heading.setPointSize(12);
+    printer_.setClosingSection(ClosingSection{QString::fromUtf8(kPriceCheckHeading), heading, &priceCheckTable_});
+}
 
 void EvaluationReport::prepare(const ReportInput& in) {
     printer_.setGrid(in.sheet);
@@ -64,6 +129,9 @@ void EvaluationReport::prepare(const ReportInput& in) {
     auto& footer = printer_.footer();
     footer.clear();
     for (const auto& line : lines.footer) footer.push_back(entry(line, EntryAlignment::Left, 0));
+
+    fillPriceCheckTable(priceCheckTable_, in.priceChecks, in.sheet);
+    showClosingSection();
 }
 
 void EvaluationReport::preview(QWidget* parent) {
@@ -81,6 +149,19 @@ void EvaluationReport::preview(QWidget* parent) {
             QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
         }
     });
+    // The report's option: the closing section 报价分析, shown at once.
+    if (auto* tools = dialog.findChild<QToolBar*>()) {
+        auto* option = new QCheckBox(QStringLiteral("附报价分析"), tools);
+        option->setObjectName(QStringLiteral("ChkPriceChecks"));
+        option->setToolTip(QStringLiteral("在报表最后附上报价分析的结果（类型、涉及行、说明）"));
+        option->setChecked(priceChecksShown_);
+        tools->addSeparator();
+        tools->addWidget(option);
+        QObject::connect(option, &QCheckBox::toggled, &dialog, [this, &dialog](bool on) {
+            setPriceChecksShown(on);
+            if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) pages->updatePreview();
+        });
+    }
     // Without a window manager a maximised window keeps its own size: start at the full screen.
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         dialog.setGeometry(screen->availableGeometry());

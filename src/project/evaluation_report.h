@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "evaluation/price_checks.h"
 #include "grid/grid.h"
 #include "project/grid_printer.h"
 
@@ -34,6 +35,8 @@ struct ReportInput {
     QString basePrice;     // TxtStandCost
     // The evaluation sheet; its font is copied into the header and footer lines.
     const grid::Grid* sheet = nullptr;
+    // The price checks of the sheet, for the optional closing section 报价分析.
+    evaluation::PriceCheckResult priceChecks;
 };
 
 // The grid printer settings of the evaluation report.
@@ -52,7 +55,14 @@ public:
     // again gives the same content, nothing accumulates.
     void prepare(const ReportInput& input);
 
-    // The print preview, maximised and modal; returns when the user closes it.
+    // Whether the report closes with the section 报价分析 (the price checks'
+    // findings); off until switched on in the print preview's options.
+    void setPriceChecksShown(bool shown);
+    bool priceChecksShown() const { return priceChecksShown_; }
+    const grid::Grid& priceCheckTable() const { return priceCheckTable_; }
+
+    // The print preview, maximised and modal, with its option 附报价分析;
+    // returns when the user closes it.
     void preview(QWidget* parent);
 
     // The system print dialog (copies, collation, page range), then printing.
@@ -68,7 +78,11 @@ public:
     const GridPrinter& gridPrinter() const { return printer_; }
 
 private:
+    void showClosingSection();
+
     GridPrinter printer_;
+    grid::Grid priceCheckTable_;
+    bool priceChecksShown_ = false;
 };
 
 }  // namespace bidsim::project

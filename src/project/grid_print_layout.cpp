@@ -45,7 +45,8 @@ QFont deviceFont(const QFont& font, double unit) {
     return result;
 }
 
-GridPageLayout layOutGridPages(const grid::Grid& grid, const GridPrinter& printer, const QRectF& paper, double dpi) {
+GridPageLayout layOutGridPages(const grid::Grid& grid, const GridPrinter& printer, const QRectF& paper, double dpi,
+                               const QFont* heading) {
     const GridPrintSettings& settings = printer.settings();
     const PrintMarginsCm& m = settings.margins;
     GridPageLayout layout;
@@ -86,9 +87,10 @@ GridPageLayout layOutGridPages(const grid::Grid& grid, const GridPrinter& printe
     double titleRowsHeight = 0;
     for (int row = 0; row < layout.titleRows; ++row) titleRowsHeight += grid.rowHeight(row) * layout.gridScale;
     const double room = layout.gridBottom - layout.gridTop - titleRowsHeight;
+    if (heading) layout.headingHeight = 1.5 * QFontMetricsF(deviceFont(*heading, layout.unit)).lineSpacing();
 
     GridPageLayout::RowSpan page{layout.titleRows, layout.titleRows - 1};
-    double used = 0;
+    double used = layout.headingHeight;
     for (int row = layout.titleRows; row < grid.rowCount(); ++row) {
         const double h = grid.rowHeight(row) * layout.gridScale;
         // A row that does not fit goes to the next page, unless it stands alone.

@@ -34,11 +34,14 @@ struct GridPageLayout {
     double gridScale = 1;  // device pixels per grid pixel
     std::vector<int> columns;  // the printed (not hidden) columns, left to right
     int titleRows = 0;  // rows 0 .. titleRows - 1 head every page
+    double headingHeight = 0;  // room above the grid on the first page
     std::vector<RowSpan> pages;
 };
 
-// Lays `grid` out on paper of the given size (device pixels) at `dpi`.
+// Lays `grid` out on paper of the given size (device pixels) at `dpi`, with
+// room for one line of `heading` above the grid on the first page when given.
 // There is always at least one page.
-GridPageLayout layOutGridPages(const grid::Grid& grid, const GridPrinter& printer, const QRectF& paper, double dpi);
+GridPageLayout layOutGridPages(const grid::Grid& grid, const GridPrinter& printer, const QRectF& paper, double dpi,
+                               const QFont* heading = nullptr);
 
 }  // namespace bidsim::project

@@ -28,6 +28,15 @@ struct PageContext {
     int page = 1;  // 1-based
     int pageCount = 1;
     QDateTime moment;
+    const ClosingSection* section = nullptr;  // the closing section's pages: its cells wrap
+    bool headingHere = false;                 // the section's first page: its heading above the grid
+};
+
+// The grid, or the closing section's table, laid out on pages.
+struct PrintedPart {
+    const grid::Grid* grid = nullptr;
+    const ClosingSection* section = nullptr;
+    GridPageLayout layout;
 };
 
 QColor inkFor(const PageContext& c, int col, int row) {
@@ -113,7 +122,8 @@ void drawGridRow(QPainter& painter, const PageContext& c, int row, double top) {
             const Qt::Alignment align = fixed ? (Qt::AlignHCenter | Qt::AlignVCenter)
                                               : toQtAlignment(c.grid.effectiveHorzAlign(col, row));
             const double pad = kCellPadding * l.gridScale;
-            painter.drawText(cell.adjusted(pad, 0, -pad, 0), static_cast<int>(align), text);
+            const int flags = static_cast<int>(align) | (c.section ? static_cast<int>(Qt::TextWordWrap) : 0);
+            painter.drawText(cell.adjusted(pad, 0, -pad, 0), flags, text);
         }
         if (c.printer.settings().gridLines) {
             painter.setPen(linePen);
@@ -138,6 +148,13 @@ void paintPage(QPainter& painter, const PageContext& c, const GridPageLayout::Ro
     drawLines(painter, c, c.printer.header(), l.headerLineHeights, y);
 
     y = l.gridTop;
+    if (c.headingHere) {
+        painter.setFont(deviceFont(c.section->headingFont, l.unit));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(l.content.left(), y, l.content.width(), l.headingHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, c.section->heading);
+        y += l.headingHeight;
+    }
     for (int row = 0; row < l.titleRows; ++row) {
         drawGridRow(painter, c, row, y);
         y += c.grid.rowHeight(row) * l.gridScale;
@@ -154,6 +171,23 @@ QRectF paperPixels(const QPrinter& printer) {
     return QRectF(printer.pageLayout().fullRectPixels(printer.resolution()));
 }
 
+std::vector<PrintedPart> layOutParts(const GridPrinter& printer, const grid::Grid& grid, QPrinter& device) {
+    const QRectF paper = paperPixels(device);
+    std::vector<PrintedPart> parts;
+    parts.push_back({&grid, nullptr, layOutGridPages(grid, printer, paper, device.resolution())});
+    if (const auto& section = printer.closingSection(); section && section->table) {
+        parts.push_back({section->table, &*section,
+                         layOutGridPages(*section->table, printer, paper, device.resolution(), &section->headingFont)});
+    }
+    return parts;
+}
+
+int pagesOf(const std::vector<PrintedPart>& parts) {
+    std::size_t pages = 0;
+    for (const PrintedPart& part : parts) pages += part.layout.pages.size();
+    return static_cast<int>(pages);
+}
+
 }  // namespace
 
 GridPrinter::GridPrinter(GridPrintSettings settings) : settings_(std::move(settings)) {}
@@ -167,13 +201,13 @@ void GridPrinter::configurePrinter(QPrinter& printer) const {
 
 int GridPrinter::pageCount(QPrinter& printer) const {
     if (!grid_) return 0;
-    return static_cast<int>(layOutGridPages(*grid_, *this, paperPixels(printer), printer.resolution()).pages.size());
+    return pagesOf(layOutParts(*this, *grid_, printer));
 }
 
 void GridPrinter::print(QPrinter& printer, const QDateTime& moment) const {
     if (!grid_) throw PrintError("没有可以打印的表格。");
-    const GridPageLayout layout = layOutGridPages(*grid_, *this, paperPixels(printer), printer.resolution());
-    const int pages = static_cast<int>(layout.pages.size());
+    const std::vector<PrintedPart> parts = layOutParts(*this, *grid_, printer);
+    const int pages = pagesOf(parts);
 
     int first = 1;
     int last = pages;
@@ -199,8 +233,13 @@ void GridPrinter::print(QPrinter& printer, const QDateTime& moment) const {
         // The painter's origin is the paper's corner (full page).
         for (std::size_t i = 0; i < sequence.size(); ++i) {
             if (i > 0 && !printer.newPage()) throw PrintError("打印机无法开始新的一页。");
-            const PageContext context{*grid_, *this, layout, sequence[i], pages, moment};
-            paintPage(painter, context, layout.pages[static_cast<std::size_t>(sequence[i] - 1)]);
+            // The page's part and its place in it.
+            std::size_t index = static_cast<std::size_t>(sequence[i] - 1);
+            const PrintedPart* part = parts.data();
+            while (index >= part->layout.pages.size()) index -= (part++)->layout.pages.size();
+            const PageContext context{*part->grid, *this,         part->layout,          sequence[i],
+                                      pages,       moment,        part->section,         part->section && index == 0};
+            paintPage(painter, context, part->layout.pages[index]);
         }
     } catch (...) {
         printer.abort();

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "grid/grid.h"
@@ -54,6 +55,16 @@ struct GridPrintSettings {
     int zoomPercent = 100;  // the grid is also shrunk to the page width when wider
 };
 
+// A closing part printed after the grid's pages, on pages of its own under
+// the same titles, header and footer lines: a heading above a table of its
+// own whose cells wrap their texts within their columns (the table's row
+// heights must leave room for that).
+struct ClosingSection {
+    QString heading;
+    QFont headingFont;
+    const grid::Grid* table = nullptr;
+};
+
 // Lays a grid out over A4 portrait pages under titles and header lines and
 // above footer lines, and prints it. The grid always fits the page width, so
 // every column, the sequence column included, is on every page; hidden
@@ -74,12 +85,15 @@ public:
     const std::vector<PageEntry>& header() const { return header_; }
     std::vector<PageEntry>& footer() { return footer_; }
     const std::vector<PageEntry>& footer() const { return footer_; }
+    // None: the grid's pages alone.
+    void setClosingSection(std::optional<ClosingSection> section) { closing_ = std::move(section); }
+    const std::optional<ClosingSection>& closingSection() const { return closing_; }
 
     // Paper A4 portrait, the document name, black and white, the whole paper
     // addressed (the margins are the printer's own business).
     void configurePrinter(QPrinter& printer) const;
 
-    // Number of pages the grid takes on this printer's paper.
+    // Number of pages the grid and the closing section take on this printer's paper.
     int pageCount(QPrinter& printer) const;
 
     // Prints the pages the printer asks for (all of them, or its from-to
@@ -93,6 +107,7 @@ private:
     std::vector<ReportTitle> titles_;
     std::vector<PageEntry> header_;
     std::vector<PageEntry> footer_;
+    std::optional<ClosingSection> closing_;
 };
 
 }  // namespace bidsim::project

@@ -3,9 +3,11 @@
 #include <QDateEdit>
 
 #include "evaluation/averaging.h"
+#include "evaluation/price_check_input.h"
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
 #include "project/grid_view.h"
+#include "project/price_check_page.h"
 #include "project/project_info_page.h"
 #include "project/project_window.h"
 
@@ -43,6 +45,9 @@ ReportInput ProjectWindow::reportInput() const {
     in.warningValue = fromStd(f.results.warningValue);
     in.basePrice = fromStd(f.results.basePrice);
     in.sheet = &document_.sheet();
+    // With the thresholds the page 报价分析 shows.
+    const evaluation::PriceCheckInput prices = evaluation::priceCheckInputOf(document_.sheet(), f.parameters);
+    in.priceChecks = evaluation::checkPrices(prices.bids, prices.upperLimit, priceCheckPage_->thresholds());
     return in;
 }
 

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include "../gui_support/gui_test_support.h"
+#include "evaluation/price_check_input.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_marks.h"
 #include "project/evaluation_report.h"
@@ -101,6 +103,15 @@ int darkPixels(const QImage& image) {
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y).lightness() < 100) ++dark;
     return dark;
+}
+
+// The sample input with the price checks of its sheet (whose prices rise by
+// 1,000 元 a row: one arithmetic series over all of them).
+project::ReportInput inputWithPriceChecks(const grid::Grid& sheet) {
+    project::ReportInput in = sampleInput(sheet);
+    const evaluation::PriceCheckInput prices = evaluation::priceCheckInputOf(sheet, evaluation::Parameters{});
+    in.priceChecks = evaluation::checkPrices(prices.bids, 950000.0, {});
+    return in;
 }
 
 int pageCountOf(project::EvaluationReport& report) {
@@ -355,6 +366,94 @@ private slots:
         QVERIFY(answer->answered);
         QVERIFY(maximised);
         QCOMPARE(previewPages, 3);
+    }
+
+    void priceCheckSectionIsOffByDefaultAndClosesTheReportWhenOn() {
+        grid::Grid sheet;
+        fillSheet(sheet, 6);
+        QTemporaryDir dir;
+        project::EvaluationReport standard;
+        standard.prepare(sampleInput(sheet));
+        const QStringList plain = printToPdf(standard, dir.filePath(QStringLiteral("plain.pdf")));
+
+        project::EvaluationReport report;
+        report.prepare(inputWithPriceChecks(sheet));
+        QVERIFY(!report.priceChecksShown());
+        const QStringList off = printToPdf(report, dir.filePath(QStringLiteral("off.pdf")));
+        QCOMPARE(off, plain);  // the findings known but not asked for change nothing
+
+        report.setPriceChecksShown(true);
+        const QStringList on = printToPdf(report, dir.filePath(QStringLiteral("on.pdf")));
+        QCOMPARE(on.size(), plain.size() + 1);
+        for (int page = 0; page < plain.size(); ++page) {
+            // The page count in the footer grows; the sheet's pages are otherwise as they were.
+            QVERIFY(!on[page].contains(QStringLiteral("报价分析")));
+        }
+        const QString last = squeezed(on.back());
+        for (const QString& expected :
+             {QStringLiteral("工程评标信息表"), QStringLiteral("报价分析"), QStringLiteral("类型"),
+              QStringLiteral("涉及行"), QStringLiteral("说明"), QStringLiteral("等差数列"), QStringLiteral("1、2、3、4、5、6"),
+              QStringLiteral("第1、2、3、4、5、6行报价呈等差数列，公差约1,000元（偏差≤2%）"), QStringLiteral("城南小学教学楼")})
+            QVERIFY2(last.contains(squeezed(expected)), qPrintable(expected + QStringLiteral(" in ") + last));
+
+        report.setPriceChecksShown(false);
+        QCOMPARE(printToPdf(report, dir.filePath(QStringLiteral("off-again.pdf"))), plain);
+    }
+
+    void priceCheckSectionWithoutFindingsSaysSo() {
+        grid::Grid sheet;
+        fillSheet(sheet, 2);
+        project::EvaluationReport report;
+        report.prepare(inputWithPriceChecks(sheet));
+        report.setPriceChecksShown(true);
+        QTemporaryDir dir;
+        const QStringList pages = printToPdf(report, dir.filePath(QStringLiteral("none.pdf")));
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(squeezed(pages.back()).contains(squeezed(QStringLiteral("未发现所列的报价规律"))),
+                 qPrintable(pages.back()));
+    }
+
+    void manyFindingsRunOverPagesWithTheirHeadRowRepeated() {
+        grid::Grid sheet;
+        fillSheet(sheet, 4);
+        project::ReportInput in = sampleInput(sheet);
+        // 120 pairs of equal prices.
+        std::vector<evaluation::CheckedBid> bids;
+        for (int n = 0; n < 240; ++n) bids.push_back({n + 1, (100000 + n / 2 * 7919) * 100LL, false});
+        in.priceChecks = evaluation::checkPrices(bids, std::nullopt, {});
+        project::EvaluationReport report;
+        report.prepare(in);
+        report.setPriceChecksShown(true);
+        QTemporaryDir dir;
+        const QStringList pages = printToPdf(report, dir.filePath(QStringLiteral("long.pdf")));
+        QVERIFY(pages.size() >= 3);
+        QVERIFY(squeezed(pages[1]).contains(QStringLiteral("报价分析")));
+        QVERIFY(!squeezed(pages[2]).contains(QStringLiteral("报价分析")));
+        QVERIFY(squeezed(pages[2]).contains(QStringLiteral("涉及行")));
+        QVERIFY(squeezed(pages.back()).contains(QStringLiteral("第239、240行报价相同")));
+    }
+
+    void previewOffersThePriceCheckSection() {
+        grid::Grid sheet;
+        fillSheet(sheet, 6);
+        project::EvaluationReport report;
+        report.prepare(inputWithPriceChecks(sheet));
+        const int sheetPages = pageCountOf(report);
+        bool offAtFirst = false;
+        int pagesWithSection = 0;
+        auto answer = bidsim::testing::answerNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+            auto* option = dialog->findChild<QCheckBox*>(QStringLiteral("ChkPriceChecks"));
+            if (!option) return dialog->reject();
+            offAtFirst = !option->isChecked() && option->text() == QStringLiteral("附报价分析");
+            option->setChecked(true);
+            if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) pagesWithSection = widget->pageCount();
+            dialog->reject();
+        });
+        report.preview(nullptr);
+        QVERIFY(answer->answered);
+        QVERIFY(offAtFirst);
+        QCOMPARE(pagesWithSection, sheetPages + 1);
+        QVERIFY(report.priceChecksShown());  // printing afterwards keeps the option
     }
 
     void printWithoutPrinterOffersPdf() {
