@@ -5,7 +5,7 @@
 #include "cli/method_choice.h"
 #include "evaluation/method_values.h"
 #include "evaluation/standard_method.h"
-#include "strategy/decimal_steps.h"
+#include "strategy/method_candidates.h"
 
 namespace bidsim::cli {
 
@@ -74,20 +74,8 @@ std::vector<strategy::MethodCandidates> strategyMethodsOf(const Request& request
             if (p.kind == evaluation::ParameterKind::Table)
                 throw UsageError("--param " + name + ": a table is set with --set, not drawn");
             used = true;
-            strategy::MethodCandidates::Drawn drawn{static_cast<std::size_t>(index), {}};
-            evaluation::MethodValues scratch = method.values;
-            // Words are listed with commas; numbers in every form the other lists take.
-            const std::vector<std::string> texts = p.kind == evaluation::ParameterKind::Word
-                                                       ? commaList("--param", list)
-                                                       : strategy::candidateTexts(list, "--param " + name);
-            for (const std::string& text : texts) {
-                try {
-                    evaluation::setMethodValue(*method.program, scratch, name, text);
-                } catch (const evaluation::MethodValueError& e) {
-                    throw UsageError("--param " + name + "=" + list + ": " + e.what());
-                }
-                drawn.values.push_back(scratch.numbers[static_cast<std::size_t>(index)]);
-            }
+            strategy::MethodCandidates::Drawn drawn = strategy::drawnCandidates(
+                *method.program, method.values, static_cast<std::size_t>(index), list, "--param " + name);
             method.drawn.push_back(std::move(drawn));
         }
         if (!used) throw UsageError("--param " + name + ": no chosen method has a parameter " + name);

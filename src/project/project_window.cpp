@@ -69,6 +69,7 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     strategyPage_ = new StrategyPage(pages_.get());
     strategyPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
     strategyPage_->setSource([this] { return strategySourceOf(document_); });
+    strategyPage_->observe(document_);
     pages_->addTab(strategyPage_, QStringLiteral("报价策略分析"));
     priceCheckPage_ = new PriceCheckPage(document_, pages_.get());
     priceCheckPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });

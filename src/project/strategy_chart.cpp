@@ -198,6 +198,13 @@ void StrategyChart::setChosenQuote(std::optional<double> quote) {
     update();
 }
 
+void StrategyChart::setMarks(std::optional<double> upperLimit, std::optional<double> warningValue) {
+    if (curve_.upperLimit == upperLimit && curve_.warningValue == warningValue) return;
+    curve_.upperLimit = upperLimit;
+    curve_.warningValue = warningValue;
+    update();
+}
+
 void StrategyChart::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     if (curve_.quotes.empty() || event->button() != Qt::LeftButton) return;

@@ -31,6 +31,8 @@ public:
 
     void setCurve(StrategyCurve curve);
     void setChosenQuote(std::optional<double> quote);
+    // The project's upper limit price and cost warning value, as they stand now.
+    void setMarks(std::optional<double> upperLimit, std::optional<double> warningValue);
     const StrategyCurve& curve() const { return curve_; }
 
     void paint(QPainter& painter, const QRectF& area) const;

@@ -11,13 +11,12 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <sstream>
 
 #include "evaluation/numbers.h"
 #include "evaluation/own_quote_check.h"
@@ -25,13 +24,14 @@
 #include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/strategy_chart.h"
+#include "project/strategy_table.h"
 #include "project/strategy_worker.h"
 #include "storage/price_check_settings.h"
 #include "storage/safe_file.h"
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
 #include "strategy/default_quotes.h"
-#include "strategy/result_csv.h"
+#include "strategy/method_candidates.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_types.h"
 
@@ -74,12 +74,19 @@ long long fenIn(const QLineEdit* field) {
     }
 }
 
-QString percentText(std::uint64_t count, std::uint64_t of) {
-    return QString::number(of ? 100.0 * static_cast<double>(count) / static_cast<double>(of) : 0.0, 'f', 1);
+// The caption of a drawn parameter's candidate field: "系数C候选", "限价下浮率t2候选(%)".
+QString candidateCaption(const evaluation::MethodParameter& p) {
+    QString caption = QString::fromStdString(p.caption.empty() ? p.name : p.caption) + QStringLiteral("候选");
+    if (!p.unit.empty()) caption += QStringLiteral("(%1)").arg(QString::fromStdString(p.unit));
+    return caption;
 }
 
-QString scoreText(const strategy::QuoteSummary& q, double value) {
-    return q.scored ? QString::number(value, 'f', 2) : QStringLiteral("—");
+QString candidatePlaceholder(const evaluation::MethodParameter& p) {
+    if (p.kind != evaluation::ParameterKind::Word)
+        return QStringLiteral("逗号、顿号或空格分隔，如 0.95、0.97 或 0.95:1.00:0.01");
+    QStringList words;
+    for (const std::string& w : p.words) words << QString::fromStdString(w);
+    return QStringLiteral("可选：") + words.join(QStringLiteral("、"));
 }
 
 std::optional<double> readableFigure(const QString& text) {
@@ -96,11 +103,10 @@ StrategyPage::StrategyPage(QWidget* parent) : QWidget(parent) {
     progressTimer_->setInterval(kProgressInterval);
 
     chart_ = new StrategyChart(this);
-    table_ = new QTableWidget(0, 7, this);
+    const QStringList captions = strategyTableCaptions();
+    table_ = new QTableWidget(0, static_cast<int>(captions.size()), this);
     table_->setObjectName(QStringLiteral("StrategyTable"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("报价(元)"), QStringLiteral("第一中标 %"),
-                                       QStringLiteral("前两名 %"), QStringLiteral("无效 %"), QStringLiteral("平均得分"),
-                                       QStringLiteral("最低"), QStringLiteral("最高")});
+    table_->setHorizontalHeaderLabels(captions);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->setVisible(false);
@@ -153,7 +159,8 @@ StrategyPage::StrategyPage(QWidget* parent) : QWidget(parent) {
     });
     connect(worker_, &StrategyWorker::cancelled, this, [this] {
         showRunning(false);
-        status_->setText(QStringLiteral("已取消"));
+        if (cancelledByChange_) runEndedByChange();
+        else status_->setText(QStringLiteral("已取消"));
         emit runEnded();
     });
     connect(worker_, &StrategyWorker::failed, this, [this](const QString& text) {
@@ -214,9 +221,11 @@ QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
         *l.label = countLabel(l.count, group);
         const int row = 1 + i / 2;
         const int col = (i % 2) * 3;
-        grid->addWidget(new QLabel(caption + QStringLiteral("："), group), row, col);
+        auto* captionLabel = new QLabel(caption + QStringLiteral("："), group);
+        grid->addWidget(captionLabel, row, col);
         grid->addWidget(*l.edit, row, col + 1);
         grid->addWidget(*l.label, row, col + 2);
+        standardFields_.insert(standardFields_.end(), {captionLabel, *l.edit, *l.label});
         QLineEdit* edit = *l.edit;
         QLabel* label = *l.label;
         const bool rules = l.rules;
@@ -257,7 +266,15 @@ QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
     buttons->addWidget(exportButton_);
     buttons->addWidget(progress_, 1);
     buttons->addWidget(status_, 1);
-    grid->addLayout(buttons, 4, 0, 1, 6);
+    // The drawn parameters of another method, in place of the standard lists.
+    methodFields_ = new QWidget(group);
+    methodFields_->setObjectName(QStringLiteral("StrategyMethodFields"));
+    methodGrid_ = new QGridLayout(methodFields_);
+    methodGrid_->setContentsMargins(0, 0, 0, 0);
+    methodGrid_->setHorizontalSpacing(6);
+    methodFields_->setVisible(false);
+    grid->addWidget(methodFields_, 4, 0, 1, 6);
+    grid->addLayout(buttons, 5, 0, 1, 6);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
     return group;
@@ -316,11 +333,114 @@ void StrategyPage::showEvent(QShowEvent* event) {
     if (!running()) refreshFromProject();
 }
 
+
+void StrategyPage::observe(evaluation::Project& project) {
+    projectRegistration_ = project.observe(*this);
+    sheetRegistration_ = project.sheet().observe(*this);
+}
+
+void StrategyPage::projectChanged() {
+    stale_ = true;
+    if (running()) {
+        // Its figures would stand for a project that is no longer there.
+        cancelledByChange_ = true;
+        cancel();
+        return;
+    }
+    if (!isVisible() || refreshQueued_) return;
+    // Many changes in a row (an undo, an import) make one refresh.
+    refreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshQueued_ = false;
+        if (stale_ && isVisible() && !running()) refreshFromProject();
+    });
+}
+
+void StrategyPage::runEndedByChange() {
+    cancelledByChange_ = false;
+    status_->setText(QStringLiteral("项目已更改，分析已取消，请重新开始分析"));
+    if (isVisible()) refreshFromProject();
+}
+
+QLineEdit* StrategyPage::methodField(const QString& parameter) const {
+    if (!method_) return nullptr;
+    for (const auto& [index, edit] : methodEdits_)
+        if (QString::fromStdString(method_->parameters[index].name) == parameter) return edit;
+    return nullptr;
+}
+
+void StrategyPage::showMethodFields(const std::shared_ptr<const evaluation::MethodProgram>& method) {
+    if (method == method_) return;
+    for (const auto& [index, edit] : methodEdits_)
+        methodTexts_.insert(QString::fromStdString(method_->parameters[index].name), edit->text());
+    while (QLayoutItem* item = methodGrid_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    methodEdits_.clear();
+    method_ = method;
+    for (QWidget* w : standardFields_) w->setVisible(!method_);
+    // Built hidden and shown at once, so that the new fields show with it.
+    methodFields_->setVisible(false);
+    if (!method_) return;
+
+    int shown = 0;
+    for (std::size_t index = 0; index < method_->parameters.size(); ++index) {
+        const evaluation::MethodParameter& p = method_->parameters[index];
+        if (!p.drawn || p.kind == evaluation::ParameterKind::Table) continue;
+        const QString name = QString::fromStdString(p.name);
+        const QString caption = candidateCaption(p);
+        auto* edit = new QLineEdit(methodFields_);
+        edit->setObjectName(QStringLiteral("TxtParam_") + name);
+        edit->setAccessibleName(caption);
+        edit->setPlaceholderText(candidatePlaceholder(p));
+        edit->setText(methodTexts_.value(name));
+        auto* count = countLabel("", methodFields_);
+        count->setObjectName(QStringLiteral("LblParamCount_") + name);
+        const int row = shown / 2;
+        const int col = (shown % 2) * 3;
+        methodGrid_->addWidget(new QLabel(caption + QStringLiteral("："), methodFields_), row, col);
+        methodGrid_->addWidget(edit, row, col + 1);
+        methodGrid_->addWidget(count, row, col + 2);
+        const auto recount = [this, edit, count, index] {
+            const std::string text = toStd(edit->text());
+            count->setToolTip(QString());
+            if (text.empty()) {
+                count->setText(QStringLiteral("(本项目的值)"));
+                return;
+            }
+            try {
+                count->setText(QStringLiteral("(%1 个)").arg(
+                    strategy::drawnCandidates(*method_, methodValues_, index, text, captionOf(edit)).values.size()));
+            } catch (const strategy::StrategyError& e) {
+                count->setText(QStringLiteral("(格式有误)"));
+                count->setToolTip(QString::fromUtf8(e.what()));
+            }
+        };
+        connect(edit, &QLineEdit::textChanged, this, recount);
+        recount();
+        methodEdits_.emplace_back(index, edit);
+        ++shown;
+    }
+    if (shown == 0) {
+        auto* none = new QLabel(QStringLiteral("本评标办法没有开标时抽取的参数，按本项目的参数值分析。"), methodFields_);
+        methodGrid_->addWidget(none, 0, 0, 1, 6);
+    }
+    methodGrid_->setColumnStretch(1, 1);
+    methodGrid_->setColumnStretch(4, 1);
+    methodFields_->setVisible(true);
+}
+
 void StrategyPage::refreshFromProject() {
     if (!source_) return;
+    stale_ = false;
     const StrategySource source = source_();
     upperLimit_ = source.upperLimit;
     warningValue_ = source.warningValue;
+    suggestedName_ = source.suggestedName;
+    methodValues_ = source.methodValues;
+    showMethodFields(source.method);
+    chart_->setMarks(readableFigure(upperLimit_), readableFigure(warningValue_));
 
     const int chosen = rowChosen_ ? ownBid_->currentData().toInt() : source.currentRow;
     ownBid_->clear();
@@ -331,19 +451,38 @@ void StrategyPage::refreshFromProject() {
     const int index = ownBid_->findData(chosen);
     ownBid_->setCurrentIndex(index >= 0 ? index : 0);
 
+    fillDefaultQuotes();
+}
+
+void StrategyPage::fillDefaultQuotes() {
     // The last run's range, from the cost warning value to the upper limit price in
-    // about 200 round steps; figures that are not amounts in 元 give no default.
-    if (quoteFrom_->text().trimmed().isEmpty() && quoteTo_->text().trimmed().isEmpty()) {
-        try {
-            const strategy::DefaultQuotes range = strategy::defaultQuotes(
-                strategy::fenOf(warningValue_.toStdString()), strategy::fenOf(upperLimit_.toStdString()), kDefaultSteps);
-            quoteFrom_->setText(QString::fromStdString(strategy::yuanText(range.fromFen)));
-            quoteTo_->setText(QString::fromStdString(strategy::yuanText(range.toFen)));
-            quoteStep_->setText(QString::fromStdString(strategy::yuanText(range.stepFen)));
-        } catch (const strategy::StrategyError&) {
-            // Before a completed run, or with a range a price cannot span, the user types the quotes.
-        }
+    // about 200 round steps, while the fields are empty or hold the range filled in
+    // before; figures that are not amounts in 元 give no default.
+    const QStringList shown{quoteFrom_->text().trimmed(), quoteTo_->text().trimmed(), quoteStep_->text().trimmed()};
+    const bool untouched = shown == defaultQuotes_ || (shown[0].isEmpty() && shown[1].isEmpty());
+    if (!untouched) return;
+    try {
+        const strategy::DefaultQuotes range = strategy::defaultQuotes(
+            strategy::fenOf(warningValue_.toStdString()), strategy::fenOf(upperLimit_.toStdString()), kDefaultSteps);
+        defaultQuotes_ = {QString::fromStdString(strategy::yuanText(range.fromFen)),
+                          QString::fromStdString(strategy::yuanText(range.toFen)),
+                          QString::fromStdString(strategy::yuanText(range.stepFen))};
+        quoteFrom_->setText(defaultQuotes_[0]);
+        quoteTo_->setText(defaultQuotes_[1]);
+        quoteStep_->setText(defaultQuotes_[2]);
+    } catch (const strategy::StrategyError&) {
+        // Before a completed run, or with a range a price cannot span, the user types the quotes.
     }
+}
+
+strategy::MethodCandidates StrategyPage::methodCandidates(const StrategySource& source) const {
+    strategy::MethodCandidates method{source.method, source.methodValues, {}};
+    for (const auto& [index, edit] : methodEdits_) {
+        const std::string text = toStd(edit->text());
+        if (text.empty()) continue;  // the project's own value
+        method.drawn.push_back(strategy::drawnCandidates(*source.method, source.methodValues, index, text, captionOf(edit)));
+    }
+    return method;
 }
 
 bool StrategyPage::running() const { return worker_->running(); }
@@ -385,6 +524,11 @@ void StrategyPage::start() {
             const double percent = spread_->text().trimmed().toDouble(&ok);
             if (!ok) throw strategy::StrategyError("对手报价浮动范围必须是0到100之间的数");
             request.spread = strategy::Spread{percent, static_cast<std::uint64_t>(draws_->value()), 0};
+        }
+        if (source.method) {
+            // The fields shown are those of this method: the page follows the project.
+            if (source.method != method_) throw strategy::StrategyError("评标办法已更改，请核对候选值后重新开始");
+            request.methods = {methodCandidates(source)};
         }
         plan = strategy::planStrategy(source.bids, request);
     } catch (const strategy::StrategyError& e) {
@@ -474,20 +618,17 @@ void StrategyPage::showResult(const strategy::StrategyResult& result) {
     curve.warningValue = readableFigure(warningValue_);
     table_->clearSelection();
     table_->setRowCount(static_cast<int>(result.quotes.size()));
+    const std::vector<QStringList> rows = strategyTableRows(result);
     for (std::size_t i = 0; i < result.quotes.size(); ++i) {
         const strategy::QuoteSummary& q = result.quotes[i];
         const std::uint64_t first = q.count(Outcome::First);
         const std::uint64_t firstOrSecond = first + q.count(Outcome::Second);
-        const std::uint64_t invalid = q.count(Outcome::AboveLimit) + q.count(Outcome::BelowWarning);
         curve.quotes.push_back(q.quote.value);
         curve.firstPercent.push_back(100.0 * static_cast<double>(first) / static_cast<double>(result.scenarios));
         curve.firstOrSecondPercent.push_back(100.0 * static_cast<double>(firstOrSecond) /
                                              static_cast<double>(result.scenarios));
-        const QString cells[] = {QString::fromStdString(q.quote.text), percentText(first, result.scenarios),
-                                 percentText(firstOrSecond, result.scenarios), percentText(invalid, result.scenarios),
-                                 scoreText(q, q.meanScore().value_or(0)), scoreText(q, q.lowScore),
-                                 scoreText(q, q.highScore)};
-        for (int col = 0; col < 7; ++col) {
+        const QStringList& cells = rows[i];
+        for (int col = 0; col < cells.size(); ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(static_cast<int>(i), col, item);
@@ -517,13 +658,15 @@ void StrategyPage::exportCsv() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("CSV 文件 (*.csv)"));
     dialog.setDefaultSuffix(QStringLiteral("csv"));
+    // The project's name without the characters file systems refuse.
+    QString stem = suggestedName_;
+    stem.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]")), QStringLiteral("_"));
+    dialog.selectFile((stem.isEmpty() ? QString() : stem + QLatin1Char('_')) + QStringLiteral("报价策略分析.csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().front();
     runGuarded(
         [&] {
-            std::ostringstream csv;
-            strategy::writeResultCsv(csv, *result_);
-            storage::writeFileAtomically(nativePath(path), csv.str());
+            storage::writeFileAtomically(nativePath(path), strategyTableCsv(*result_));
         },
         [this](const QString& text) { reportError(text); });
 }

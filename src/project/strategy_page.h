@@ -3,14 +3,22 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
+#include <QHash>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "evaluation/method_program.h"
 #include "evaluation/price_check_input.h"
+#include "evaluation/project.h"
+#include "grid/grid.h"
 #include "strategy/project_bids.h"
 #include "strategy/strategy_run.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -30,6 +38,10 @@ class StrategyWorker;
 struct StrategySource {
     strategy::ProjectBids bids;
     evaluation::PriceCheckInput priceChecks;
+    // The project's method when it is not the standard one, with its values.
+    std::shared_ptr<const evaluation::MethodProgram> method;
+    evaluation::MethodValues methodValues;
+    QString suggestedName;  // the project's name or file name, for the export's file
     QString upperLimit;
     QString warningValue;
     int currentRow = 0;
@@ -37,9 +49,13 @@ struct StrategySource {
 
 // The page 报价策略分析 of a project window: which quote gives our bid the best
 // chance, over the parameters drawn at the opening and the rivals' prices.
-// The inputs live as long as the window; the last ones are kept in the
-// settings file. Runs off the user-interface thread on copies of the project.
-class StrategyPage : public QWidget {
+// The candidate fields are those of the project's method: the standard
+// method's lists, or one field per parameter another method draws at the
+// opening. The inputs live as long as the window; the standard method's are
+// kept in the settings file. Runs off the user-interface thread on copies of
+// the project; it follows the project it observes and cancels a run the
+// project changes under.
+class StrategyPage : public QWidget, private evaluation::ProjectObserver, private grid::GridObserver {
     Q_OBJECT
 public:
     using SourceFunction = std::function<StrategySource()>;
@@ -49,6 +65,8 @@ public:
     ~StrategyPage() override;
 
     void setSource(SourceFunction source) { source_ = std::move(source); }
+    // Follows `project` (and its sheet) from now on; it must outlive the page.
+    void observe(evaluation::Project& project);
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
     // CONFIG.ini: the remembered inputs are read from it now and written at every start.
     void setSettingsPath(const QString& path);
@@ -62,6 +80,8 @@ public:
 
     const std::optional<strategy::StrategyResult>& result() const { return result_; }
     StrategyChart* chart() const { return chart_; }
+    // The candidate field of a drawn parameter of the project's method; null when none.
+    QLineEdit* methodField(const QString& parameter) const;
     // Under the chart: what the price checks find in the chosen quote; empty when nothing.
     QLabel* quoteCheckNote() const { return quoteCheck_; }
 
@@ -73,7 +93,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void projectInfoChanged() override { projectChanged(); }
+    void projectParametersChanged() override { projectChanged(); }
+    void projectResultsChanged() override { projectChanged(); }
+    void projectMethodChanged() override { projectChanged(); }
+    void gridCellsChanged(const grid::CellRange&) override { projectChanged(); }
+    void gridRowsInserted(int, int) override { projectChanged(); }
+    void gridRowsRemoved(int, int) override { projectChanged(); }
+    void gridLayoutChanged() override { projectChanged(); }
+    void projectChanged();
+    void runEndedByChange();
+
     QWidget* buildInputGroup(QWidget* parent);
+    void showMethodFields(const std::shared_ptr<const evaluation::MethodProgram>& method);
+    void fillDefaultQuotes();
+    strategy::MethodCandidates methodCandidates(const StrategySource& source) const;
     void updateListCount(QLineEdit* field, QLabel* count, bool rules);
     void rememberInputs();
     void showRunning(bool running);
@@ -90,6 +124,22 @@ private:
     QString settingsPath_;
     bool rowChosen_ = false;
     QString upperLimit_, warningValue_;
+    QString suggestedName_;
+    QStringList defaultQuotes_;  // the quote range last filled in, while the user keeps it
+    bool stale_ = false;
+    bool refreshQueued_ = false;
+    bool cancelledByChange_ = false;
+    grid::ObserverRegistration projectRegistration_;
+    grid::ObserverRegistration sheetRegistration_;
+
+    // The drawn parameters of the project's method other than the standard one.
+    std::shared_ptr<const evaluation::MethodProgram> method_;
+    evaluation::MethodValues methodValues_;
+    std::vector<QWidget*> standardFields_;  // shown for the standard method only
+    QWidget* methodFields_ = nullptr;
+    QGridLayout* methodGrid_ = nullptr;
+    std::vector<std::pair<std::size_t, QLineEdit*>> methodEdits_;  // parameter index, field
+    QHash<QString, QString> methodTexts_;  // typed lists by parameter name, across changes of method
 
     QComboBox* ownBid_ = nullptr;
     QLineEdit* quoteFrom_ = nullptr;

@@ -175,6 +175,14 @@ std::vector<std::string> candidateTexts(std::string_view list, std::string_view 
     }
 }
 
+std::vector<std::string> wordCandidates(std::string_view list, std::string_view field) {
+    std::vector<std::string> words = listItems(plainWidthText(list));
+    if (words.empty()) throw StrategyError(std::string(field) + "：候选值列表为空");
+    if (words.size() > kMaxCandidates)
+        throw StrategyError(std::string(field) + "：候选值最多" + std::to_string(kMaxCandidates) + "个");
+    return words;
+}
+
 std::vector<int> ruleCandidates(std::string_view list, std::string_view field) {
     std::vector<int> rules;
     for (const std::string& text : candidateTexts(list, field)) {

@@ -32,6 +32,11 @@ std::vector<long long> quoteSteps(long long from, long long to, long long step);
 // name the user knows the list by.
 std::vector<std::string> candidateTexts(std::string_view list, std::string_view field);
 
+// A list of words in the same form, each item as typed (in plain width);
+// an empty list and one longer than kMaxCandidates throw StrategyError, its
+// text starting with `field`.
+std::vector<std::string> wordCandidates(std::string_view list, std::string_view field);
+
 // A list of averaging-rule numbers 0 to 5 in the same form ("0,4", "0:5:1").
 std::vector<int> ruleCandidates(std::string_view list, std::string_view field);
 

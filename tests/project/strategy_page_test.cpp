@@ -5,6 +5,7 @@
 // never changed.
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,12 +27,16 @@
 #include "project/strategy_chart.h"
 #include "project/strategy_page.h"
 #include "project/strategy_source.h"
+#include "evaluation/method_catalog.h"
+#include "evaluation/project_method.h"
+#include "project/strategy_table.h"
+#include "storage/method_folders.h"
 #include "storage/project_file.h"
 #include "storage/safe_file.h"
 #include "storage/strategy_settings.h"
 #include "strategy/decimal_steps.h"
 #include "strategy/default_quotes.h"
-#include "strategy/result_csv.h"
+#include "strategy/method_candidates.h"
 #include "strategy/strategy_run.h"
 
 using namespace bidsim;
@@ -84,6 +89,15 @@ struct Fixture {
     }
 
     StrategyPage& page() const { return *window->strategyPage(); }
+    // Sets the project's method to a shipped one with its default values.
+    evaluation::ResolvedMethod useMethod(const char* id) const {
+        const evaluation::MethodCatalog catalog = storage::loadMethodCatalog();
+        const evaluation::MethodEntry* entry = catalog.find(id);
+        if (!entry) qFatal("no method %s", id);
+        const evaluation::ResolvedMethod resolved{entry->program, evaluation::defaultValuesOf(*entry->program)};
+        window->project().setMethod(evaluation::projectMethodOf(*resolved.program, resolved.values, {}), resolved);
+        return resolved;
+    }
     void type(const char* field, const QString& text) const {
         auto* edit = child<QLineEdit>(page(), field);
         edit->clear();
@@ -388,9 +402,171 @@ private slots:
         ModalAnswers answers;
         answers.chooseFile(path);
         child<QPushButton>(f.page(), "BtnStrategyExport")->click();
-        std::ostringstream expected;
-        strategy::writeResultCsv(expected, *f.page().result());
-        QCOMPARE(storage::readWholeFile(QFile::encodeName(path).toStdString()), expected.str());
+        // The table on screen: its captions, its figures and their rounding.
+        const std::string csv = storage::readWholeFile(QFile::encodeName(path).toStdString());
+        QCOMPARE(csv, project::strategyTableCsv(*f.page().result()));
+        auto* table = child<QTableWidget>(f.page(), "StrategyTable");
+        QStringList lines = QString::fromStdString(csv.substr(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), table->rowCount() + 1);
+        QCOMPARE(lines[0], QStringLiteral("报价(元),第一中标 %,前两名 %,无效 %,平均得分,最低,最高"));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int col = 0; col < table->columnCount(); ++col) cells << table->item(row, col)->text();
+            QCOMPARE(lines[row + 1], cells.join(QLatin1Char(',')));
+        }
+        QVERIFY(lines[1].startsWith(QStringLiteral("930000,")));
+    }
+
+    void exportSuggestsAFileNamedAfterTheProject() {
+        Fixture f;
+        evaluation::ProjectInfo info = f.window->project().info();
+        info.name = "城南小学/教学楼";
+        f.window->project().setInfo(info);
+        f.showPage();
+        f.typeQuotes("930000", "940000", "5000");
+        QVERIFY(f.runAndWait());
+        QString suggested;
+        ModalAnswers answers;
+        answers.then([&](QWidget* modal, ModalAnswers&) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            suggested = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        child<QPushButton>(f.page(), "BtnStrategyExport")->click();
+        QVERIFY2(suggested.endsWith(QStringLiteral("/城南小学_教学楼_报价策略分析.csv")), qPrintable(suggested));
+    }
+
+    void onAnotherMethodTheFieldsAreItsDrawnParameters() {
+        Fixture f;
+        const auto [program, values] = f.useMethod("group-median");
+        f.window->analyse();
+        f.showPage();
+        // The standard lists give way to the drawn parameters t1, t2 and C.
+        QVERIFY(child<QLineEdit>(f.page(), "TxtKList")->isHidden());
+        QVERIFY(child<QLineEdit>(f.page(), "TxtNormList")->isHidden());
+        for (const char* name : {"t1", "t2", "C"}) QVERIFY(f.page().methodField(QString::fromLatin1(name)));
+        QVERIFY(!f.page().methodField(QStringLiteral("bandLow")));  // set, not drawn
+        QLineEdit* c = f.page().methodField(QStringLiteral("C"));
+        QVERIFY(c->isVisible());
+        QCOMPARE(c->accessibleName(), QStringLiteral("系数C候选"));
+        QCOMPARE(f.page().methodField(QStringLiteral("t1"))->accessibleName(), QStringLiteral("A系列下浮率界限t1候选(%)"));
+        auto* count = child<QLabel>(f.page(), "LblParamCount_C");
+        QCOMPARE(count->text(), QStringLiteral("(本项目的值)"));
+        c->setText(QStringLiteral("0.95:1.05:0.05"));
+        QCOMPARE(count->text(), QStringLiteral("(3 个)"));
+
+        f.typeQuotes("900000", "980000", "10000");
+        QVERIFY(f.runAndWait());
+        QVERIFY(f.host.errors.isEmpty());
+        const auto& result = f.page().result();
+        QVERIFY(result.has_value());
+        QCOMPARE(result->scenarios, 3u);
+
+        // The same as the strategy run directly on the method with C drawn.
+        const auto source = project::strategySourceOf(f.window->project());
+        strategy::StrategyRequest request;
+        request.row = 3;
+        request.quotesFen = strategy::quoteSteps(90'000'000, 98'000'000, 1'000'000);
+        const std::size_t cIndex = static_cast<std::size_t>(program->parameterIndex("C"));
+        request.methods = {{program, values, {strategy::drawnCandidates(*program, values, cIndex, "0.95,1,1.05", "C")}}};
+        const auto direct = strategy::runStrategy(source.bids, strategy::planStrategy(source.bids, request), 1);
+        QVERIFY(direct.has_value());
+        QCOMPARE(direct->quotes.size(), result->quotes.size());
+        bool someFirst = false;
+        for (std::size_t i = 0; i < direct->quotes.size(); ++i) {
+            QVERIFY(direct->quotes[i].counts == result->quotes[i].counts);
+            someFirst = someFirst || result->quotes[i].count(strategy::Outcome::First) > 0;
+        }
+        QVERIFY(someFirst);
+
+        // Back on the standard method the page is as it was.
+        f.window->project().setMethod(evaluation::ProjectMethod{}, evaluation::standardResolvedMethod());
+        QTRY_VERIFY(child<QLineEdit>(f.page(), "TxtKList")->isVisible());
+        QVERIFY(!f.page().methodField(QStringLiteral("C")));
+        QVERIFY(!child<QWidget>(f.page(), "StrategyMethodFields")->isVisible());
+    }
+
+    void aMethodsCandidateThatItCannotTakeIsRefusedNamingFieldAndText() {
+        struct Case {
+            const char* parameter;
+            QString typed;
+            QString named;
+        };
+        const Case cases[] = {
+            {"C", QStringLiteral("abc"), QStringLiteral("系数C候选：“abc”不是数值")},
+            {"C", QStringLiteral("0.95;x"), QStringLiteral("系数C候选：“x”不是数值")},
+            {"C", QStringLiteral("0.95,2"), QStringLiteral("系数C候选：不能取“2”")},
+            {"t1", QStringLiteral("13%"), QStringLiteral("A系列下浮率界限t1候选(%)：“13%”")},
+        };
+        for (const Case& c : cases) {
+            Fixture f;
+            f.useMethod("group-median");
+            f.window->analyse();
+            f.showPage();
+            f.typeQuotes("930000", "960000", "5000");
+            f.page().methodField(QString::fromLatin1(c.parameter))->setText(c.typed);
+            QCOMPARE(child<QLabel>(f.page(), (std::string("LblParamCount_") + c.parameter).c_str())->text(),
+                     QStringLiteral("(格式有误)"));
+            ModalAnswers answers;
+            answers.click(QMessageBox::Ok);
+            child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+            QCOMPARE(answers.seen.size(), std::size_t(1));
+            QVERIFY2(answers.seen[0].text.contains(c.named), qPrintable(answers.seen[0].text));
+            QVERIFY(!f.page().running());
+            QVERIFY(!f.page().result().has_value());
+        }
+    }
+
+    void thePageFollowsTheProjectWhileInView() {
+        Fixture f;
+        f.showPage();
+        auto* ownBid = child<QComboBox>(f.page(), "CBoxOwnBid");
+        auto* to = child<QLineEdit>(f.page(), "TxtQuoteTo");
+        QCOMPARE(to->text().toStdString(), f.window->project().results().upperLimit);
+
+        // A firm renamed, a new reference price and an analysis: the firm list,
+        // the untouched quote range and the marked lines follow.
+        f.window->sheet().setText(evaluation::kFirmColumn, 2, "新单位");
+        evaluation::ProjectFields fields = f.window->project().fields();
+        fields.parameters.referencePrice = "1100000";
+        f.window->project().setFields(fields);
+        f.window->analyse();
+        const std::string limit = f.window->project().results().upperLimit;
+        QCOMPARE(limit, std::string("1078000"));
+        QTRY_COMPARE(to->text(), QString::fromStdString(limit));
+        QCOMPARE(ownBid->itemText(1), QStringLiteral("2. 新单位"));
+        QCOMPARE(f.page().chart()->curve().upperLimit, std::optional<double>(1078000));
+
+        // A range the user typed stays.
+        f.typeQuotes("930000", "960000", "5000");
+        fields = f.window->project().fields();
+        fields.parameters.referencePrice = "1000000";
+        f.window->project().setFields(fields);
+        f.window->analyse();
+        QTest::qWait(20);
+        QCOMPARE(to->text(), QStringLiteral("960000"));
+
+        // A change of method while in view brings its fields.
+        f.useMethod("group-median");
+        QTRY_VERIFY(f.page().methodField(QStringLiteral("C")) != nullptr);
+        QVERIFY(child<QLineEdit>(f.page(), "TxtKList")->isHidden());
+    }
+
+    void aRunIsCancelledWithANoteWhenTheProjectChangesUnderIt() {
+        Fixture f;
+        f.showPage();
+        f.typeEndlessRun();
+        QSignalSpy ended(&f.page(), &StrategyPage::runEnded);
+        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        QVERIFY(f.page().running());
+        f.window->sheet().setText(evaluation::kPriceColumn, 5, "941000");
+        QVERIFY(ended.wait(20000));
+        QVERIFY(!f.page().running());
+        QVERIFY(!f.page().result().has_value());
+        QCOMPARE(child<QLabel>(f.page(), "LblStrategyStatus")->text(),
+                 QStringLiteral("项目已更改，分析已取消，请重新开始分析"));
+        QVERIFY(f.host.errors.isEmpty());
     }
 
     void theLastInputsAreRememberedInTheSettingsFile() {
