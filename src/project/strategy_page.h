@@ -93,7 +93,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void projectInfoChanged() override { projectChanged(); }
+    // The project's name gives the export's file name only: a run goes on.
+    void projectInfoChanged() override {
+        if (running()) stale_ = true;
+        else projectChanged();
+    }
     void projectParametersChanged() override { projectChanged(); }
     void projectResultsChanged() override { projectChanged(); }
     void projectMethodChanged() override { projectChanged(); }
