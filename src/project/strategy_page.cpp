@@ -74,6 +74,24 @@ long long fenIn(const QLineEdit* field) {
     }
 }
 
+// Shows in `count` how many candidates `field` holds as `countOf` reads its
+// text, or that the text does not read (the reason in the tool tip).
+void showCandidateCount(const QLineEdit* field, QLabel* count,
+                        const std::function<std::size_t(const std::string&)>& countOf) {
+    const std::string text = toStd(field->text());
+    count->setToolTip(QString());
+    if (text.empty()) {
+        count->setText(QStringLiteral("(本项目的值)"));
+        return;
+    }
+    try {
+        count->setText(QStringLiteral("(%1 个)").arg(countOf(text)));
+    } catch (const strategy::StrategyError& e) {
+        count->setText(QStringLiteral("(格式有误)"));
+        count->setToolTip(QString::fromUtf8(e.what()));
+    }
+}
+
 // The caption of a drawn parameter's candidate field: "系数C候选", "限价下浮率t2候选(%)".
 QString candidateCaption(const evaluation::MethodParameter& p) {
     QString caption = QString::fromStdString(p.caption.empty() ? p.name : p.caption) + QStringLiteral("候选");
@@ -282,21 +300,9 @@ QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
 }
 
 void StrategyPage::updateListCount(QLineEdit* field, QLabel* count, bool rules) {
-    const std::string text = toStd(field->text());
-    count->setToolTip(QString());
-    if (text.empty()) {
-        count->setText(QStringLiteral("(本项目的值)"));
-        return;
-    }
-    try {
-        const std::string caption = captionOf(field);
-        const std::size_t n =
-            rules ? strategy::ruleCandidates(text, caption).size() : strategy::candidateTexts(text, caption).size();
-        count->setText(QStringLiteral("(%1 个)").arg(n));
-    } catch (const strategy::StrategyError& e) {
-        count->setText(QStringLiteral("(格式有误)"));
-        count->setToolTip(QString::fromUtf8(e.what()));
-    }
+    showCandidateCount(field, count, [rules, caption = captionOf(field)](const std::string& text) {
+        return rules ? strategy::ruleCandidates(text, caption).size() : strategy::candidateTexts(text, caption).size();
+    });
 }
 
 void StrategyPage::setSettingsPath(const QString& path) {
@@ -404,19 +410,9 @@ void StrategyPage::showMethodFields(const std::shared_ptr<const evaluation::Meth
         methodGrid_->addWidget(edit, row, col + 1);
         methodGrid_->addWidget(count, row, col + 2);
         const auto recount = [this, edit, count, index] {
-            const std::string text = toStd(edit->text());
-            count->setToolTip(QString());
-            if (text.empty()) {
-                count->setText(QStringLiteral("(本项目的值)"));
-                return;
-            }
-            try {
-                count->setText(QStringLiteral("(%1 个)").arg(
-                    strategy::drawnCandidates(*method_, methodValues_, index, text, captionOf(edit)).values.size()));
-            } catch (const strategy::StrategyError& e) {
-                count->setText(QStringLiteral("(格式有误)"));
-                count->setToolTip(QString::fromUtf8(e.what()));
-            }
+            showCandidateCount(edit, count, [&](const std::string& text) {
+                return strategy::drawnCandidates(*method_, methodValues_, index, text, captionOf(edit)).values.size();
+            });
         };
         connect(edit, &QLineEdit::textChanged, this, recount);
         recount();

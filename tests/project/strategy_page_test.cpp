@@ -120,6 +120,16 @@ struct Fixture {
         window->showPage(ProjectWindow::StrategyPageIndex);
     }
     std::string projectBytes() const { return storage::saveProjectToBytes(window->project()); }
+    // Starting is refused with one prompt that quotes `named`; nothing runs.
+    void expectRefusedOnStart(const QString& named) const {
+        ModalAnswers answers;
+        answers.click(QMessageBox::Ok);
+        child<QPushButton>(page(), "BtnStrategyStart")->click();
+        QCOMPARE(answers.seen.size(), std::size_t(1));
+        QVERIFY2(answers.seen[0].text.contains(named), qPrintable(answers.seen[0].text));
+        QVERIFY(!page().running());
+        QVERIFY(!page().result().has_value());
+    }
     bool runAndWait(int timeout = 20000) const {
         QSignalSpy ended(&page(), &StrategyPage::runEnded);
         child<QPushButton>(page(), "BtnStrategyStart")->click();
@@ -198,13 +208,7 @@ private slots:
             f.showPage();
             f.typeQuotes("930000", "960000", "5000");
             child<QLineEdit>(f.page(), c.field)->setText(c.typed);
-            ModalAnswers answers;
-            answers.click(QMessageBox::Ok);
-            child<QPushButton>(f.page(), "BtnStrategyStart")->click();
-            QCOMPARE(answers.seen.size(), std::size_t(1));
-            QVERIFY2(answers.seen[0].text.contains(c.named), qPrintable(answers.seen[0].text));
-            QVERIFY(!f.page().running());
-            QVERIFY(!f.page().result().has_value());
+            f.expectRefusedOnStart(c.named);
         }
     }
 
@@ -508,13 +512,7 @@ private slots:
             f.page().methodField(QString::fromLatin1(c.parameter))->setText(c.typed);
             QCOMPARE(child<QLabel>(f.page(), (std::string("LblParamCount_") + c.parameter).c_str())->text(),
                      QStringLiteral("(格式有误)"));
-            ModalAnswers answers;
-            answers.click(QMessageBox::Ok);
-            child<QPushButton>(f.page(), "BtnStrategyStart")->click();
-            QCOMPARE(answers.seen.size(), std::size_t(1));
-            QVERIFY2(answers.seen[0].text.contains(c.named), qPrintable(answers.seen[0].text));
-            QVERIFY(!f.page().running());
-            QVERIFY(!f.page().result().has_value());
+            f.expectRefusedOnStart(c.named);
         }
     }
 
