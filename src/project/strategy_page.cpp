@@ -401,6 +401,7 @@ void StrategyPage::showMethodFields(const std::shared_ptr<const evaluation::Meth
         edit->setObjectName(QStringLiteral("TxtParam_") + name);
         edit->setAccessibleName(caption);
         edit->setPlaceholderText(candidatePlaceholder(p));
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) / 2);
         edit->setText(methodTexts_.value(name));
         auto* count = countLabel("", methodFields_);
         count->setObjectName(QStringLiteral("LblParamCount_") + name);
