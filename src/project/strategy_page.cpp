@@ -22,6 +22,7 @@
 #include "evaluation/own_quote_check.h"
 #include "project/command_guard.h"
 #include "project/message_box.h"
+#include "project/method_words.h"
 #include "project/native_path.h"
 #include "project/strategy_chart.h"
 #include "project/strategy_table.h"
@@ -103,7 +104,11 @@ QString candidatePlaceholder(const evaluation::MethodParameter& p) {
     if (p.kind != evaluation::ParameterKind::Word)
         return QStringLiteral("逗号、顿号或空格分隔，如 0.95、0.97 或 0.95:1.00:0.01");
     QStringList words;
-    for (const std::string& w : p.words) words << QString::fromStdString(w);
+    for (const std::string& w : p.words) {
+        const QString caption = methodWordCaption(p.name, w);
+        const QString word = QString::fromStdString(w);
+        words << (caption == word ? word : QStringLiteral("%1(%2)").arg(word, caption));
+    }
     return QStringLiteral("可选：") + words.join(QStringLiteral("、"));
 }
 
