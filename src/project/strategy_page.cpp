@@ -297,8 +297,8 @@ QWidget* StrategyPage::buildInputGroup(QWidget* parent) {
     methodGrid_->setContentsMargins(0, 0, 0, 0);
     methodGrid_->setHorizontalSpacing(6);
     methodFields_->setVisible(false);
-    grid->addWidget(methodFields_, 1, 0, 2, 6);  // where the hidden standard lists stand
-    grid->addLayout(buttons, 4, 0, 1, 6);
+    grid->addWidget(methodFields_, 4, 0, 1, 6);
+    grid->addLayout(buttons, 5, 0, 1, 6);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
     return group;
