@@ -353,11 +353,8 @@ void EvaluationPage::showMethod() {
 }
 
 QStringList EvaluationPage::formulaLines() const {
-    if (project_.method().standard()) return {};
-    const evaluation::MethodChoice choice = project_.methodChoice();
     QStringList lines;
-    for (const std::string& line : evaluation::formulaLinesWithFigures(choice.program, choice.values, project_.results().figures))
-        lines << QString::fromStdString(line);
+    for (const std::string& line : evaluation::formulaLinesOf(project_)) lines << QString::fromStdString(line);
     return lines;
 }
 

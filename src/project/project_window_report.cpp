@@ -3,6 +3,7 @@
 #include <QDateEdit>
 
 #include "evaluation/averaging.h"
+#include "evaluation/method_formula.h"
 #include "evaluation/price_check_input.h"
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
@@ -44,6 +45,10 @@ ReportInput ProjectWindow::reportInput() const {
     in.upperLimit = fromStd(f.results.upperLimit);
     in.warningValue = fromStd(f.results.warningValue);
     in.basePrice = fromStd(f.results.basePrice);
+    if (!document_.method().standard()) {
+        in.methodName = fromStd(document_.methodProgram()->name);
+        for (const std::string& line : evaluation::formulaLinesOf(document_)) in.methodLines << fromStd(line);
+    }
     in.sheet = &document_.sheet();
     // With the thresholds the page 报价分析 shows.
     const evaluation::PriceCheckInput prices = evaluation::priceCheckInputOf(document_.sheet(), f.parameters);

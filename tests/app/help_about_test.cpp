@@ -39,7 +39,7 @@ private slots:
         // Staying above every window would hide the modal dialogs opened after it.
         QVERIFY(!help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!help->isModal());
-        QCOMPARE(help->pages()->count(), 6);
+        QCOMPARE(help->pages()->count(), 7);
         QCOMPARE(help->pages()->tabText(0), QStringLiteral("帮助信息"));
         QCOMPARE(help->pages()->tabText(1), QStringLiteral("评标信息"));
         QCOMPARE(help->pages()->currentIndex(), 0);
@@ -72,6 +72,8 @@ private slots:
             {QStringLiteral("编辑与导入导出"),
              {QStringLiteral("撤销"), QStringLiteral("重做"), QStringLiteral("Ctrl+V"), QStringLiteral("导入投标报价"),
               QStringLiteral("导出")}},
+            {QStringLiteral("评标办法"),
+             {QStringLiteral("通用规则"), QStringLiteral("不参与平均"), QStringLiteral("撤销")}},
             {QStringLiteral("报价策略分析"),
              {QStringLiteral("第一中标候选人"), QStringLiteral("0.95:1.00:0.01"), QStringLiteral("顿号")}},
             {QStringLiteral("报价分析"),
