@@ -203,8 +203,10 @@ std::vector<TextPlace> stepPlaces(std::string_view stepsText) {
 }
 
 std::string suggestMethodId(std::string_view name, std::string_view fromId, const std::vector<std::string>& taken) {
+    // Only a name in Latin letters and digits speaks for itself; a few
+    // letters out of a Chinese name ("K" of "区间平均×K") would not.
     std::string id;
-    bool gap = false;
+    bool gap = false, latin = true;
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x80 && std::isalnum(u)) {
@@ -213,9 +215,10 @@ std::string suggestMethodId(std::string_view name, std::string_view fromId, cons
             gap = false;
         } else {
             gap = true;
+            latin = latin && (c == ' ' || c == '-' || c == '_' || c == '.');
         }
     }
-    if (id.empty()) id = std::string(fromId) + "-copy";
+    if (id.empty() || !latin) id = std::string(fromId) + "-copy";
     const auto isTaken = [&taken](const std::string& candidate) {
         return std::find(taken.begin(), taken.end(), candidate) != taken.end();
     };

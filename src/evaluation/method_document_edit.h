@@ -84,9 +84,10 @@ private:
 // that replaceSteps took; for other text the list may be short.
 std::vector<TextPlace> stepPlaces(std::string_view stepsText);
 
-// An id for a new method named `name`: its letters and digits in lower case
-// with "-" between runs, else `fromId` followed by "-copy"; "-2", "-3", ...
-// is added while the id is in `taken`.
+// An id for a new method named `name`: for a name of Latin letters, digits,
+// blanks, ".", "-" and "_" its letters and digits in lower case with "-"
+// between runs, else `fromId` followed by "-copy"; "-2", "-3", ... is added
+// while the id is in `taken`.
 std::string suggestMethodId(std::string_view name, std::string_view fromId, const std::vector<std::string>& taken);
 
 }  // namespace bidsim::evaluation

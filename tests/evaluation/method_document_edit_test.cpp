@@ -219,7 +219,8 @@ TEST(MethodDocumentEdit, SuggestedIdsComeFromTheNameOrTheSource) {
         {"Trimmed Mean 2026", "x", {}, "trimmed-mean-2026"},
         {"我的办法", "trimmed-mean", {}, "trimmed-mean-copy"},
         {"我的办法", "trimmed-mean", {"trimmed-mean-copy", "trimmed-mean-copy-2"}, "trimmed-mean-copy-3"},
-        {"K值0.97办法", "lowest", {"k-0-97"}, "k-0-97-2"},
+        {"Band K 0.97", "lowest", {"band-k-0-97"}, "band-k-0-97-2"},
+        {"区间平均×K（自编）", "band-mean", {"band-mean"}, "band-mean-copy"},
         {"--", "a", {}, "a-copy"},
     };
     for (const Case& c : cases) {
