@@ -174,6 +174,23 @@ const char* const kFilesLines[] = {
     "      bidsim-portable 文件时(便携版)保存在程序所在的文件夹中。",
 };
 
+const char* const kMethodLibraryLines[] = {
+    "评标办法维护",
+    "",
+    "      菜单\"数据维护\"→\"评标办法\"列出可选的评标办法：标准评标办法",
+    "      和随程序提供的办法标为\"内置\"，只能查看；自己的办法标为",
+    "      \"自定义\"，保存在数据文件夹的 methods 文件夹中。",
+    "      复制为新办法：输入新名称，把选中的办法复制为自己的办法，",
+    "      随即打开编辑窗口。",
+    "      编辑：\"常规\"页修改名称、说明和计算公式(每行一条)；",
+    "      \"参数\"页修改各参数的名称、单位和默认值；\"计算步骤\"页",
+    "      是步骤的 JSON 文本，\"检查\"按钮指出有误的行和列。",
+    "      办法不能使用时不会保存，提示中写明出错的位置。",
+    "      导入：选择别处的办法文件(.json)；标识与已有办法相同时，",
+    "      可以用新的标识导入为副本。",
+    "      删除：只能删除自己的办法，删除前询问。",
+};
+
 QString joinLines(const char* const* lines, std::size_t count) {
     QStringList result;
     for (std::size_t i = 0; i < count; ++i) result << QString::fromUtf8(lines[i]);
@@ -192,6 +209,7 @@ QList<HelpPage> addedHelpPages() {
         {QStringLiteral("报价策略分析"), joinLines(kStrategyLines, std::size(kStrategyLines))},
         {QStringLiteral("报价分析"), joinLines(kPriceCheckLines, std::size(kPriceCheckLines))},
         {QStringLiteral("文件与文件夹"), joinLines(kFilesLines, std::size(kFilesLines))},
+        {QStringLiteral("评标办法维护"), joinLines(kMethodLibraryLines, std::size(kMethodLibraryLines))},
     };
 }
 

@@ -121,7 +121,7 @@ MethodEditDialog::MethodEditDialog(const std::string& documentText, QString path
     check_ = new QPushButton(QStringLiteral("检查(&K)"));
     check_->setObjectName(QStringLiteral("BtnCheck"));
     check_->setVisible(editable);
-    auto* stepsNote = new QLabel(QStringLiteral("计算步骤的写法见帮助“评标办法”一页。"));
+    auto* stepsNote = new QLabel(QStringLiteral("每个步骤一行，按 JSON 写法；“检查”指出有误的行和列。"));
     auto* stepsRow = new QHBoxLayout;
     stepsRow->addWidget(stepsNote, 1);
     stepsRow->addWidget(check_);

@@ -39,7 +39,7 @@ private slots:
         // Staying above every window would hide the modal dialogs opened after it.
         QVERIFY(!help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!help->isModal());
-        QCOMPARE(help->pages()->count(), 6);
+        QCOMPARE(help->pages()->count(), 7);
         QCOMPARE(help->pages()->tabText(0), QStringLiteral("帮助信息"));
         QCOMPARE(help->pages()->tabText(1), QStringLiteral("评标信息"));
         QCOMPARE(help->pages()->currentIndex(), 0);
@@ -79,6 +79,9 @@ private slots:
             {QStringLiteral("文件与文件夹"),
              {QStringLiteral("K值和中标方式"), QStringLiteral("最近打开的文件"), QStringLiteral("取消"),
               QStringLiteral("BIDSIM_DATA_DIR")}},
+            {QStringLiteral("评标办法维护"),
+             {QStringLiteral("复制为新办法"), QStringLiteral("内置"), QStringLiteral("检查"), QStringLiteral("导入"),
+              QStringLiteral("删除前询问")}},
         };
         for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
             const Page& expected = pages[i];
