@@ -107,7 +107,8 @@ MethodEditDialog::MethodEditDialog(const std::string& documentText, QString path
     auto* parameterPage = new QWidget;
     auto* parameterLayout = new QVBoxLayout(parameterPage);
     parameterLayout->addWidget(parameters_);
-    auto* parameterNote = new QLabel(QStringLiteral("默认值填数值；可选词见提示；表格按 [[起始家数, 去高, 去低], …] 填写。"));
+    auto* parameterNote = new QLabel(QStringLiteral("默认值：数值直接填写；可选词填其中之一（鼠标停在单元格上"
+                                                    "可见）；表格每行一组数，如 [[0, 0, 0], [4, 1, 1]]；留空为不设。"));
     parameterNote->setWordWrap(true);
     parameterLayout->addWidget(parameterNote);
 

@@ -98,8 +98,9 @@ private slots:
         QCOMPARE(panel(window, 2), QString());
         QCOMPARE(panel(window, 3), QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
         QVERIFY(projectCommandsAre(window, false));
-        for (const char* always : {"MenNew", "MenOpen", "MenExit", "MenBidUnit", "MenMethods", "MenOption", "MenHelp", "MenWeb",
-                                   "MenAbout", "BarNew", "BarOpen", "Barexit", "PmenSum", "PMenDepose", "PmenAdd"})
+        for (const char* always : {"MenNew", "MenOpen", "MenExit", "MenBidUnit", "MenMethods", "MenOption", "MenHelp",
+                                   "MenWeb", "MenAbout", "BarNew", "BarOpen", "Barexit", "PmenSum", "PMenDepose",
+                                   "PmenAdd"})
             QVERIFY2(action(window, QString::fromLatin1(always))->isEnabled(), always);
     }
 
