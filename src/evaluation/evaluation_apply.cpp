@@ -32,6 +32,7 @@ void applyRow(grid::Grid& sheet, int row, const RowOutcome& outcome) {
         if (!outcome.score.empty()) sheet.setText(kScoreColumn, row, outcome.score);
         if (outcome.verdict == RowVerdict::First) markFirstCandidate(sheet, row);
         if (outcome.verdict == RowVerdict::Second) markSecondCandidate(sheet, row);
+        if (outcome.leftOutOfAverage) sheet.setText(kRemarkColumn, row, std::string(kRemarkLeftOutOfAverage));
         return;
     }
 }

@@ -88,6 +88,25 @@ std::vector<ChartPoint> chartOf(const grid::Grid& sheet, const Judgement& judgem
     return points;
 }
 
+// The figures of the method's own that the run reached, in the method's order.
+std::vector<MethodFigure> figuresOf(const MethodProgram& program, const Judgement& j) {
+    std::vector<MethodFigure> figures;
+    for (std::size_t i = 0; i < program.figureNames.size(); ++i) {
+        const std::size_t slot = program.parameters.size() + i;
+        if (slot < j.values.size() && std::isfinite(j.values[slot])) figures.push_back({program.figureNames[i], j.values[slot]});
+    }
+    return figures;
+}
+
+// Valid bids the method scores but leaves out of its average get a remark.
+void markLeftOutOfAverage(const Judgement& j, std::vector<RowOutcome>& rows) {
+    for (std::size_t i = 0; i < j.verdicts.size() && i < j.averaged.size() && i + 1 < rows.size(); ++i) {
+        const RowVerdict v = j.verdicts[i];
+        const bool valid = v == RowVerdict::Valid || v == RowVerdict::First || v == RowVerdict::Second;
+        rows[i + 1].leftOutOfAverage = valid && j.averaged[i] == 0;
+    }
+}
+
 RunEnd runSteps(const grid::Grid& sheet, const Parameters& parameters, const MethodChoice& method,
                 EvaluationOutcome& outcome) {
     Results& results = outcome.results;
@@ -117,6 +136,11 @@ RunEnd runSteps(const grid::Grid& sheet, const Parameters& parameters, const Met
     }
     std::vector<int> rows(bids.size());
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i) + 1;
+    results.figures.clear();
+    if (&method.program != &standardMethod()) {
+        results.figures = figuresOf(method.program, j);
+        if (j.averages && j.end == JudgementEnd::Completed) markLeftOutOfAverage(j, outcome.rows);
+    }
     if (writeJudgement(j, bids, rows, scoreFormat, method.program, outcome) == RunEnd::Ended) return RunEnd::Ended;
     outcome.chart = chartOf(sheet, j);
     return RunEnd::Completed;

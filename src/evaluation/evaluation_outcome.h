@@ -50,6 +50,7 @@ struct RunMessage {
 struct RowOutcome {
     RowVerdict verdict = RowVerdict::Untouched;
     std::string score;  // the score text the row receives; empty: none
+    bool leftOutOfAverage = false;  // a valid bid the method scored but did not average
     bool operator==(const RowOutcome&) const = default;
 };
 

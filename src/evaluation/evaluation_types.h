@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace bidsim::evaluation {
@@ -27,6 +28,12 @@ struct Parameters {
 inline constexpr std::string_view kHighestScoreCaption = "商务标最高得分：";
 inline constexpr std::string_view kLowestPriceCaption = "有效标最低报价";
 
+struct MethodFigure {
+    std::string name;
+    double value = 0.0;
+    bool operator==(const MethodFigure&) const = default;
+};
+
 // The evaluation results written back by a run.
 struct Results {
     std::string upperLimit;    // TxtHightCost
@@ -37,6 +44,9 @@ struct Results {
     std::string validCount;    // TxtMIdconst (hidden, not saved)
     // Score format of the previous run of this window; empty before the first.
     std::string lastScoreFormat;
+    // A method other than the standard one: the figures its last run reached
+    // (A, M, B, ...), by name in the method's order (not saved).
+    std::vector<MethodFigure> figures;
     bool operator==(const Results&) const = default;
 };
 

@@ -40,6 +40,12 @@ void Project::setMethod(const ProjectMethod& method, ResolvedMethod resolved) {
     fields_.method = method;
     resolvedMethod_ = std::move(resolved);
     observers_.notify([](ProjectObserver& o) { o.projectMethodChanged(); });
+    // The last run's figures belong to the method that computed them.
+    if (!fields_.results.figures.empty()) {
+        Results results = fields_.results;
+        results.figures.clear();
+        setResults(results);
+    }
 }
 
 MethodChoice Project::methodChoice() const {

@@ -54,6 +54,7 @@ public:
     // The evaluation method and its values; the standard method until set.
     const ProjectMethod& method() const { return fields_.method; }
     const std::shared_ptr<const MethodProgram>& methodProgram() const { return resolvedMethod_.program; }
+    // Setting another method forgets the figures of the last run's method.
     void setMethod(const ProjectMethod& method, ResolvedMethod resolved);
     // The method with the values a run uses now: for the standard method
     // those of the parameters.

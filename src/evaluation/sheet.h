@@ -33,6 +33,8 @@ inline constexpr std::string_view kStatusAboveLimit = "大于限定价，无效�
 inline constexpr std::string_view kStatusBelowWarning = "低于成本警戒值，无效标";
 inline constexpr std::string_view kStatusFirst = "第一中标候选人";
 inline constexpr std::string_view kStatusSecond = "第二中标候选人";
+// The remark on a valid bid that the method scores but leaves out of its average.
+inline constexpr std::string_view kRemarkLeftOutOfAverage = "不参与平均";
 
 inline constexpr grid::Color kBlack = grid::rgb(0, 0, 0);
 inline constexpr grid::Color kGreen = grid::rgb(0, 128, 0);

@@ -1,0 +1,89 @@
+// A project judged under its method: the analysis runs the project's method,
+// marks the valid bids it left out of its average, keeps the figures it
+// reached, and the formula lines show them.
+#include <gtest/gtest.h>
+
+#include "evaluation/evaluation_apply.h"
+#include "evaluation/method_formula.h"
+#include "evaluation/project.h"
+#include "evaluation/sheet.h"
+#include "method_fixtures.h"
+
+namespace bidsim::evaluation {
+namespace {
+
+// The group median's worked example: limit 1000, nine bids.
+Project workedExample() {
+    Project project(SheetSettings{});
+    Parameters p = project.parameters();
+    p.referencePrice = "1000";
+    p.limitReduction = "0";
+    p.warningReduction = "5";
+    p.costRule = 0;
+    p.normRule = 0;
+    p.belowDeduction = "0.5";
+    p.aboveDeduction = "1";
+    project.setParameters(p);
+    grid::Grid& sheet = project.sheet();
+    for (const char* price : {"960", "880", "860", "850", "845", "840", "830", "800", "700"}) {
+        const int row = sheet.appendRow();
+        sheet.setText(kFirmColumn, row, std::string("单位") + price);
+        sheet.setText(kPriceColumn, row, price);
+    }
+    return project;
+}
+
+void chooseGroupMedian(Project& project) {
+    const MethodProgram& program = testing::preset("group-median");
+    ResolvedMethod method{testing::presets().find("group-median")->program, defaultValuesOf(program)};
+    setMethodValue(program, method.values, "C", "0.99");
+    setMethodValue(program, method.values, "fullScore", "80");
+    project.setMethod(projectMethodOf(program, method.values, {}), method);
+}
+
+TEST(ProjectMethodRun, TheAnalysisRunsTheProjectsMethodAndMarksBidsLeftOutOfTheAverage) {
+    Project project = workedExample();
+    chooseGroupMedian(project);
+    const EvaluationOutcome outcome = evaluateProject(project);
+    ASSERT_EQ(outcome.end, RunEnd::Completed) << outcome.error;
+    EXPECT_EQ(project.results().basePrice, "831.6");
+    // 960 (row 1) lies below the A-series bound and is scored but not averaged; 845 (row 5) is averaged.
+    EXPECT_EQ(project.sheet().text(kRemarkColumn, 1), kRemarkLeftOutOfAverage);
+    EXPECT_EQ(project.sheet().text(kScoreColumn, 1), "64.56");
+    EXPECT_EQ(project.sheet().text(kRemarkColumn, 5), "");
+    EXPECT_EQ(project.sheet().text(kStatusColumn, 7), kStatusFirst);
+
+    const std::vector<MethodFigure>& figures = project.results().figures;
+    const auto figure = [&](const std::string& name) {
+        for (const MethodFigure& f : figures)
+            if (f.name == name) return f.value;
+        ADD_FAILURE() << "no figure " << name;
+        return 0.0;
+    };
+    EXPECT_DOUBLE_EQ(figure("M"), 840);
+    EXPECT_DOUBLE_EQ(figure("D"), 831.6);
+
+    const MethodChoice choice = project.methodChoice();
+    const std::vector<std::string> lines = formulaLinesWithFigures(choice.program, choice.values, figures);
+    ASSERT_EQ(lines.size(), choice.program.formula.size());
+    EXPECT_EQ(lines.back(), "D = min(L × (1 − t2), M) × C（D = 831.6，L = 1,000，t2 = 13，M = 840，C = 0.99）");
+
+    // The standard method writes neither figures nor remarks; a second run clears the remark.
+    project.setMethod({}, standardResolvedMethod());
+    ASSERT_EQ(evaluateProject(project).end, RunEnd::Completed);
+    EXPECT_TRUE(project.results().figures.empty());
+    EXPECT_EQ(project.sheet().text(kRemarkColumn, 1), "");
+}
+
+TEST(ProjectMethodRun, FigureTextsGroupThousandsAndDropTrailingZeros) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{9231450, "9,231,450"}, Case{8954506.5, "8,954,506.5"}, Case{-1234.125, "-1,234.125"},
+                          Case{0.97, "0.97"}, Case{999, "999"}, Case{1e-9, "0"}, Case{123456.1234567, "123,456.123457"}})
+        EXPECT_EQ(figureText(c.value), c.text) << c.value;
+}
+
+}  // namespace
+}  // namespace bidsim::evaluation
