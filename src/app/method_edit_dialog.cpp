@@ -1,5 +1,6 @@
 #include "app/method_edit_dialog.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -92,13 +93,15 @@ MethodEditDialog::MethodEditDialog(const std::string& documentText, QString path
         parameters_->setItem(row, NameColumn, cell(p.name, false));
         parameters_->setItem(row, CaptionColumn, cell(p.caption, editable));
         parameters_->setItem(row, UnitColumn, cell(p.unit, editable));
-        QTableWidgetItem* value = cell(p.defaultText, editable);
+        parameters_->setItem(row, DefaultColumn, cell(p.defaultText, editable));
         if (!p.words.empty()) {
-            QStringList words;
-            for (const std::string& w : p.words) words << fromUtf8(w);
-            value->setToolTip(QStringLiteral("可选：%1").arg(words.join(QStringLiteral("、"))));
+            // A word is chosen from the parameter's own words, never typed.
+            auto* words = new QComboBox;
+            for (const std::string& w : p.words) words->addItem(fromUtf8(w));
+            words->setCurrentIndex(words->findText(fromUtf8(p.defaultText)));
+            words->setEnabled(editable);
+            parameters_->setCellWidget(row, DefaultColumn, words);
         }
-        parameters_->setItem(row, DefaultColumn, value);
     }
     parameters_->horizontalHeader()->setSectionResizeMode(CaptionColumn, QHeaderView::Stretch);
     parameters_->resizeColumnToContents(NameColumn);
@@ -107,8 +110,8 @@ MethodEditDialog::MethodEditDialog(const std::string& documentText, QString path
     auto* parameterPage = new QWidget;
     auto* parameterLayout = new QVBoxLayout(parameterPage);
     parameterLayout->addWidget(parameters_);
-    auto* parameterNote = new QLabel(QStringLiteral("默认值：数值直接填写；可选词填其中之一（鼠标停在单元格上"
-                                                    "可见）；表格每行一组数，如 [[0, 0, 0], [4, 1, 1]]；留空为不设。"));
+    auto* parameterNote = new QLabel(QStringLiteral("默认值：数值直接填写；可选词从列表中选择；表格每行一组数，"
+                                                    "如 [[0, 0, 0], [4, 1, 1]]；留空为不设。"));
     parameterNote->setWordWrap(true);
     parameterLayout->addWidget(parameterNote);
 
@@ -184,7 +187,8 @@ std::optional<MethodDocumentEdit> MethodEditDialog::formDocument() {
     document.setFormula(lines);
     for (int row = 0; row < parameters_->rowCount(); ++row) {
         const std::string parameter = utf8(parameters_->item(row, NameColumn)->text());
-        const QString value = parameters_->item(row, DefaultColumn)->text();
+        const auto* words = qobject_cast<const QComboBox*>(parameters_->cellWidget(row, DefaultColumn));
+        const QString value = words ? words->currentText() : parameters_->item(row, DefaultColumn)->text();
         document.setParameterCaption(parameter, utf8(parameters_->item(row, CaptionColumn)->text().trimmed()));
         document.setParameterUnit(parameter, utf8(parameters_->item(row, UnitColumn)->text().trimmed()));
         try {

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 std::string userFolder() {
     std::string folder = userMethodFolder();
     if (folder.empty())
-        throw StorageError("There is no folder for the user's methods: neither BIDSIM_DATA_DIR, XDG_DATA_HOME nor HOME is set");
+        throw StorageError(
+            "There is no folder for the user's methods: neither BIDSIM_DATA_DIR, XDG_DATA_HOME nor HOME is set");
     return folder;
 }
 

@@ -1,6 +1,7 @@
 // The evaluation methods dialog of 数据维护, driven as a user does: copy a
 // shipped method, edit a default and a formula line, see faults in the steps
 // named by line and column, save, import a hand-written file, delete.
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -23,6 +24,7 @@
 #include "app_test_support.h"
 #include "evaluation/method_catalog.h"
 #include "storage/method_folders.h"
+#include "storage/user_methods.h"
 
 using bidsim::app::MethodEditDialog;
 using bidsim::app::MethodLibraryDialog;
@@ -73,7 +75,9 @@ int parameterRow(MethodEditDialog* f, const QString& name) {
     return -1;
 }
 
-QString methodFile(const QString& id) { return QString::fromStdString(bidsim::storage::userMethodFolder()) + "/" + id + ".json"; }
+QString methodFile(const QString& id) {
+    return QString::fromStdString(bidsim::storage::userMethodFolder()) + "/" + id + ".json";
+}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -248,6 +252,37 @@ private slots:
         QCOMPARE(QString::fromStdString(catalog.find("band-mean-copy")->program->name),
                  QStringLiteral("区间平均×K（自编）（副本）"));
         QCOMPARE(changed.count(), 2);
+    }
+
+    void aWordDefaultIsChosenFromTheParametersWords() {
+        const QString source =
+            QString::fromLocal8Bit(qgetenv("BIDSIM_TEST_DATA_DIR")) + QStringLiteral("/methods/central-average.json");
+        bidsim::storage::importUserMethod(source.toStdString());
+        MethodLibraryDialog dialog;
+        QStringList offered;
+        QVERIFY(runDialog(dialog, [&](MethodLibraryDialog* d) {
+            QVERIFY(d->selectMethod(QStringLiteral("central-average")));
+            auto form = answerNextModal<MethodEditDialog>(
+                [&](MethodEditDialog* f) {
+                    const int row = parameterRow(f, QStringLiteral("percentStep"));
+                    auto* words = qobject_cast<QComboBox*>(
+                        f->parameterTable()->cellWidget(row, MethodEditDialog::DefaultColumn));
+                    if (words != nullptr) {
+                        for (int i = 0; i < words->count(); ++i) offered << words->itemText(i);
+                        offered << words->currentText();
+                        words->setCurrentText(QStringLiteral("linear"));
+                    }
+                    QTest::mouseClick(f->saveButton(), Qt::LeftButton);
+                },
+                d);
+            QTest::mouseClick(d->editButton(), Qt::LeftButton);
+            QVERIFY(form->answered);
+        }));
+        QCOMPARE(offered, (QStringList{"ceil", "linear", "ceil"}));
+        const bidsim::evaluation::MethodCatalog catalog = bidsim::storage::loadMethodCatalog();
+        const bidsim::evaluation::MethodProgram& program = *catalog.find("central-average")->program;
+        QCOMPARE(program.parameters[static_cast<std::size_t>(program.parameterIndex("percentStep"))].defaultValue,
+                 static_cast<double>(bidsim::evaluation::PercentStep::Linear));
     }
 
     void aFileThatIsNoMethodIsNotImported() {
