@@ -201,7 +201,7 @@ void ExchangeCommands::exportWorkbook() {
                                            {QStringLiteral("Excel 工作簿(*.xlsx)")}, QStringLiteral("xlsx"));
         if (path.isEmpty()) return;
         endSheetEdit(*window);
-        exchange::writeSheetXlsx(project::nativePath(path), window->sheet(), exchange::reportFieldsOf(window->project().fields()));
+        exchange::writeSheetXlsx(project::nativePath(path), window->sheet(), exchange::reportFieldsOf(window->project()));
     });
 }
 

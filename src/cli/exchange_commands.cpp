@@ -76,7 +76,7 @@ void exportCommand(const Request& request) {
     const Project project = openProject(request.input);
     try {
         if (exportFormatOf(request.outputPath) == ExportFormat::Xlsx)
-            exchange::writeSheetXlsx(request.outputPath, project.sheet(), exchange::reportFieldsOf(project.fields()));
+            exchange::writeSheetXlsx(request.outputPath, project.sheet(), exchange::reportFieldsOf(project));
         else
             exchange::writeSheetCsvFile(request.outputPath, project.sheet());
     } catch (const exchange::ExchangeError& e) {

@@ -111,6 +111,7 @@ std::vector<MethodParameter> sharedParameters() {
         sharedParameter("award", "中标候选人排序", "", 0),
     };
     for (MethodParameter& p : shared) {
+        p.shared = true;
         if (p.name == "scoreDecimals" || p.name == "deviationDecimals") {
             p.low = 0;
             p.high = 9;

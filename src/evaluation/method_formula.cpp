@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "evaluation/project.h"
+
 
 namespace bidsim::evaluation {
 
@@ -76,6 +78,12 @@ std::vector<std::string> formulaLinesWithFigures(const MethodProgram& program, c
         lines.push_back(known.empty() ? line : line + "（" + known + "）");
     }
     return lines;
+}
+
+std::vector<std::string> formulaLinesOf(const Project& project) {
+    if (project.method().standard()) return {};
+    const MethodChoice choice = project.methodChoice();
+    return formulaLinesWithFigures(choice.program, choice.values, project.results().figures);
 }
 
 }  // namespace bidsim::evaluation

@@ -17,6 +17,12 @@ namespace bidsim::evaluation {
 std::vector<std::string> formulaLinesWithFigures(const MethodProgram& program, const MethodValues& values,
                                                  const std::vector<MethodFigure>& figures);
 
+class Project;
+
+// The formula lines of the project's method with the figures of its last run;
+// none for the standard method, whose lines are the page's own.
+std::vector<std::string> formulaLinesOf(const Project& project);
+
 // A figure as the formula lines show it: at most six decimals, no trailing
 // zeros, the integer digits grouped by thousands.
 std::string figureText(double value);

@@ -31,6 +31,7 @@ struct MethodParameter {
     std::vector<std::string> words;  // the words allowed, for a word parameter
     int columns = 0;                 // the numbers per row, for a table
     bool drawn = false;              // drawn at the opening
+    bool shared = false;             // a rule every method has, not named by the method's document
 };
 
 // A figure or a parameter read by a step: a fixed number, or a slot of the

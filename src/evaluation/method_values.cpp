@@ -1,6 +1,7 @@
 #include "evaluation/method_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -101,16 +102,35 @@ void setMethodValue(const MethodProgram& program, MethodValues& values, std::str
     if (!problem.empty()) throw MethodValueError("parameter " + p.name + " " + problem);
 }
 
+namespace {
+
+// The shortest text that reads back as the same double ("13", "0.97", "1e-07").
+std::string shortestNumber(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
 std::string methodValueText(const MethodProgram& program, const MethodValues& values, std::size_t index) {
     const MethodParameter& p = program.parameters[index];
     const double number = values.numbers[index];
     switch (p.kind) {
     case ParameterKind::Word: return (*wordsOf(p.name))[static_cast<std::size_t>(number)];
-    case ParameterKind::Table: return nlohmann::json(values.tables[index]).dump();
+    case ParameterKind::Table: {
+        std::string text = "[";
+        for (const std::vector<double>& row : values.tables[index]) {
+            text += text.size() > 1 ? ",[" : "[";
+            for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "," : "") + shortestNumber(row[i]);
+            text += "]";
+        }
+        return text + "]";
+    }
     case ParameterKind::Number: break;
     }
     if (std::isnan(number)) return "null";
-    return nlohmann::json(number).dump();
+    return shortestNumber(number);
 }
 
 }  // namespace bidsim::evaluation

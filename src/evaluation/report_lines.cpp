@@ -24,6 +24,13 @@ ReportLines reportLines(const ReportFields& in) {
         {1, "低于评标基准价,每下降1%扣:" + in.belowDeduction + "分"},
         {2, "高于评标基准价,每上升1%扣:" + in.aboveDeduction + "分" + "商务标得分取:" + in.scoreDecimals + "位小数"},
     };
+    if (!in.methodName.empty()) {
+        lines.left.resize(4);
+        lines.left.push_back({5, "评标办法：" + in.methodName});
+        int row = 6;
+        for (const std::string& formula : in.methodLines) lines.left.push_back({row++, formula});
+        lines.footer.clear();
+    }
     return lines;
 }
 

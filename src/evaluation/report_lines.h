@@ -25,6 +25,10 @@ struct ReportFields {
     std::string upperLimit;
     std::string warningValue;
     std::string basePrice;
+    // A method other than the standard one: its name and its formula lines
+    // with the figures of the last run, in place of the standard lines.
+    std::string methodName;
+    std::vector<std::string> methodLines;
 };
 
 inline constexpr const char* kReportTitle = "工程评标信息表";
@@ -37,7 +41,9 @@ struct ReportLine {
 };
 
 // The header block (six lines on the left, six on the right, the first right
-// one the page numbering) and the footer block (two lines on the left).
+// one the page numbering) and the footer block (two lines on the left). Under
+// another method the left lines from the fifth on name the method and give
+// its formula lines, and there is no footer.
 struct ReportLines {
     std::vector<ReportLine> left;
     std::vector<ReportLine> right;

@@ -1,6 +1,7 @@
 #include "exchange/report_fields.h"
 
 #include "evaluation/averaging.h"
+#include "evaluation/method_formula.h"
 
 namespace bidsim::exchange {
 
@@ -12,8 +13,9 @@ std::string ruleName(int rule) {
 
 }  // namespace
 
-evaluation::ReportFields reportFieldsOf(const storage::ProjectFields& f) {
-    return {
+evaluation::ReportFields reportFieldsOf(const evaluation::Project& project) {
+    const storage::ProjectFields& f = project.fields();
+    evaluation::ReportFields fields{
         f.info.name,
         f.info.builder,
         f.info.floorArea,
@@ -31,6 +33,11 @@ evaluation::ReportFields reportFieldsOf(const storage::ProjectFields& f) {
         f.results.warningValue,
         f.results.basePrice,
     };
+    if (!project.method().standard()) {
+        fields.methodName = project.methodProgram()->name;
+        fields.methodLines = evaluation::formulaLinesOf(project);
+    }
+    return fields;
 }
 
 }  // namespace bidsim::exchange

@@ -5,8 +5,9 @@
 
 namespace bidsim::exchange {
 
-// The report texts of a project's fields, as the project window shows them:
-// the rules by their list item's text, the bid date in the short date form.
-evaluation::ReportFields reportFieldsOf(const storage::ProjectFields& fields);
+// The report texts of a project, as the project window shows them: the rules
+// by their list item's text, the bid date in the short date form, and under
+// another method than the standard one its name and formula lines.
+evaluation::ReportFields reportFieldsOf(const evaluation::Project& project);
 
 }  // namespace bidsim::exchange

@@ -11,17 +11,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "evaluation/averaging.h"
+#include "evaluation/method_formula.h"
+#include "evaluation/method_values.h"
+#include "evaluation/standard_method.h"
 #include "project/collapsible_splitter.h"
 #include "project/grid_view.h"
+#include "project/message_box.h"
+#include "project/method_parameter_form.h"
 #include "project/numeric_field.h"
+#include "storage/method_folders.h"
 
 namespace bidsim::project {
 
@@ -80,6 +88,30 @@ QHBoxLayout* formulaLine(std::initializer_list<QWidget*> parts) {
 }
 
 QLabel* text(const char* caption, QWidget* parent) { return new QLabel(QString::fromUtf8(caption), parent); }
+
+// A group of lines that shows or hides as one.
+QWidget* lineGroup(QLayout* lines, QWidget* parent) {
+    auto* group = new QWidget(parent);
+    lines->setContentsMargins(0, 0, 0, 0);
+    group->setLayout(lines);
+    return group;
+}
+
+// The method pick list reads the method folders afresh each time it opens,
+// so a method just copied or imported is there to choose.
+class MethodPickList : public QComboBox {
+public:
+    MethodPickList(std::function<void()> beforeShowing, QWidget* parent)
+        : QComboBox(parent), beforeShowing_(std::move(beforeShowing)) {}
+
+    void showPopup() override {
+        beforeShowing_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> beforeShowing_;
+};
 
 QLineEdit* resultField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -142,6 +174,7 @@ EvaluationPage::EvaluationPage(evaluation::Project& project, GridTableModel* she
 
     showParameters();
     showResults();
+    showMethod();
     connectEdits();
     registration_ = project_.observe(*this);
 }
@@ -188,17 +221,157 @@ QWidget* EvaluationPage::buildParameterGroup() {
     lowerLines->addWidget(awardGroup, 0, Qt::AlignBottom);
     lowerLines->addStretch(1);
 
+    warningLine_ = lineGroup(
+        formulaLine({text("成本警戒值=", group), cboxCost_, text("下浮", group), txtCbXf_, text("%", group)}), group);
+    auto* standardLines = new QVBoxLayout;
+    standardLines->setSpacing(3);
+    standardLines->addLayout(
+        formulaLine({text("评标基准价=", group), cboxNorm_, text("乘K值", group), txtKvalue_, text("系数", group)}));
+    standardLines->addLayout(lowerLines);
+    standardLines_ = lineGroup(standardLines, group);
+
+    // Another method's own fields and its formula take the standard lines' place.
+    methodSection_ = new QWidget(group);
+    methodSection_->setObjectName(QStringLiteral("MethodSection"));
+    auto* methodLines = new QVBoxLayout(methodSection_);
+    methodLines->setContentsMargins(0, 4, 0, 0);
+    methodLines->setSpacing(4);
+    formulaLabel_ = new QLabel(methodSection_);
+    formulaLabel_->setObjectName(QStringLiteral("MethodFormula"));
+    formulaLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    formulaLabel_->setWordWrap(true);
+    formulaLabel_->setMinimumWidth(formulaLabel_->fontMetrics().horizontalAdvance(QStringLiteral("评")) * 46);
+    QPalette muted = formulaLabel_->palette();
+    muted.setColor(QPalette::WindowText, QColor(0, 70, 140));
+    formulaLabel_->setPalette(muted);
+    methodLines->addWidget(formulaLabel_);
+    methodSection_->hide();
+
     auto* lines = new QVBoxLayout(group);
     lines->setContentsMargins(6, 4, 6, 4);
     lines->setSpacing(3);
+    lines->addWidget(buildMethodPicker(group));
     lines->addLayout(formulaLine({text("标底价(元)：", group), txtBdj_}));
     lines->addLayout(formulaLine({text("商务标最高限价=标底价×(1-", group), txtXjXf_, text("%)", group)}));
-    lines->addLayout(formulaLine({text("成本警戒值=", group), cboxCost_, text("下浮", group), txtCbXf_, text("%", group)}));
-    lines->addLayout(
-        formulaLine({text("评标基准价=", group), cboxNorm_, text("乘K值", group), txtKvalue_, text("系数", group)}));
-    lines->addLayout(lowerLines);
+    lines->addWidget(warningLine_);
+    lines->addWidget(standardLines_);
+    lines->addWidget(methodSection_);
     lines->addStretch(1);
     return group;
+}
+
+QWidget* EvaluationPage::buildMethodPicker(QWidget* parent) {
+    methodPicker_ = new MethodPickList([this] { listMethods(); }, parent);
+    methodPicker_->setObjectName(QStringLiteral("MethodPicker"));
+    methodPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    listMethods();
+    connect(methodPicker_, &QComboBox::activated, this, &EvaluationPage::chooseMethod);
+    auto* caption = text("评标办法：", parent);
+    caption->setBuddy(methodPicker_);
+    return lineGroup(formulaLine({caption, methodPicker_}), parent);
+}
+
+void EvaluationPage::listMethods() {
+    catalog_ = storage::loadMethodCatalog();
+    const QSignalBlocker quiet(methodPicker_);
+    methodPicker_->clear();
+    for (const evaluation::MethodEntry& entry : catalog_.methods)
+        methodPicker_->addItem(QString::fromStdString(entry.program->name), QString::fromStdString(entry.program->id));
+    // A method that came with the project and is not among this machine's methods.
+    const evaluation::MethodProgram& own = *project_.methodProgram();
+    const QString ownId = QString::fromStdString(own.id);
+    if (methodPicker_->findData(ownId) < 0)
+        methodPicker_->addItem(QString::fromStdString(own.name) + QStringLiteral("（随工程保存）"), ownId);
+    methodPicker_->setCurrentIndex(methodPicker_->findData(ownId));
+}
+
+void EvaluationPage::chooseMethod(int item) {
+    const std::string id = methodPicker_->itemData(item).toString().toStdString();
+    if (id == project_.methodProgram()->id) return;
+    const evaluation::MethodEntry* entry = catalog_.find(id);
+    if (entry == nullptr) return;  // only the project's own method is listed without an entry
+    const evaluation::MethodValues defaults = evaluation::defaultValuesOf(*entry->program);
+    changeMethod(QStringLiteral("更改评标办法"), evaluation::projectMethodOf(*entry->program, defaults, entry->document),
+                 {entry->program, defaults});
+}
+
+void EvaluationPage::editMethodValue(const QString& name, const QString& text) {
+    const std::shared_ptr<const evaluation::MethodProgram> program = project_.methodProgram();
+    evaluation::MethodValues values = project_.methodChoice().values;
+    try {
+        evaluation::setMethodValue(*program, values, name.toStdString(), text.toStdString());
+    } catch (const evaluation::MethodValueError& e) {
+        const int index = program->parameterIndex(name.toStdString());
+        const QString caption = index < 0 ? name : QString::fromStdString(program->parameters[static_cast<std::size_t>(index)].caption);
+        askUser(this, promptCaption(), QStringLiteral("“%1”的值无法使用：%2").arg(caption, QString::fromUtf8(e.what())),
+                QMessageBox::Warning, QMessageBox::Ok);
+        methodForm_->showValues(project_.methodChoice().values);
+        return;
+    }
+    changeMethod(QStringLiteral("修改评标办法参数"),
+                 evaluation::projectMethodOf(*program, values, project_.method().document), {program, values});
+}
+
+void EvaluationPage::changeMethod(const QString& stepName, const evaluation::ProjectMethod& method,
+                                  const evaluation::ResolvedMethod& resolved) {
+    if (methodChanger_) methodChanger_(stepName, method, resolved);
+    else project_.setMethod(method, resolved);
+}
+
+void EvaluationPage::showMethod() {
+    const std::shared_ptr<const evaluation::MethodProgram> program = project_.methodProgram();
+    const bool standard = project_.method().standard();
+    const evaluation::MethodChoice choice = project_.methodChoice();
+    {
+        const QSignalBlocker quiet(methodPicker_);
+        const int item = methodPicker_->findData(QString::fromStdString(program->id));
+        if (item >= 0) methodPicker_->setCurrentIndex(item);
+        else listMethods();
+    }
+    standardLines_->setVisible(standard);
+    warningLine_->setVisible(standard || evaluation::usesWarningFloor(*program, choice.values));
+    methodSection_->setVisible(!standard);
+    if (standard) {
+        delete methodForm_;
+        methodForm_ = nullptr;
+    } else {
+        if (methodForm_ == nullptr || &methodForm_->program() != program.get()) {
+            delete methodForm_;
+            methodForm_ = new MethodParameterForm(program, methodSection_);
+            static_cast<QVBoxLayout*>(methodSection_->layout())->insertWidget(0, methodForm_);
+            methodForm_->show();  // a child added to a shown section is hidden until told
+            connect(methodForm_, &MethodParameterForm::valueEdited, this, &EvaluationPage::editMethodValue);
+            connect(methodForm_, &MethodParameterForm::valueRefused, this, [this](const QString& message) {
+                askUser(this, promptCaption(), message, QMessageBox::Warning, QMessageBox::Ok);
+                methodForm_->showValues(project_.methodChoice().values);
+            });
+        }
+        methodForm_->showValues(choice.values);
+    }
+    showFormula();
+    if (splitterPlaced_) placeSplitter();
+}
+
+QStringList EvaluationPage::formulaLines() const {
+    QStringList lines;
+    for (const std::string& line : evaluation::formulaLinesOf(project_)) lines << QString::fromStdString(line);
+    return lines;
+}
+
+void EvaluationPage::showFormula() {
+    formulaLabel_->setText(formulaLines().join(QLatin1Char('\n')));
+    // The method's own figures below the standard results, in its order.
+    while (resultForm_->rowCount() > standardResultRows_) resultForm_->removeRow(standardResultRows_);
+    if (project_.method().standard()) return;
+    for (const evaluation::MethodFigure& figure : project_.results().figures) {
+        if (figure.name == evaluation::kLimitFigure || figure.name == evaluation::kBaseFigure ||
+            figure.name == evaluation::kWarningFigure || figure.name == evaluation::kReferenceFigure)
+            continue;
+        QLineEdit* field = resultField("MethodFigure", resultGroup_);
+        field->setObjectName(QStringLiteral("MethodFigure_") + QString::fromStdString(figure.name));
+        field->setText(QString::fromStdString(evaluation::figureText(figure.value)));
+        resultForm_->addRow(QString::fromStdString(figure.name) + QStringLiteral("："), field);
+    }
 }
 
 QWidget* EvaluationPage::buildResultGroup() {
@@ -227,6 +400,9 @@ QWidget* EvaluationPage::buildResultGroup() {
     form->addRow(QStringLiteral("成本警戒值："), txtMidCost_);
     form->addRow(QStringLiteral("评标基准价："), txtStandCost_);
     form->addRow(label23_, txtMark_);
+    resultGroup_ = group;
+    resultForm_ = form;
+    standardResultRows_ = form->rowCount();
     return group;
 }
 
@@ -255,7 +431,17 @@ void EvaluationPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (splitterPlaced_) return;
     splitterPlaced_ = true;
-    int upper = std::max(kUpperPanelHeight, upperPanel_->sizeHint().height());
+    placeSplitter();
+    // Another method's formula wraps to the width the layout gives it, known once laid out.
+    if (!project_.method().standard()) QTimer::singleShot(0, this, &EvaluationPage::placeSplitter);
+}
+
+void EvaluationPage::placeSplitter() {
+    int needed = upperPanel_->sizeHint().height();
+    if (upperPanel_->hasHeightForWidth()) needed = std::max(needed, upperPanel_->heightForWidth(upperArea_->viewport()->width()));
+    // Another method's fields may need more room; the sheet keeps at least two fifths of the page.
+    int upper = std::max(kUpperPanelHeight, needed);
+    if (!project_.method().standard()) upper = std::min(upper, std::max(kUpperPanelHeight, splitter_->height() * 3 / 5));
     // In a window narrower than the fields, the scroll bar below them needs room too.
     if (upperArea_->width() < upperPanel_->minimumSizeHint().width())
         upper += upperArea_->horizontalScrollBar()->sizeHint().height();

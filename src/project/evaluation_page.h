@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "evaluation/evaluation_outcome.h"
+#include "evaluation/method_catalog.h"
 #include "evaluation/project.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +22,7 @@ namespace bidsim::project {
 class CollapsibleSplitter;
 class GridTableModel;
 class GridView;
+class MethodParameterForm;
 
 // The evaluation page: the parameter group (each line reads as a formula), the
 // read-only result group, the command buttons, the collapsible splitter and
@@ -32,6 +36,18 @@ public:
 
     // The field that edits a parameter (for the award rule: the highest-score button).
     QWidget* field(evaluation::ParameterField field) const;
+
+    // Where a change of the method or its values goes (the window makes it an
+    // undo step); without one the page sets the project's method itself.
+    using MethodChanger = std::function<void(const QString& stepName, const evaluation::ProjectMethod& method,
+                                             const evaluation::ResolvedMethod& resolved)>;
+    void setMethodChanger(MethodChanger changer) { methodChanger_ = std::move(changer); }
+
+    QComboBox* methodPicker() const { return methodPicker_; }
+    // The fields of a method other than the standard one; null for the standard method.
+    MethodParameterForm* methodForm() const { return methodForm_; }
+    // The method's formula lines with the figures of the last run.
+    QStringList formulaLines() const;
 
     // The score-decimals text as the spin field holds it: a whole number from
     // 0 to 6 (one that is no whole number reads as 0).
@@ -56,7 +72,20 @@ protected:
 
 private:
     void projectParametersChanged() override { showParameters(); }
-    void projectResultsChanged() override { showResults(); }
+    void projectResultsChanged() override {
+        showResults();
+        showFormula();
+    }
+    void projectMethodChanged() override { showMethod(); }
+    void showMethod();
+    void placeSplitter();
+    void showFormula();
+    void listMethods();
+    void chooseMethod(int item);
+    void editMethodValue(const QString& name, const QString& text);
+    void changeMethod(const QString& stepName, const evaluation::ProjectMethod& method,
+                      const evaluation::ResolvedMethod& resolved);
+    QWidget* buildMethodPicker(QWidget* parent);
     void showParameters();
     void showResults();
     void connectEdits();
@@ -78,6 +107,18 @@ private:
     QSpinBox* spinDecimal_ = nullptr;
     QRadioButton* rbtnHighScore_ = nullptr;
     QRadioButton* rbtnLowest_ = nullptr;
+
+    QComboBox* methodPicker_ = nullptr;
+    evaluation::MethodCatalog catalog_;  // the methods listed in the picker
+    QWidget* warningLine_ = nullptr;     // the cost warning line: the standard method, or a floor at the warning value
+    QWidget* standardLines_ = nullptr;   // the K factor, deductions, decimals and award of the standard method
+    QWidget* methodSection_ = nullptr;   // another method's fields and formula
+    MethodParameterForm* methodForm_ = nullptr;
+    QLabel* formulaLabel_ = nullptr;
+    QWidget* resultGroup_ = nullptr;
+    QFormLayout* resultForm_ = nullptr;  // below its standard rows, the figures of another method's last run
+    int standardResultRows_ = 0;
+    MethodChanger methodChanger_;
 
     QLineEdit* txtHightCost_ = nullptr;
     QLineEdit* txtMidCost_ = nullptr;

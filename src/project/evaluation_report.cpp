@@ -47,11 +47,13 @@ void EvaluationReport::prepare(const ReportInput& in) {
     const QString bidDate = in.bidDate.isValid() ? QLocale().toString(in.bidDate, QLocale::ShortFormat) : QString();
 
     auto toStd = [](const QString& text) { return text.toStdString(); };
+    std::vector<std::string> methodLines;
+    for (const QString& line : in.methodLines) methodLines.push_back(toStd(line));
     const evaluation::ReportLines lines = evaluation::reportLines({
         toStd(in.projectName), toStd(in.builder), toStd(in.floorArea), toStd(in.projectType), toStd(bidDate),
         toStd(in.referencePrice), toStd(in.limitReduction), toStd(in.costRule), toStd(in.warningReduction),
         toStd(in.normRule), toStd(in.belowDeduction), toStd(in.aboveDeduction), toStd(in.scoreDecimals),
-        toStd(in.upperLimit), toStd(in.warningValue), toStd(in.basePrice),
+        toStd(in.upperLimit), toStd(in.warningValue), toStd(in.basePrice), toStd(in.methodName), methodLines,
     });
     auto entry = [&](const evaluation::ReportLine& line, EntryAlignment alignment, int column) {
         return PageEntry{QString::fromStdString(line.text), alignment, line.row, column, sheetFont, true};

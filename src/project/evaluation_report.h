@@ -32,6 +32,9 @@ struct ReportInput {
     QString upperLimit;    // TxtHightCost
     QString warningValue;  // TxtMidCost
     QString basePrice;     // TxtStandCost
+    // A method other than the standard one: its name and formula lines with figures.
+    QString methodName;
+    QStringList methodLines;
     // The evaluation sheet; its font is copied into the header and footer lines.
     const grid::Grid* sheet = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "project/bidder_registry_file.h"
 #include "project/command_guard.h"
 #include "project/evaluation_page.h"
+#include "project/method_change_command.h"
 #include "project/evaluation_report.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
@@ -56,6 +57,10 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     pages_->setObjectName(QStringLiteral("Pagectl"));
     infoPage_ = new ProjectInfoPage(document_, pages_.get());
     evaluationPage_ = new EvaluationPage(document_, sheetModel_.get(), pages_.get());
+    evaluationPage_->setMethodChanger([this](const QString& stepName, const evaluation::ProjectMethod& method,
+                                             const evaluation::ResolvedMethod& resolved) {
+        undoStack_->push(new MethodChangeCommand(stepName, document_, {method, resolved}));
+    });
     chartContainer_ = new QWidget(pages_.get());
     chartContainer_->setObjectName(QStringLiteral("TabSheet3"));
     chartPage_ = new ResultChartPage(document_, chartContainer_);

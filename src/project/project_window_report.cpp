@@ -3,6 +3,7 @@
 #include <QDateEdit>
 
 #include "evaluation/averaging.h"
+#include "evaluation/method_formula.h"
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
 #include "project/grid_view.h"
@@ -42,6 +43,10 @@ ReportInput ProjectWindow::reportInput() const {
     in.upperLimit = fromStd(f.results.upperLimit);
     in.warningValue = fromStd(f.results.warningValue);
     in.basePrice = fromStd(f.results.basePrice);
+    if (!document_.method().standard()) {
+        in.methodName = fromStd(document_.methodProgram()->name);
+        for (const std::string& line : evaluation::formulaLinesOf(document_)) in.methodLines << fromStd(line);
+    }
     in.sheet = &document_.sheet();
     return in;
 }

@@ -37,11 +37,22 @@ def main():
     if ws["A1"].value != "工程评标信息表":
         fail("title is %r" % ws["A1"].value)
     texts = project["texts"]
-    lines = [str(c.value) for row in ws.iter_rows(max_row=10) for c in row if c.value is not None]
+    lines = [str(c.value) for row in ws.iter_rows(max_row=14) for c in row if c.value is not None]
     for expected in ("工程名称：" + texts["TxtGcName"], "商务标最高限价：" + texts["TxtHightCost"],
                      "评标基准价：" + texts["TxtStandCost"]):
         if expected not in lines:
             fail("report line %r missing from %r" % (expected, lines))
+    if "method" in project:
+        # The method's name and formula lines (with the run's figures) replace the standard rule lines.
+        named = [line for line in lines if line.startswith("评标办法：")]
+        formulas = [line for line in lines if "（" in line and "=" in line]
+        if len(named) != 1 or not formulas or any(line.startswith("评标基准价=") for line in lines):
+            fail("method lines missing or standard lines left in %r" % lines)
+        remarks = [row["cells"][4] for row in project["rows"] if len(row["cells"]) > 4]
+        if "不参与平均" not in remarks:
+            fail("no bid is remarked as left out of the average: %r" % remarks)
+    elif not any(line.startswith("评标基准价=") for line in lines):
+        fail("the standard rule lines are missing from %r" % lines)
 
     header_row = next(r for r in range(1, ws.max_row + 1) if ws.cell(r, 1).value == "序号")
     headers = [ws.cell(header_row, c).value for c in range(1, ws.max_column + 1)]

@@ -23,3 +23,11 @@ run("${CLI}" export "${WORK}/evaluated.qtd" -o "${WORK}/evaluated.xlsx")
 run("${CLI}" show "${WORK}/evaluated.qtd")
 file(WRITE "${WORK}/shown.json" "${last_out}")
 run("${PYTHON}" "${CHECK}" "${WORK}/evaluated.xlsx" "${WORK}/shown.json")
+
+# Under another method the report lines name it and give its formula; the
+# bids it leaves out of its average carry their remark.
+run("${CLI}" evaluate "${WORK}/example.qtd" --method trimmed-mean --save "${WORK}/method.qtd" --format summary)
+run("${CLI}" export "${WORK}/method.qtd" -o "${WORK}/method.xlsx")
+run("${CLI}" show "${WORK}/method.qtd")
+file(WRITE "${WORK}/method.json" "${last_out}")
+run("${PYTHON}" "${CHECK}" "${WORK}/method.xlsx" "${WORK}/method.json")

@@ -96,7 +96,7 @@ TEST(MethodValues, SetByNameWithWordsNumbersAndTables) {
     EXPECT_EQ(methodValueText(program, values, static_cast<std::size_t>(program.parameterIndex("K"))), "0.97");
     EXPECT_EQ(methodValueText(program, values, static_cast<std::size_t>(program.parameterIndex("award"))), "closest");
     EXPECT_EQ(methodValueText(program, values, static_cast<std::size_t>(program.parameterIndex("table"))),
-              "[[0.0,0.0,0.0],[5.0,2.0,2.0]]");
+              "[[0,0,0],[5,2,2]]");
     struct Bad {
         const char* name;
         const char* text;

@@ -172,6 +172,29 @@ private slots:
         QCOMPARE(printer.footer()[1].row, 2);
     }
 
+    void anotherMethodsNameAndFormulaTakeTheStandardLinesPlace() {
+        grid::Grid sheet;
+        fillSheet(sheet, 5);
+        project::ReportInput in = sampleInput(sheet);
+        in.methodName = QStringLiteral("组距中位数法");
+        in.methodLines = QStringList{QStringLiteral("A系列：(L − P)/L × 100 < t1（L = 1,000，t1 = 13）"),
+                                     QStringLiteral("D = min(L × (1 − t2), M) × C（D = 831.6，M = 840，C = 0.99）")};
+        project::EvaluationReport report;
+        report.prepare(in);
+        QStringList left;
+        for (const project::PageEntry& e : report.gridPrinter().header())
+            if (e.column == 0) left << QStringLiteral("%1 %2").arg(e.row).arg(e.text);
+        QCOMPARE(left, (QStringList{QStringLiteral("1 工程名称：城南小学教学楼"), QStringLiteral("2 建设单位：城南区教育局"),
+                                    QStringLiteral("3 工程类型：房屋建筑"),
+                                    QStringLiteral("4 标底价(元)：1000000   商务标最高限价=标底价×(1-5)%"),
+                                    QStringLiteral("5 评标办法：组距中位数法"), QStringLiteral("6 ") + in.methodLines[0],
+                                    QStringLiteral("7 ") + in.methodLines[1]}));
+        QVERIFY(report.gridPrinter().footer().empty());
+        const QStringList pages = printToPdf(report, dir_.filePath("method.pdf"));
+        QVERIFY2(squeezed(pages[0]).contains(QStringLiteral("评标办法：组距中位数法")), qPrintable(pages[0]));
+        QVERIFY2(squeezed(pages[0]).contains(QStringLiteral("M=840")), qPrintable(pages[0]));
+    }
+
     void emptyFieldsLeaveEmptyParts() {
         grid::Grid sheet;
         fillSheet(sheet, 0);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace bidsim::project {
+
+// A number typed into a method's field as the method reads it: the typed
+// decimal ("0.97", ".97", "-10", "1.") as its shortest exact text; none for
+// anything else (letters, two points, a list), which the field then refuses.
+std::optional<std::string> exactMethodNumber(const QString& typed);
+
+// A method's number as its field shows it: the shortest exact decimal.
+std::string methodNumberText(double value);
+
+}  // namespace bidsim::project
