@@ -20,6 +20,7 @@
 
 #include "evaluation/method_document.h"
 #include "project/message_box.h"
+#include "project/method_words.h"
 #include "project/native_path.h"
 #include "storage/storage_error.h"
 #include "storage/user_methods.h"
@@ -97,8 +98,8 @@ MethodEditDialog::MethodEditDialog(const std::string& documentText, QString path
         if (!p.words.empty()) {
             // A word is chosen from the parameter's own words, never typed.
             auto* words = new QComboBox;
-            for (const std::string& w : p.words) words->addItem(fromUtf8(w));
-            words->setCurrentIndex(words->findText(fromUtf8(p.defaultText)));
+            for (const std::string& w : p.words) words->addItem(project::methodWordCaption(p.name, w), fromUtf8(w));
+            words->setCurrentIndex(words->findData(fromUtf8(p.defaultText)));
             words->setEnabled(editable);
             parameters_->setCellWidget(row, DefaultColumn, words);
         }
@@ -188,7 +189,7 @@ std::optional<MethodDocumentEdit> MethodEditDialog::formDocument() {
     for (int row = 0; row < parameters_->rowCount(); ++row) {
         const std::string parameter = utf8(parameters_->item(row, NameColumn)->text());
         const auto* words = qobject_cast<const QComboBox*>(parameters_->cellWidget(row, DefaultColumn));
-        const QString value = words ? words->currentText() : parameters_->item(row, DefaultColumn)->text();
+        const QString value = words ? words->currentData().toString() : parameters_->item(row, DefaultColumn)->text();
         document.setParameterCaption(parameter, utf8(parameters_->item(row, CaptionColumn)->text().trimmed()));
         document.setParameterUnit(parameter, utf8(parameters_->item(row, UnitColumn)->text().trimmed()));
         try {

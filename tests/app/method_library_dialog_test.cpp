@@ -270,7 +270,7 @@ private slots:
                     if (words != nullptr) {
                         for (int i = 0; i < words->count(); ++i) offered << words->itemText(i);
                         offered << words->currentText();
-                        words->setCurrentText(QStringLiteral("linear"));
+                        words->setCurrentText(QStringLiteral("不取整"));
                     }
                     QTest::mouseClick(f->saveButton(), Qt::LeftButton);
                 },
@@ -278,7 +278,7 @@ private slots:
             QTest::mouseClick(d->editButton(), Qt::LeftButton);
             QVERIFY(form->answered);
         }));
-        QCOMPARE(offered, (QStringList{"ceil", "linear", "ceil"}));
+        QCOMPARE(offered, (QStringList{"向上取整", "不取整", "向上取整"}));  // the words by their captions
         const bidsim::evaluation::MethodCatalog catalog = bidsim::storage::loadMethodCatalog();
         const bidsim::evaluation::MethodProgram& program = *catalog.find("central-average")->program;
         QCOMPARE(program.parameters[static_cast<std::size_t>(program.parameterIndex("percentStep"))].defaultValue,
