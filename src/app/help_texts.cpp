@@ -174,11 +174,40 @@ const char* const kFilesLines[] = {
     "      bidsim-portable 文件时(便携版)保存在程序所在的文件夹中。",
 };
 
-const char* const kMethodLibraryLines[] = {
-    "评标办法维护",
+const char* const kMethodLines[] = {
+    "一、选择评标办法",
+    "",
+    "      \"模似评标\"页\"评标参数\"最上方的\"评标办法\"列出标准评标办法、",
+    "      程序自带的十种办法和用户自己的办法，按招标文件的规定选择。",
+    "      新建工程和原有工程文件都使用标准评标办法，页面与原来相同。",
+    "",
+    "二、办法的参数与公式",
+    "",
+    "      选择其他办法后，K值、扣分和中标方式几行换成该办法自己的参数：",
+    "      名称、输入框和单位，允许的范围显示在输入框的提示中；",
+    "      文字选项用下拉列表，家数表和得分折点用\"…行\"按钮打开的表格填写。",
+    "      各办法共用的规则(限价、低价下限、得分曲线、候选人排序)收在",
+    "      \"通用规则\"下，点击后展开。不是数字或超出范围的值不被接受，",
+    "      提示中写明参数名称。更换办法和每次修改参数都可以撤销。",
+    "      参数下方列出该办法的计算公式，分析后每行括号中写出所用的数值，",
+    "      可以手工核对。",
+    "",
+    "三、分析结果",
+    "",
+    "      \"评标信息\"中除最高限价、基准价外还列出该办法自己的数值",
+    "      (如组值中位数M)；参与评分但不参与平均的有效标，备注为\"不参与平均\"。",
+    "      打印的报表和导出的Excel文件写明评标办法和带数值的公式。",
+    "",
+    "四、工程文件",
+    "",
+    "      工程文件保存所选办法、各参数的值和最近一次分析的数值；",
+    "      用户自己的办法连同办法内容一起保存，在其他电脑上打开也相同。",
+    "      本机没有该办法时，打开文件会提示办法名称，什么也不改变。",
+    "",
+    "五、评标办法维护",
     "",
     "      菜单\"数据维护\"→\"评标办法\"列出可选的评标办法：标准评标办法",
-    "      和随程序提供的办法标为\"内置\"，只能查看；自己的办法标为",
+    "      和程序自带的办法标为\"内置\"，只能查看；自己的办法标为",
     "      \"自定义\"，保存在数据文件夹的 methods 文件夹中。",
     "      复制为新办法：输入新名称，把选中的办法复制为自己的办法，",
     "      随即打开编辑窗口。",
@@ -206,10 +235,10 @@ QString evaluationMethodText() { return joinLines(kEvaluationLines, std::size(kE
 QList<HelpPage> addedHelpPages() {
     return {
         {QStringLiteral("编辑与导入导出"), joinLines(kEditingLines, std::size(kEditingLines))},
+        {QStringLiteral("评标办法"), joinLines(kMethodLines, std::size(kMethodLines))},
         {QStringLiteral("报价策略分析"), joinLines(kStrategyLines, std::size(kStrategyLines))},
         {QStringLiteral("报价分析"), joinLines(kPriceCheckLines, std::size(kPriceCheckLines))},
         {QStringLiteral("文件与文件夹"), joinLines(kFilesLines, std::size(kFilesLines))},
-        {QStringLiteral("评标办法维护"), joinLines(kMethodLibraryLines, std::size(kMethodLibraryLines))},
     };
 }
 

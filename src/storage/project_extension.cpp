@@ -1,5 +1,8 @@
 #include "storage/project_extension.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "storage/storage_error.h"
@@ -23,6 +26,33 @@ std::string valuesText(const evaluation::ProjectMethod& method) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [name, value] : method.values) object[name] = value;
     return object.dump();
+}
+
+// Each figure as its shortest exact text, so that it reads back as the same number.
+std::string figuresText(const std::vector<evaluation::MethodFigure>& figures) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const evaluation::MethodFigure& figure : figures) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, figure.value).ptr;
+        object[figure.name] = std::string(buffer, end);
+    }
+    return object.dump();
+}
+
+std::vector<evaluation::MethodFigure> figuresOf(const std::string& text) {
+    const nlohmann::ordered_json object = nlohmann::ordered_json::parse(text, nullptr, false);
+    const auto damaged = [] { return StorageError("附加数据块中的评标办法计算结果无法读取"); };
+    if (!object.is_object()) throw damaged();
+    std::vector<evaluation::MethodFigure> figures;
+    for (const auto& [name, value] : object.items()) {
+        if (!value.is_string()) throw damaged();
+        const std::string number = value.get<std::string>();
+        double read = 0.0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), read);
+        if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(read)) throw damaged();
+        figures.push_back({name, read});
+    }
+    return figures;
 }
 
 // The stored method; none (the standard method) without a method key.
@@ -63,6 +93,8 @@ ExtensionEntries projectExtensionEntries(const evaluation::ProjectFields& fields
         entries.emplace_back(std::string(kMethodKey), method.id);
         entries.emplace_back(std::string(kMethodParametersKey), valuesText(method));
         if (!method.document.empty()) entries.emplace_back(std::string(kMethodDocumentKey), method.document);
+        if (!fields.results.figures.empty())
+            entries.emplace_back(std::string(kMethodFiguresKey), figuresText(fields.results.figures));
     }
     return entries;
 }
@@ -70,6 +102,9 @@ ExtensionEntries projectExtensionEntries(const evaluation::ProjectFields& fields
 void applyProjectExtension(evaluation::ProjectFields& fields, const ExtensionEntries& entries) {
     const AwardRule award = awardRuleNamed(extensionValue(entries, kAwardKey).value_or(std::string(kHighestScoreValue)));
     fields.method = methodOf(entries);
+    const std::optional<std::string> figures = extensionValue(entries, kMethodFiguresKey);
+    if (figures && fields.method.standard()) throw StorageError("附加数据块中有评标办法的计算结果，却没有评标办法的编号");
+    fields.results.figures = figures ? figuresOf(*figures) : std::vector<evaluation::MethodFigure>{};
     fields.parameters.kFactor = extensionValue(entries, kKFactorKey).value_or("1");
     fields.parameters.awardRule = award;
     // The stored award figure was found under this rule; its caption says which.

@@ -10,7 +10,8 @@ namespace bidsim::storage {
 // ("award") unless they are K "1" (or empty) and the highest score; a method
 // other than the standard one as its id ("method"), its values as a JSON
 // object of texts ("methodParameters") and, for a method that does not ship
-// with the program, its document ("methodDocument"). Empty when the 17 texts
+// with the program, its document ("methodDocument"), and the figures of its
+// last run by name ("methodFigures"). Empty when the 17 texts
 // say all, so that such a file stays as it always was.
 ExtensionEntries projectExtensionEntries(const evaluation::ProjectFields& fields);
 
@@ -25,6 +26,7 @@ inline constexpr std::string_view kAwardKey = "award";
 inline constexpr std::string_view kMethodKey = "method";
 inline constexpr std::string_view kMethodParametersKey = "methodParameters";
 inline constexpr std::string_view kMethodDocumentKey = "methodDocument";
+inline constexpr std::string_view kMethodFiguresKey = "methodFigures";
 inline constexpr std::string_view kHighestScoreValue = "highestScore";
 inline constexpr std::string_view kLowestPriceValue = "lowestPrice";
 

@@ -104,6 +104,7 @@ void loadParts(std::string_view bytes, grid::Grid& sheet, ProjectFields& fields,
     const std::optional<ExtensionEntries> extension = readExtensionOf(bytes);
     ProjectFields extended = fields;
     extended.method = {};
+    extended.results.figures.clear();
     if (extension) applyProjectExtension(extended, *extension);
     method = resolveStoredMethod(extended.method);
 
@@ -117,6 +118,7 @@ void loadParts(std::string_view bytes, grid::Grid& sheet, ProjectFields& fields,
         applyProjectText(fields, i, gbkToUtf8(reader.take(textLength, textPart(i))));
     }
     fields.method = extended.method;
+    fields.results.figures = extended.results.figures;
     if (!extension) return;
     fields.parameters.kFactor = extended.parameters.kFactor;
     fields.parameters.awardRule = extended.parameters.awardRule;

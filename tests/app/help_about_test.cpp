@@ -72,6 +72,9 @@ private slots:
             {QStringLiteral("编辑与导入导出"),
              {QStringLiteral("撤销"), QStringLiteral("重做"), QStringLiteral("Ctrl+V"), QStringLiteral("导入投标报价"),
               QStringLiteral("导出")}},
+            {QStringLiteral("评标办法"),
+             {QStringLiteral("通用规则"), QStringLiteral("不参与平均"), QStringLiteral("撤销"),
+              QStringLiteral("复制为新办法"), QStringLiteral("内置"), QStringLiteral("检查"), QStringLiteral("删除前询问")}},
             {QStringLiteral("报价策略分析"),
              {QStringLiteral("第一中标候选人"), QStringLiteral("0.95:1.00:0.01"), QStringLiteral("顿号")}},
             {QStringLiteral("报价分析"),
@@ -79,9 +82,6 @@ private slots:
             {QStringLiteral("文件与文件夹"),
              {QStringLiteral("K值和中标方式"), QStringLiteral("最近打开的文件"), QStringLiteral("取消"),
               QStringLiteral("BIDSIM_DATA_DIR")}},
-            {QStringLiteral("评标办法维护"),
-             {QStringLiteral("复制为新办法"), QStringLiteral("内置"), QStringLiteral("检查"), QStringLiteral("导入"),
-              QStringLiteral("删除前询问")}},
         };
         for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
             const Page& expected = pages[i];

@@ -249,7 +249,7 @@ TEST_F(MethodsCommand, AProjectSavedUnderAMethodIsEvaluatedShownAndBuiltUnderIt)
     EXPECT_EQ(shown.json()["method"]["parameters"]["C"], "0.99");
     writeFile(dir.path("shown.json"), shown.out);
     ASSERT_EQ(runCommand({"build", dir.path("shown.json"), "-o", dir.path("rebuilt.qtd")}).status, 0);
-    EXPECT_EQ(readFile(dir.path("rebuilt.qtd")), readFile(saved));
+    EXPECT_EQ(runCommand({"show", dir.path("rebuilt.qtd")}).out, shown.out);
 
     // The strategy without --method takes the project's method too.
     const CliResult drawn = runCommand({"strategy", saved, "--row", "1", "--from", "800", "--to", "900", "--step",

@@ -59,6 +59,10 @@ TEST_F(ProjectMethodFile, AShippedMethodComesBackWithItsValuesAndNoDocument) {
     const evaluation::ResolvedMethod method = groupMedian();
     evaluation::Project saved;
     saved.setMethod(evaluation::projectMethodOf(*method.program, method.values, {}), method);
+    // The figures of its last run come back too, to the last bit.
+    evaluation::Results results = saved.results();
+    results.figures = {{"M", 840}, {"D", 0.1 + 0.2}};
+    saved.setResults(results);
     const std::string bytes = saveProjectToBytes(saved);
     EXPECT_NE(bytes.find("BSX1"), std::string::npos);
     EXPECT_EQ(bytes.find("methodDocument"), std::string::npos);
@@ -66,6 +70,7 @@ TEST_F(ProjectMethodFile, AShippedMethodComesBackWithItsValuesAndNoDocument) {
     evaluation::Project loaded;
     loadProjectFromBytes(bytes, loaded);
     EXPECT_EQ(loaded.method(), saved.method());
+    EXPECT_EQ(loaded.results().figures, saved.results().figures);
     EXPECT_EQ(loaded.methodProgram()->id, "group-median");
     const evaluation::MethodChoice choice = loaded.methodChoice();
     EXPECT_DOUBLE_EQ(choice.values.numbers[static_cast<std::size_t>(choice.program.parameterIndex("C"))], 0.98);
@@ -116,6 +121,10 @@ TEST_F(ProjectMethodFile, AStoredMethodThatCannotRunIsRefusedAndChangesNothing) 
          "工程中评标办法\"group-median\"的参数 K 的值\"0.97\"无法使用：method group-median has no parameter K"},
         {"values without a method", {{"methodParameters", "{}"}},
          "附加数据块中有评标办法的参数或内容，却没有评标办法的编号"},
+        {"figures without a method", {{"methodFigures", "{\"M\": \"840\"}"}},
+         "附加数据块中有评标办法的计算结果，却没有评标办法的编号"},
+        {"a figure that is no number", {{"method", "group-median"}, {"methodFigures", "{\"M\": \"8,40\"}"}},
+         "附加数据块中的评标办法计算结果无法读取"},
         {"a document of another id", {{"method", "mine"}, {"methodDocument", document}},
          "工程中保存的评标办法编号\"central-average\"与工程记录的\"mine\"不符"},
         {"a document that does not read", {{"method", "mine"}, {"methodDocument", "{\"id\": \"mine\"}"}},
