@@ -119,6 +119,7 @@ void MainWindow::createCommands() {
     c.menPrint = makeAction("MenPrint", "打印(&P)", "打印(P)", 4);
     c.menExit = makeAction("MenExit", "退出(&X)", "退出(X)");
     c.menBidUnit = makeAction("MenBidUnit", "投标单位(&T)", "投标单位(T)");
+    c.menMethods = makeAction("MenMethods", "评标办法(&M)...", "评标办法(M)");
     c.menOption = makeAction("MenOption", "设置(&S)", "设置(S)");
     c.menHorizontal = makeAction("MenHorizontal", "水平平铺(&H)", "水平平铺(H)");
     c.menVertical = makeAction("MenVertical", "垂直平铺(&V)", "垂直平铺(V)");
@@ -157,6 +158,7 @@ void MainWindow::createCommands() {
     connect(c.menClose, &QAction::triggered, this, &MainWindow::closeProject);
     connect(c.menAsSave, &QAction::triggered, this, &MainWindow::saveProjectAs);
     connect(c.menBidUnit, &QAction::triggered, this, &MainWindow::showBidderRegistry);
+    connect(c.menMethods, &QAction::triggered, this, &MainWindow::showMethodLibrary);
     connect(c.menOption, &QAction::triggered, this, &MainWindow::showOptions);
     connect(c.menHorizontal, &QAction::triggered, this, &MainWindow::tileHorizontally);
     connect(c.menVertical, &QAction::triggered, this, &MainWindow::tileVertically);
@@ -202,7 +204,7 @@ void MainWindow::createMenus() {
     file->addAction(commands_.menExit);
     menuBar()->addMenu(editCommands_->createMenu(this));
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据维护(&D)"));
-    data->addActions({commands_.menBidUnit, commands_.menOption});
+    data->addActions({commands_.menBidUnit, commands_.menMethods, commands_.menOption});
     QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
     window->addActions({commands_.menHorizontal, commands_.menVertical, commands_.menCascade,
                         commands_.menMinimizeAll});

@@ -73,6 +73,7 @@ public slots:
     void printProject();
     // Dialogs.
     void showBidderRegistry();
+    void showMethodLibrary();
     void showOptions();
     void showHelp();
     void showAbout();
@@ -137,6 +138,7 @@ private:
         QAction* menPrint = nullptr;
         QAction* menExit = nullptr;
         QAction* menBidUnit = nullptr;
+        QAction* menMethods = nullptr;
         QAction* menOption = nullptr;
         QAction* menHorizontal = nullptr;
         QAction* menVertical = nullptr;

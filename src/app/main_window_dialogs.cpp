@@ -1,9 +1,11 @@
 // The main window's dialogs: the bidder registry (for editing, and in select
-// mode for the active project's sheet), the settings, help and about.
+// mode for the active project's sheet), the evaluation methods, the settings,
+// help and about.
 #include "app/about_box.h"
 #include "app/bid_unit_dialog.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
+#include "app/method_library_dialog.h"
 #include "app/option_dialog.h"
 #include "app/program_files.h"
 #include "project/command_guard.h"
@@ -18,6 +20,14 @@ void MainWindow::showBidderRegistry() {
         BidUnitDialog dialog(programFilePath(QString::fromLatin1(kBidderRegistryFileName)), BidUnitDialog::Mode::Edit,
                              this);
         dialog.exec();  // saves the registry as it closes
+    });
+}
+
+void MainWindow::showMethodLibrary() {
+    command([this] {
+        // The pages that offer methods read the catalog afresh when they list them.
+        MethodLibraryDialog dialog(this);
+        dialog.exec();
     });
 }
 

@@ -91,7 +91,7 @@ void MainWindow::newProject() {
     command([this] {
         ProjectWindow* window = createProjectWindow();
         window->setUntitledCaption(QStringLiteral("未命名文件%1").arg(++untitledCount_));
-        evaluation::setUpNewSheet(window->sheet(), settings_);
+        window->startNew(settings_);
         showProjectWindow(window);
         runProgressStrip(5000, 1);
         setProjectCommandsEnabled(true);
@@ -123,12 +123,11 @@ void MainWindow::openProjectFile(const QString& path) {
         ProjectWindow* window = createProjectWindow();
         window->setFilePath(path);
         try {
-            window->loadFrom(path);
+            window->loadFrom(path, settings_);
         } catch (...) {
             delete window;  // a window that could not be loaded is not left behind
             throw;
         }
-        evaluation::prepareOpenedSheet(window->sheet(), settings_);
         showProjectWindow(window);
         runProgressStrip(5000, 1);
         setProjectCommandsEnabled(true);

@@ -5,19 +5,23 @@
 #include "cli/cli_error.h"
 #include "evaluation/sheet.h"
 #include "storage/project_file.h"
+#include "storage/project_opening.h"
 
 namespace bidsim::cli {
 
-evaluation::Project freshProject() { return evaluation::Project(evaluation::SheetSettings{}); }
+evaluation::Project freshProject() {
+    evaluation::Project project;
+    storage::startNewProject(project, evaluation::SheetSettings{});
+    return project;
+}
 
 evaluation::Project openProject(const std::string& path) {
-    evaluation::Project project = freshProject();
+    evaluation::Project project;
     try {
-        storage::loadProjectFile(path, project);
+        storage::openProjectFile(path, project, evaluation::SheetSettings{});
     } catch (const std::exception& e) {
         throw fileErrorOf(path, e);
     }
-    evaluation::prepareOpenedSheet(project.sheet(), evaluation::SheetSettings{});
     return project;
 }
 

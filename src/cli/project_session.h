@@ -10,9 +10,8 @@ namespace bidsim::cli {
 // the default display settings, every text at its default.
 evaluation::Project freshProject();
 
-// Opens a project file as the Open command does: loads it into a fresh
-// project, then applies the display settings and the text cell format.
-// Throws FileError naming the path.
+// Opens a project file as the desktop's Open command does (see
+// storage::openProjectFile). Throws FileError naming the path.
 evaluation::Project openProject(const std::string& path);
 
 // Writes the project as the Save command does. Throws FileError naming the path.

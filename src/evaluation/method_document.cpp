@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "evaluation/json_text.h"
 #include "evaluation/method_json.h"
 
 namespace bidsim::evaluation {
@@ -18,19 +19,6 @@ struct Fault {
     std::string key;
     std::string problem;
 };
-
-std::string lineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 const json& member(const json& object, const std::string& key, const std::string& where) {
     const auto it = object.find(key);
@@ -425,20 +413,9 @@ private:
 MethodProgram readMethodDocument(std::string_view text, const std::string& source) {
     json document;
     try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw MethodFileError(source + ": " + lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) +
-                              ": not valid JSON");
-    } catch (const json::out_of_range& e) {
-        // A number past the double range ("1E999"): the parser names the token
-        // but not its place, so find the token to point at it.
-        const std::string what = e.what();
-        const std::size_t open = what.find('\'');
-        const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
-        const std::string token = close == std::string::npos ? std::string() : what.substr(open + 1, close - open - 1);
-        const std::size_t at = token.empty() ? std::string::npos : text.find(token);
-        throw MethodFileError(source + ": " + (at == std::string::npos ? std::string("(document)") : lineAndColumn(text, at)) +
-                              ": the number " + (token.empty() ? std::string() : token + " ") + "is too large");
+        document = parseJsonText<json>(text);
+    } catch (const JsonTextError& e) {
+        throw MethodFileError(source + ": " + placeText(e.place()) + ": " + e.problem());
     }
     MethodProgram program;
     try {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluation/method_program.h"
@@ -14,5 +15,9 @@ namespace bidsim::evaluation {
 // or `table`. Returns what is wrong, or an empty text.
 std::string readParameterValue(const MethodParameter& p, const nlohmann::json& value, double& number,
                                std::vector<std::vector<double>>& table);
+
+// A parameter value typed as text: JSON, or for a word parameter also the
+// bare word. Discarded when the text is no value.
+nlohmann::json parameterValueFromText(std::string_view text, bool word);
 
 }  // namespace bidsim::evaluation

@@ -83,13 +83,18 @@ std::string readParameterValue(const MethodParameter& p, const nlohmann::json& v
     return {};
 }
 
+nlohmann::json parameterValueFromText(std::string_view text, bool word) {
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    // A word needs no quotes.
+    if (value.is_discarded() && word) value = std::string(text);
+    return value;
+}
+
 void setMethodValue(const MethodProgram& program, MethodValues& values, std::string_view name, std::string_view text) {
     const int index = program.parameterIndex(std::string(name));
     if (index < 0) throw MethodValueError("method " + program.id + " has no parameter " + std::string(name));
     const MethodParameter& p = program.parameters[static_cast<std::size_t>(index)];
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    // A word needs no quotes on a command line.
-    if (value.is_discarded() && p.kind == ParameterKind::Word) value = std::string(text);
+    const nlohmann::json value = parameterValueFromText(text, p.kind == ParameterKind::Word);
     if (value.is_discarded())
         throw MethodValueError("parameter " + p.name + ": \"" + std::string(text) + "\" is not a value");
     const std::string problem = readParameterValue(p, value, values.numbers[static_cast<std::size_t>(index)],

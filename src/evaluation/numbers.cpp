@@ -233,4 +233,14 @@ std::string formatScoreIn(std::string_view pattern, double value) {
     return formatGeneral(value);
 }
 
+std::string scoreDecimalsInRange(std::string_view text) {
+    std::string_view digits = trimmed(text);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    long long decimals = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), decimals);
+    const bool whole = error == std::errc() && end == digits.data() + digits.size();
+    if (!whole) decimals = 0;
+    return std::to_string(std::clamp<long long>(decimals, 0, 6));
+}
+
 }  // namespace bidsim::evaluation

@@ -41,6 +41,11 @@ std::string formatGeneral(double value);
 // outside 0 to 6 gives no pattern.
 std::optional<std::string> scoreFormatFromDecimals(std::string_view decimalsText);
 
+// The score-decimals text as the page's spin field holds it, and as a project
+// opens with it: a whole number from 0 to 6 (one outside is taken to the
+// nearer end; a text that is no whole number reads as 0).
+std::string scoreDecimalsInRange(std::string_view text);
+
 // Writes a score in a pattern made by scoreFormatFromDecimals; an empty (or
 // unknown) pattern writes the general form.
 std::string formatScoreIn(std::string_view pattern, double value);

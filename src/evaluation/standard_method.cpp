@@ -37,6 +37,8 @@ constexpr const char* kStandardDocument = R"({
 
 }  // namespace
 
+std::string_view standardMethodDocument() { return kStandardDocument; }
+
 const MethodProgram& standardMethod() {
     static const MethodProgram kStandard = readMethodDocument(kStandardDocument, "standard");
     return kStandard;

@@ -14,6 +14,8 @@ inline constexpr const char* kStandardMethodId = "standard";
 // invalid, the cost warning value, the base price by one of the six averaging
 // rules and the score of 100 less the deduction per per cent.
 const MethodProgram& standardMethod();
+// The method document the standard method is read from, to view or to copy.
+std::string_view standardMethodDocument();
 
 // The standard method's values from the evaluation page's parameters.
 MethodValues standardValuesOf(const Parameters& parameters);

@@ -22,6 +22,7 @@
 
 #include "evaluation/averaging.h"
 #include "evaluation/method_formula.h"
+#include "evaluation/numbers.h"
 #include "evaluation/method_values.h"
 #include "evaluation/standard_method.h"
 #include "project/collapsible_splitter.h"
@@ -480,11 +481,6 @@ void EvaluationPage::connectEdits() {
     });
 }
 
-std::string EvaluationPage::spinDecimalsText(const std::string& text) {
-    bool whole = false;
-    const int decimals = fromStd(text).trimmed().toInt(&whole);
-    return std::to_string(std::clamp(whole ? decimals : 0, 0, 6));
-}
 
 namespace {
 
@@ -509,7 +505,7 @@ void EvaluationPage::showParameters() {
     showText(txtKvalue_, p.kFactor);
     showText(txtUp_, p.belowDeduction);
     showText(txtDown_, p.aboveDeduction);
-    spinDecimal_->setValue(std::stoi(spinDecimalsText(p.scoreDecimals)));
+    spinDecimal_->setValue(std::stoi(evaluation::scoreDecimalsInRange(p.scoreDecimals)));
     if (p.awardRule == evaluation::AwardRule::LowestPrice) rbtnLowest_->setChecked(true);
     else rbtnHighScore_->setChecked(true);
 }

@@ -49,10 +49,6 @@ public:
     // The method's formula lines with the figures of the last run.
     QStringList formulaLines() const;
 
-    // The score-decimals text as the spin field holds it: a whole number from
-    // 0 to 6 (one that is no whole number reads as 0).
-    static std::string spinDecimalsText(const std::string& text);
-
     GridView* sheetView() const { return sheetView_; }
     CollapsibleSplitter* splitter() const { return splitter_; }
 

@@ -38,6 +38,7 @@
 #include "project/strategy_source.h"
 #include "storage/grid_stream.h"
 #include "storage/project_file.h"
+#include "storage/project_opening.h"
 #include "storage/text_encoding.h"
 
 namespace bidsim::project {
@@ -167,12 +168,10 @@ void ProjectWindow::saveTo(const QString& path) const {
     storage::saveProjectFile(nativePath(path), document_);
 }
 
-void ProjectWindow::loadFrom(const QString& path) {
-    storage::loadProjectFile(nativePath(path), document_);
-    // The spin field keeps the score decimals within 0 to 6 whatever the file says.
-    evaluation::Parameters parameters = document_.parameters();
-    parameters.scoreDecimals = EvaluationPage::spinDecimalsText(parameters.scoreDecimals);
-    document_.setParameters(parameters);
+void ProjectWindow::startNew(const evaluation::SheetSettings& settings) { storage::startNewProject(document_, settings); }
+
+void ProjectWindow::loadFrom(const QString& path, const evaluation::SheetSettings& settings) {
+    storage::openProjectFile(nativePath(path), document_, settings);
     undoStack_->clear();  // steps are kept against the sheet as it was
 }
 

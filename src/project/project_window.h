@@ -65,8 +65,10 @@ public:
     int currentPage() const;
 
     void saveTo(const QString& path) const;
-    // Loads a project file into this (fresh) window; throws on failure.
-    void loadFrom(const QString& path);
+    // Lays out a new project's sheet with the display settings.
+    void startNew(const evaluation::SheetSettings& settings = {});
+    // Opens a project file into this (fresh) window as every Open does; throws on failure.
+    void loadFrom(const QString& path, const evaluation::SheetSettings& settings = {});
 
     // Appends one bid row for a firm (the bidder registry's select command).
     void appendBidder(const QString& firm);

@@ -98,8 +98,9 @@ private slots:
         QCOMPARE(panel(window, 2), QString());
         QCOMPARE(panel(window, 3), QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
         QVERIFY(projectCommandsAre(window, false));
-        for (const char* always : {"MenNew", "MenOpen", "MenExit", "MenBidUnit", "MenOption", "MenHelp", "MenWeb",
-                                   "MenAbout", "BarNew", "BarOpen", "Barexit", "PmenSum", "PMenDepose", "PmenAdd"})
+        for (const char* always : {"MenNew", "MenOpen", "MenExit", "MenBidUnit", "MenMethods", "MenOption", "MenHelp",
+                                   "MenWeb", "MenAbout", "BarNew", "BarOpen", "Barexit", "PmenSum", "PMenDepose",
+                                   "PmenAdd"})
             QVERIFY2(action(window, QString::fromLatin1(always))->isEnabled(), always);
     }
 
@@ -126,7 +127,7 @@ private slots:
                               "最近打开的文件(&R)", "-", "退出(&X)"}));
         QCOMPARE(captions(menus[1]->menu()->actions()),
                  (QStringList{"撤销(&U)", "重做(&R)", "-", "复制(&C)", "粘贴(&P)", "-", "全选(&A)"}));
-        QCOMPARE(captions(menus[2]->menu()->actions()), (QStringList{"投标单位(&T)", "设置(&S)"}));
+        QCOMPARE(captions(menus[2]->menu()->actions()), (QStringList{"投标单位(&T)", "评标办法(&M)...", "设置(&S)"}));
         QCOMPARE(captions(menus[3]->menu()->actions()),
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
         QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));

@@ -158,6 +158,16 @@ TEST(ScoreFormat, DerivedFromTheDecimalsText) {
     for (const Case& c : cases) EXPECT_EQ(scoreFormatFromDecimals(c.decimals), c.pattern) << '"' << c.decimals << '"';
 }
 
+TEST(ScoreFormat, OpenedDecimalsAreTakenToWhatTheSpinFieldShows) {
+    struct Case {
+        const char* text;
+        const char* decimals;
+    };
+    for (const Case& c : {Case{"2", "2"}, Case{" 3 ", "3"}, Case{"+4", "4"}, Case{"7", "6"}, Case{"-1", "0"},
+                          Case{"2.5", "0"}, Case{"", "0"}, Case{"abc", "0"}, Case{"99999999999999999999", "0"}})
+        EXPECT_EQ(scoreDecimalsInRange(c.text), c.decimals) << '"' << c.text << '"';
+}
+
 TEST(ScoreFormat, WritesInThePatternOrTheGeneralFormWithoutOne) {
     EXPECT_EQ(formatScoreIn("0", 97.5), "98");
     EXPECT_EQ(formatScoreIn("0.00", 96.5), "96.50");
