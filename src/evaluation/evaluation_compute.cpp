@@ -137,6 +137,8 @@ RunEnd runSteps(const grid::Grid& sheet, const Parameters& parameters, const Met
     std::vector<int> rows(bids.size());
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i) + 1;
     results.figures.clear();
+    // A method without the warning floor computes no warning value; one left from another method's run would mislead.
+    if (!usesWarningFloor(method.program, method.values)) results.warningValue.clear();
     if (&method.program != &standardMethod()) {
         results.figures = figuresOf(method.program, j);
         if (j.averages && j.end == JudgementEnd::Completed) markLeftOutOfAverage(j, outcome.rows);

@@ -440,6 +440,7 @@ void StrategyPage::refreshFromProject() {
     const StrategySource source = source_();
     upperLimit_ = source.upperLimit;
     warningValue_ = source.warningValue;
+    quoteFloor_ = source.quoteFloor;
     suggestedName_ = source.suggestedName;
     methodValues_ = source.methodValues;
     showMethodFields(source.method);
@@ -458,7 +459,7 @@ void StrategyPage::refreshFromProject() {
 }
 
 void StrategyPage::fillDefaultQuotes() {
-    // The last run's range, from the cost warning value to the upper limit price in
+    // The last run's range, from the cost warning value (or the lowest bid) to the upper limit price in
     // about 200 round steps, while the fields are empty or hold the range filled in
     // before; figures that are not amounts in 元 give no default.
     const QStringList shown{quoteFrom_->text().trimmed(), quoteTo_->text().trimmed(), quoteStep_->text().trimmed()};
@@ -466,7 +467,7 @@ void StrategyPage::fillDefaultQuotes() {
     if (!untouched) return;
     try {
         const strategy::DefaultQuotes range = strategy::defaultQuotes(
-            strategy::fenOf(warningValue_.toStdString()), strategy::fenOf(upperLimit_.toStdString()), kDefaultSteps);
+            strategy::fenOf(quoteFloor_.toStdString()), strategy::fenOf(upperLimit_.toStdString()), kDefaultSteps);
         defaultQuotes_ = {QString::fromStdString(strategy::yuanText(range.fromFen)),
                           QString::fromStdString(strategy::yuanText(range.toFen)),
                           QString::fromStdString(strategy::yuanText(range.stepFen))};

@@ -44,6 +44,9 @@ struct StrategySource {
     QString suggestedName;  // the project's name or file name, for the export's file
     QString upperLimit;
     QString warningValue;
+    // The low end of the default quotes: the warning value, or under a method
+    // that computes none the lowest readable price of the bids.
+    QString quoteFloor;
     int currentRow = 0;
 };
 
@@ -127,7 +130,7 @@ private:
     ErrorSink errorSink_;
     QString settingsPath_;
     bool rowChosen_ = false;
-    QString upperLimit_, warningValue_;
+    QString upperLimit_, warningValue_, quoteFloor_;
     QString suggestedName_;
     QStringList defaultQuotes_;  // the quote range last filled in, while the user keeps it
     bool stale_ = false;

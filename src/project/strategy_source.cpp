@@ -13,6 +13,14 @@ StrategySource strategySourceOf(const evaluation::Project& project) {
     source.suggestedName = QString::fromStdString(project.info().name).trimmed();
     source.upperLimit = QString::fromStdString(project.results().upperLimit);
     source.warningValue = QString::fromStdString(project.results().warningValue);
+    source.quoteFloor = source.warningValue;
+    if (source.quoteFloor.trimmed().isEmpty() && source.method) {
+        // A method without a warning value: from the lowest price quoted, as typed.
+        const strategy::BidRow* lowest = nullptr;
+        for (const strategy::BidRow& row : source.bids.rows)
+            if (!row.blankPrice && !row.userInvalid && row.price > 0 && (!lowest || row.price < lowest->price)) lowest = &row;
+        if (lowest) source.quoteFloor = QString::fromStdString(lowest->priceText);
+    }
     source.currentRow = project.sheet().currentRow();
     return source;
 }

@@ -43,10 +43,14 @@ void chooseGroupMedian(Project& project) {
 
 TEST(ProjectMethodRun, TheAnalysisRunsTheProjectsMethodAndMarksBidsLeftOutOfTheAverage) {
     Project project = workedExample();
+    ASSERT_EQ(evaluateProject(project).end, RunEnd::Completed);
+    ASSERT_FALSE(project.results().warningValue.empty());
     chooseGroupMedian(project);
     const EvaluationOutcome outcome = evaluateProject(project);
     ASSERT_EQ(outcome.end, RunEnd::Completed) << outcome.error;
     EXPECT_EQ(project.results().basePrice, "831.6");
+    // The group median has no warning floor: the standard run's warning value does not stay beside its figures.
+    EXPECT_EQ(project.results().warningValue, "");
     // 960 (row 1) lies below the A-series bound and is scored but not averaged; 845 (row 5) is averaged.
     EXPECT_EQ(project.sheet().text(kRemarkColumn, 1), kRemarkLeftOutOfAverage);
     EXPECT_EQ(project.sheet().text(kScoreColumn, 1), "64.56");

@@ -460,6 +460,11 @@ private slots:
         c->setText(QStringLiteral("0.95:1.05:0.05"));
         QCOMPARE(count->text(), QStringLiteral("(3 个)"));
 
+        // The group median computes no warning value: the default quotes start at the lowest bid.
+        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteFrom")->text(), QStringLiteral("903500"));
+        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteTo")->text(),
+                 QString::fromStdString(f.window->project().results().upperLimit));
+
         f.typeQuotes("900000", "980000", "10000");
         QVERIFY(f.runAndWait());
         QVERIFY(f.host.errors.isEmpty());
