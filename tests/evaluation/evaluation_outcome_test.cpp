@@ -51,11 +51,12 @@ const std::vector<Bid> kSixBids = {{"A", "96"}, {"B", "90"}, {"C", "88"}, {"D", 
 
 TEST(EvaluationOutcome, PureStepDecidesWhatTheAppliedRunWrites) {
     const std::vector<Case> cases = {
-        {"six bids", kSixBids},
+        {"six bids", kSixBids, {}},
         {"user invalid and stale marks",
-         {{"A", "96", "Yes"}, {"B", "90", "No"}, {"C", "88", "0"}, {"D", "85", "Yes2"}, {"E", "89"}, {"F", "91", "1"}}},
+         {{"A", "96", "Yes"}, {"B", "90", "No"}, {"C", "88", "0"}, {"D", "85", "Yes2"}, {"E", "89"}, {"F", "91", "1"}},
+         {}},
         {"lowest price wins", kSixBids, [](Parameters& p) { p.awardRule = AwardRule::LowestPrice; }},
-        {"shared second place", {{"A", "90"}, {"B", "90"}, {"C", "89"}, {"D", "91"}, {"E", "91"}}},
+        {"shared second place", {{"A", "90"}, {"B", "90"}, {"C", "89"}, {"D", "91"}, {"E", "91"}}, {}},
         {"score decimals 0", kSixBids, [](Parameters& p) { p.scoreDecimals = "0"; }},
         {"missing parameter", kSixBids, [](Parameters& p) { p.costRule = -1; }, RunEnd::Ended},
         {"too few bids", {{"A", "90"}, {"B", "91"}, {"C", "92"}}, {}, RunEnd::Ended},
@@ -101,8 +102,9 @@ TEST(EvaluationOutcome, PureStepDecidesWhatTheAppliedRunWrites) {
             EXPECT_EQ(scoreOf(after, row), outcome.rows[row].score) << c.name << " row " << row;
             EXPECT_EQ(after.text(kRemarkColumn, row), "") << c.name << " row " << row;
             EXPECT_EQ(after.text(kPriceColumn, row), before.text(kPriceColumn, row)) << c.name << " row " << row;
-            if (verdict != RowVerdict::Cleared)
+            if (verdict != RowVerdict::Cleared) {
                 EXPECT_EQ(after.cellFontColor(kFirmColumn, row), colourOf(verdict)) << c.name << " row " << row;
+            }
         }
         if (c.end == RunEnd::Completed) {
             EXPECT_EQ(outcome.chart, chartPointsOf(after)) << c.name;
@@ -174,6 +176,8 @@ TEST(Project, ObserversHearOfChangesOnlyWhileRegisteredAndNotOnACopy) {
         EXPECT_EQ(counter.info, 1) << "a copy has no observers";
         EXPECT_EQ(counter.parameters, 1);
     }
-    project.setResults(Results{.upperLimit = "1"});
+    Results changed;
+    changed.upperLimit = "1";
+    project.setResults(changed);
     EXPECT_EQ(counter.results, 0);
 }

@@ -33,9 +33,14 @@ TEST_P(Presets, GiveTheHandWorkedExample) {
     for (std::size_t i = 0; i < e.prices.size(); ++i) {
         SCOPED_TRACE("bid " + std::to_string(i + 1));
         EXPECT_EQ(j.verdicts[i], e.verdicts[i]);
-        if (e.scores[i] < 0) EXPECT_FALSE(j.scored[i]);
-        else EXPECT_DOUBLE_EQ(j.scores[i], e.scores[i]);
-        if (!e.averaged.empty()) EXPECT_EQ(j.averaged[i] != 0, e.averaged[i] != 0);
+        if (e.scores[i] < 0) {
+            EXPECT_FALSE(j.scored[i]);
+        } else {
+            EXPECT_DOUBLE_EQ(j.scores[i], e.scores[i]);
+        }
+        if (!e.averaged.empty()) {
+            EXPECT_EQ(j.averaged[i] != 0, e.averaged[i] != 0);
+        }
     }
     EXPECT_EQ(j.averages, !e.averaged.empty());
 }

@@ -486,7 +486,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Menu);
         QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
         // What the window system sends for the menu key.
-        QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
         QApplication::sendEvent(view, &fromKeyboard);
         QCOMPARE(f.host.popups.size(), 5);
         for (int i = 2; i < 5; ++i) QCOMPARE(f.host.popups[i], corner);
