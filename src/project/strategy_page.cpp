@@ -183,8 +183,11 @@ StrategyPage::StrategyPage(QWidget* parent) : QWidget(parent) {
     });
     connect(worker_, &StrategyWorker::cancelled, this, [this] {
         showRunning(false);
-        if (cancelledByChange_) runEndedByChange();
-        else status_->setText(QStringLiteral("已取消"));
+        if (cancelledByChange_) {
+            runEndedByChange();
+        } else {
+            status_->setText(QStringLiteral("已取消"));
+        }
         emit runEnded();
     });
     connect(worker_, &StrategyWorker::failed, this, [this](const QString& text) {

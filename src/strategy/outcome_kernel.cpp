@@ -39,8 +39,7 @@ Outcome outcomeOf(evaluation::RowVerdict verdict) {
 }  // namespace
 
 OutcomeKernel::OutcomeKernel(const ProjectBids& bids, const StrategyPlan& plan)
-    : bids_(bids),
-      plan_(plan),
+    : plan_(plan),
       ourIndex_(static_cast<std::size_t>(plan.row - 1)),
       // A decimals text outside 0 to 6 keeps the score format of the previous run.
       scoreReadBack_(evaluation::scoreFormatFromDecimals(bids.parameters.scoreDecimals).value_or(bids.lastScoreFormat)) {

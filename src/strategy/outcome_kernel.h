@@ -27,7 +27,6 @@ public:
     Verdict verdictFor(const Quote& quote);
 
 private:
-    const ProjectBids& bids_;
     const StrategyPlan& plan_;
     std::size_t ourIndex_;
     ScoreReadBack scoreReadBack_;

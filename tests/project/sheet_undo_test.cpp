@@ -104,7 +104,7 @@ struct Fixture {
             s.cells.push_back(line);
         }
         const evaluation::Results r = window->project().results();
-        s.results = {r.upperLimit, r.warningValue, r.basePrice, r.awardFigure, r.awardCaption, r.validCount};
+        s.results = {r.upperLimit, r.warningValue, r.basePrice, r.awardFigure, r.awardCaption, r.validCount, {}, {}};
         for (const char* field : {"TxtHightCost", "TxtMidCost", "TxtStandCost", "Txtmark"})
             s.shownResults << child<QLineEdit>(field)->text();
         if (const auto& chart = window->project().chart()) s.chart = *chart;

@@ -100,7 +100,7 @@ TEST(ProjectFile, RoundTripGivesBackSheetTextsKFactorAndAwardRule) {
     saved.parameters.scoreDecimals = "3";
     saved.parameters.kFactor = "0.95";
     saved.parameters.awardRule = evaluation::AwardRule::LowestPrice;
-    saved.results = {"1140000", "1026000", "1100000", "1026500", std::string(evaluation::kLowestPriceCaption), "3", "0.000"};
+    saved.results = {"1140000", "1026000", "1100000", "1026500", std::string(evaluation::kLowestPriceCaption), "3", "0.000", {}};
 
     TempFolder folder;
     const std::string path = folder.file("工程.qtd");
