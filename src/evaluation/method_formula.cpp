@@ -1,10 +1,10 @@
 #include "evaluation/method_formula.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "evaluation/numbers.h"
 #include "evaluation/project.h"
 
 
@@ -30,13 +30,6 @@ std::vector<std::string> namesIn(const std::string& line) {
         i = end;
     }
     return names;
-}
-
-// A parameter as typed: its shortest exact decimal, never an exponent.
-std::string parameterText(double value) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -69,7 +62,7 @@ std::vector<std::string> formulaLinesWithFigures(const MethodProgram& program, c
                                              ParameterKind::Number) {
                 const double number = values.numbers[static_cast<std::size_t>(parameter)];
                 if (std::isnan(number)) continue;  // an optional value left out
-                value = parameterText(number);
+                value = shortestDecimalText(number);
             } else {
                 continue;
             }

@@ -1,11 +1,11 @@
 #include "evaluation/method_values.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include "evaluation/method_json.h"
+#include "evaluation/numbers.h"
 
 namespace bidsim::evaluation {
 
@@ -102,17 +102,6 @@ void setMethodValue(const MethodProgram& program, MethodValues& values, std::str
     if (!problem.empty()) throw MethodValueError("parameter " + p.name + " " + problem);
 }
 
-namespace {
-
-// The shortest text that reads back as the same double ("13", "0.97", "1e-07").
-std::string shortestNumber(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
-
 std::string methodValueText(const MethodProgram& program, const MethodValues& values, std::size_t index) {
     const MethodParameter& p = program.parameters[index];
     const double number = values.numbers[index];
@@ -122,7 +111,7 @@ std::string methodValueText(const MethodProgram& program, const MethodValues& va
         std::string text = "[";
         for (const std::vector<double>& row : values.tables[index]) {
             text += text.size() > 1 ? ",[" : "[";
-            for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "," : "") + shortestNumber(row[i]);
+            for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "," : "") + shortestText(row[i]);
             text += "]";
         }
         return text + "]";
@@ -130,7 +119,7 @@ std::string methodValueText(const MethodProgram& program, const MethodValues& va
     case ParameterKind::Number: break;
     }
     if (std::isnan(number)) return "null";
-    return shortestNumber(number);
+    return shortestText(number);
 }
 
 }  // namespace bidsim::evaluation

@@ -243,4 +243,17 @@ std::string scoreDecimalsInRange(std::string_view text) {
     return std::to_string(std::clamp<long long>(decimals, 0, 6));
 }
 
+std::string shortestText(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string shortestDecimalText(double value) {
+    // Room for the longest fixed form of a double (some 310 integer digits).
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
 }  // namespace bidsim::evaluation

@@ -36,6 +36,13 @@ std::string formatScore(double value, int decimals);
 // written with an exponent, as in 1E20 or 1.5E-7.
 std::string formatGeneral(double value);
 
+// The shortest text that reads back as exactly this double, as a machine reads
+// it back ("13", "0.97", "1e-07"): for stored values and machine-read output.
+std::string shortestText(double value);
+// The same never with an exponent ("0.0000001"): for a value a user reads and
+// may type back.
+std::string shortestDecimalText(double value);
+
 // The score format pattern for a score-decimals text: "0" for 0, "0.0" … "0.000000"
 // for 1 to 6. A text that is not a whole number counts as 0; a whole number
 // outside 0 to 6 gives no pattern.

@@ -1,7 +1,6 @@
 #include "project/method_number_text.h"
 
 #include <QRegularExpression>
-#include <charconv>
 #include <cmath>
 
 #include "evaluation/numbers.h"
@@ -14,13 +13,7 @@ std::optional<std::string> exactMethodNumber(const QString& typed) {
     if (!kDecimal.match(text).hasMatch()) return std::nullopt;
     const double value = evaluation::readNumber(text.toStdString(), std::nan(""));
     if (!std::isfinite(value)) return std::nullopt;
-    return methodNumberText(value);
-}
-
-std::string methodNumberText(double value) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
+    return evaluation::shortestDecimalText(value);
 }
 
 }  // namespace bidsim::project

@@ -11,7 +11,4 @@ namespace bidsim::project {
 // anything else (letters, two points, a list), which the field then refuses.
 std::optional<std::string> exactMethodNumber(const QString& typed);
 
-// A method's number as its field shows it: the shortest exact decimal.
-std::string methodNumberText(double value);
-
 }  // namespace bidsim::project

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "evaluation/numbers.h"
 #include "project/method_number_text.h"
 #include "project/method_table_dialog.h"
 #include "project/method_words.h"
@@ -28,9 +29,9 @@ QString rangeTip(const evaluation::MethodParameter& p) {
     const bool low = std::isfinite(p.low), high = std::isfinite(p.high);
     if (low && high)
         return QStringLiteral("允许范围 %1 至 %2")
-            .arg(QString::fromStdString(methodNumberText(p.low)), QString::fromStdString(methodNumberText(p.high)));
-    if (low) return QStringLiteral("不小于 %1").arg(QString::fromStdString(methodNumberText(p.low)));
-    if (high) return QStringLiteral("不大于 %1").arg(QString::fromStdString(methodNumberText(p.high)));
+            .arg(QString::fromStdString(evaluation::shortestDecimalText(p.low)), QString::fromStdString(evaluation::shortestDecimalText(p.high)));
+    if (low) return QStringLiteral("不小于 %1").arg(QString::fromStdString(evaluation::shortestDecimalText(p.low)));
+    if (high) return QStringLiteral("不大于 %1").arg(QString::fromStdString(evaluation::shortestDecimalText(p.high)));
     return {};
 }
 
@@ -174,7 +175,7 @@ void MethodParameterForm::showValues(const evaluation::MethodValues& values) {
         switch (p.kind) {
         case evaluation::ParameterKind::Number: {
             auto* edit = static_cast<QLineEdit*>(fields_[i]);
-            const QString text = std::isnan(number) ? QString() : QString::fromStdString(methodNumberText(number));
+            const QString text = std::isnan(number) ? QString() : QString::fromStdString(evaluation::shortestDecimalText(number));
             if (edit->text() != text) edit->setText(text);
             break;
         }

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "evaluation/numbers.h"
 #include "project/message_box.h"
 #include "project/method_number_text.h"
 
@@ -65,7 +66,7 @@ void MethodTableDialog::addRow(const std::vector<double>& numbers) {
     const int row = table_->rowCount();
     table_->insertRow(row);
     for (int col = 0; col < parameter_.columns && col < static_cast<int>(numbers.size()); ++col)
-        table_->setItem(row, col, new QTableWidgetItem(QString::fromStdString(methodNumberText(numbers[static_cast<std::size_t>(col)]))));
+        table_->setItem(row, col, new QTableWidgetItem(QString::fromStdString(evaluation::shortestDecimalText(numbers[static_cast<std::size_t>(col)]))));
 }
 
 void MethodTableDialog::accept() {

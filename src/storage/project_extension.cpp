@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "evaluation/numbers.h"
 #include "storage/storage_error.h"
 
 namespace bidsim::storage {
@@ -31,11 +32,7 @@ std::string valuesText(const evaluation::ProjectMethod& method) {
 // Each figure as its shortest exact text, so that it reads back as the same number.
 std::string figuresText(const std::vector<evaluation::MethodFigure>& figures) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const evaluation::MethodFigure& figure : figures) {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, figure.value).ptr;
-        object[figure.name] = std::string(buffer, end);
-    }
+    for (const evaluation::MethodFigure& figure : figures) object[figure.name] = evaluation::shortestText(figure.value);
     return object.dump();
 }
 

@@ -1,19 +1,16 @@
 #include "strategy/result_csv.h"
 
-#include <charconv>
 #include <string>
+
+#include "evaluation/numbers.h"
 
 namespace bidsim::strategy {
 
 namespace {
 
-std::string shortestText(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+std::string scoreField(const QuoteSummary& q, double value) {
+    return q.scored ? evaluation::shortestText(value) : std::string();
 }
-
-std::string scoreField(const QuoteSummary& q, double value) { return q.scored ? shortestText(value) : std::string(); }
 
 }  // namespace
 

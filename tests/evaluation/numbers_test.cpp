@@ -158,6 +158,22 @@ TEST(ScoreFormat, DerivedFromTheDecimalsText) {
     for (const Case& c : cases) EXPECT_EQ(scoreFormatFromDecimals(c.decimals), c.pattern) << '"' << c.decimals << '"';
 }
 
+TEST(WritingNumbers, ShortestTextsReadBackAsTheSameDouble) {
+    struct Case {
+        double value;
+        const char* text;
+        const char* decimal;
+    };
+    for (const Case& c : {Case{13, "13", "13"}, Case{0.97, "0.97", "0.97"}, Case{-2, "-2", "-2"},
+                          Case{1e-7, "1e-07", "0.0000001"}, Case{0.1 + 0.2, "0.30000000000000004", "0.30000000000000004"},
+                          Case{1e20, "1e+20", "100000000000000000000"}}) {
+        EXPECT_EQ(shortestText(c.value), c.text);
+        EXPECT_EQ(shortestDecimalText(c.value), c.decimal);
+        EXPECT_EQ(std::stod(shortestText(c.value)), c.value);
+        EXPECT_EQ(std::stod(shortestDecimalText(c.value)), c.value);
+    }
+}
+
 TEST(ScoreFormat, OpenedDecimalsAreTakenToWhatTheSpinFieldShows) {
     struct Case {
         const char* text;
