@@ -35,15 +35,19 @@ std::vector<std::string> namesIn(const std::string& line) {
 }  // namespace
 
 std::string figureText(double value) {
-    char buffer[64];
+    // Room for the fixed form of any double (some 310 integer digits).
+    char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.6f", std::abs(value));
     std::string digits = buffer;
     while (digits.back() == '0') digits.pop_back();
     if (digits.back() == '.') digits.pop_back();
     const std::size_t point = std::min(digits.find('.'), digits.size());
-    for (std::size_t at = point; at > 3; at -= 3) digits.insert(at - 3, ",");
-    const bool negative = value < 0 && digits != "0";
-    return negative ? "-" + digits : digits;
+    std::string grouped = value < 0 && digits != "0" ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && i < point && (point - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 std::vector<std::string> formulaLinesWithFigures(const MethodProgram& program, const MethodValues& values,

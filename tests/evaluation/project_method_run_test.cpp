@@ -85,8 +85,11 @@ TEST(ProjectMethodRun, FigureTextsGroupThousandsAndDropTrailingZeros) {
         const char* text;
     };
     for (const Case& c : {Case{9231450, "9,231,450"}, Case{8954506.5, "8,954,506.5"}, Case{-1234.125, "-1,234.125"},
-                          Case{0.97, "0.97"}, Case{999, "999"}, Case{1e-9, "0"}, Case{123456.1234567, "123,456.123457"}})
+                          Case{0.97, "0.97"}, Case{999, "999"}, Case{1e-9, "0"}, Case{123456.1234567, "123,456.123457"},
+                          Case{-999999, "-999,999"}})
         EXPECT_EQ(figureText(c.value), c.text) << c.value;
+    // The fixed form of a large figure is written whole: 101 digits and 33 separators.
+    EXPECT_EQ(figureText(1e100).size(), 101u + 33u);
 }
 
 }  // namespace
