@@ -304,13 +304,16 @@ void EvaluationPage::editMethodValue(const QString& name, const QString& text) {
     } catch (const evaluation::MethodValueError& e) {
         const int index = program->parameterIndex(name.toStdString());
         const QString caption = index < 0 ? name : QString::fromStdString(program->parameters[static_cast<std::size_t>(index)].caption);
-        askUser(this, promptCaption(), QStringLiteral("“%1”的值无法使用：%2").arg(caption, QString::fromUtf8(e.what())),
-                QMessageBox::Warning, QMessageBox::Ok);
-        methodForm_->showValues(project_.methodChoice().values);
+        refuseMethodValue(QStringLiteral("“%1”的值无法使用：%2").arg(caption, QString::fromUtf8(e.what())));
         return;
     }
     changeMethod(QStringLiteral("修改评标办法参数"),
                  evaluation::projectMethodOf(*program, values, project_.method().document), {program, values});
+}
+
+void EvaluationPage::refuseMethodValue(const QString& message) {
+    askUser(this, promptCaption(), message, QMessageBox::Warning, QMessageBox::Ok);
+    methodForm_->showValues(project_.methodChoice().values);  // the stored value again
 }
 
 void EvaluationPage::changeMethod(const QString& stepName, const evaluation::ProjectMethod& method,
@@ -342,10 +345,7 @@ void EvaluationPage::showMethod() {
             static_cast<QVBoxLayout*>(methodSection_->layout())->insertWidget(0, methodForm_);
             methodForm_->show();  // a child added to a shown section is hidden until told
             connect(methodForm_, &MethodParameterForm::valueEdited, this, &EvaluationPage::editMethodValue);
-            connect(methodForm_, &MethodParameterForm::valueRefused, this, [this](const QString& message) {
-                askUser(this, promptCaption(), message, QMessageBox::Warning, QMessageBox::Ok);
-                methodForm_->showValues(project_.methodChoice().values);
-            });
+            connect(methodForm_, &MethodParameterForm::valueRefused, this, &EvaluationPage::refuseMethodValue);
         }
         methodForm_->showValues(choice.values);
     }

@@ -79,6 +79,8 @@ private:
     void listMethods();
     void chooseMethod(int item);
     void editMethodValue(const QString& name, const QString& text);
+    // Says why a value was not taken and shows the stored one again.
+    void refuseMethodValue(const QString& message);
     void changeMethod(const QString& stepName, const evaluation::ProjectMethod& method,
                       const evaluation::ResolvedMethod& resolved);
     QWidget* buildMethodPicker(QWidget* parent);
