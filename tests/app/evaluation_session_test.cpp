@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "app_test_support.h"
+#include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
 #include "evaluation/sheet.h"
@@ -30,15 +31,9 @@ using evaluation::kStatusColumn;
 using evaluation::kValidityColumn;
 using project::ProjectWindow;
 using testing::ModalAnswers;
+using testing::child;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found) qFatal("no child %s", name);
-    return found;
-}
 
 // Types a text into the sheet's cell as a user does: the first key opens the
 // cell's editor, Return stores what was typed.

@@ -7,29 +7,15 @@
 #include "evaluation/method_formula.h"
 #include "evaluation/project.h"
 #include "evaluation/sheet.h"
+#include "group_median_example.h"
 #include "method_fixtures.h"
 
 namespace bidsim::evaluation {
 namespace {
 
-// The group median's worked example: limit 1000, nine bids.
 Project workedExample() {
     Project project(SheetSettings{});
-    Parameters p = project.parameters();
-    p.referencePrice = "1000";
-    p.limitReduction = "0";
-    p.warningReduction = "5";
-    p.costRule = 0;
-    p.normRule = 0;
-    p.belowDeduction = "0.5";
-    p.aboveDeduction = "1";
-    project.setParameters(p);
-    grid::Grid& sheet = project.sheet();
-    for (const char* price : {"960", "880", "860", "850", "845", "840", "830", "800", "700"}) {
-        const int row = sheet.appendRow();
-        sheet.setText(kFirmColumn, row, std::string("单位") + price);
-        sheet.setText(kPriceColumn, row, price);
-    }
+    testing::enterGroupMedianExample(project);
     return project;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers shared by the Qt tests of the desktop parts: CJK fonts, answering
-// modal dialogs the way a user would, and reading printed PDF files.
+// Helpers shared by the Qt tests of the desktop parts: finding a widget by its
+// name, CJK fonts, answering modal dialogs the way a user would, and reading
+// printed PDF files.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,19 @@
 #include <memory>
 
 namespace bidsim::testing {
+
+// The child widget of that object name; a test that cannot find it stops at once.
+template <typename T>
+T* child(const QWidget& parent, const QString& name) {
+    T* found = parent.findChild<T*>(name);
+    if (!found) qFatal("no child %s", qPrintable(name));
+    return found;
+}
+
+template <typename T>
+T* child(const QWidget& parent, const char* name) {
+    return child<T>(parent, QString::fromLatin1(name));
+}
 
 // The program maps its Chinese font names to Noto CJK at start-up; tests do
 // the same so that printed text can be read back.

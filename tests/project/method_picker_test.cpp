@@ -11,6 +11,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "../evaluation/group_median_example.h"
+#include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "evaluation/sheet.h"
 #include "fake_project_host.h"
@@ -22,15 +24,9 @@ using namespace bidsim;
 using project::ProjectWindow;
 using testing::FakeProjectHost;
 using testing::ModalAnswers;
+using testing::child;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const QString& name) {
-    T* found = window.findChild<T*>(name);
-    if (!found) qFatal("no child %s", qPrintable(name));
-    return found;
-}
 
 // A window holding the group median's worked example: limit 1000, nine bids.
 struct Fixture {
@@ -43,21 +39,7 @@ struct Fixture {
         qputenv("BIDSIM_DATA_DIR", dir.path().toUtf8());
         window = std::make_unique<ProjectWindow>(host, dir.filePath(QStringLiteral("BidUnit.but")));
         evaluation::setUpNewSheet(window->sheet(), evaluation::SheetSettings{});
-        evaluation::Parameters p = window->project().parameters();
-        p.referencePrice = "1000";
-        p.limitReduction = "0";
-        p.warningReduction = "5";
-        p.costRule = 0;
-        p.normRule = 0;
-        p.belowDeduction = "0.5";
-        p.aboveDeduction = "1";
-        window->project().setParameters(p);
-        grid::Grid& sheet = window->sheet();
-        for (const char* price : {"960", "880", "860", "850", "845", "840", "830", "800", "700"}) {
-            const int row = sheet.appendRow();
-            sheet.setText(evaluation::kFirmColumn, row, std::string("单位") + price);
-            sheet.setText(evaluation::kPriceColumn, row, price);
-        }
+        evaluation::testing::enterGroupMedianExample(window->project());
         window->resize(1280, 800);
         window->showPage(ProjectWindow::EvaluationPageIndex);
         window->show();

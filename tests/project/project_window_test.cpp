@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "evaluation/sheet.h"
 #include "fake_project_host.h"
@@ -39,6 +40,7 @@ using project::GridView;
 using project::ProjectWindow;
 using testing::FakeProjectHost;
 using testing::ModalAnswers;
+using testing::child;
 
 namespace {
 
@@ -52,13 +54,6 @@ QString registryIn(const QTemporaryDir& dir, const QStringList& firms) {
 }
 
 const QStringList kSixFirms{"甲建设公司", "乙建工集团", "丙路桥公司", "丁市政公司", "戊安装公司", "己园林公司"};
-
-template <typename T>
-T* child(const QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found) qFatal("no child %s", name);
-    return found;
-}
 
 QString cellText(ProjectWindow& window, int col, int row) {
     return QString::fromStdString(window.sheet().text(col, row));

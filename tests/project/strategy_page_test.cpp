@@ -19,6 +19,7 @@
 
 #include <sstream>
 
+#include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_marks.h"
@@ -45,15 +46,9 @@ using project::StrategyChart;
 using project::StrategyPage;
 using testing::FakeProjectHost;
 using testing::ModalAnswers;
+using testing::child;
 
 namespace {
-
-template <typename T>
-T* child(const QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found) qFatal("no child %s", name);
-    return found;
-}
 
 // A project window with eight bids around 950,000 元 after one analysis.
 struct Fixture {
