@@ -14,7 +14,8 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIDSIM_GUI=ON -DBIDSIM_TESTS=ON -DBIDSIM_BENCH=ON -DBIDSIM_SANITIZE=OFF
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIDSIM_GUI=ON -DBIDSIM_TESTS=ON -DBIDSIM_BENCH=ON -DBIDSIM_SANITIZE=OFF \
+	  -DBIDSIM_WERROR=$(if $(CI),ON,OFF)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

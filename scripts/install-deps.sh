@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing need,
 # only those that are missing. Uses sudo when not run as root.
 set -e
-PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
+PACKAGES="build-essential cmake ninja-build lld pkg-config clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n \
   qt6-svg-dev nlohmann-json3-dev fonts-noto-cjk fonts-arphic-uming fonts-wqy-zenhei xvfb xdotool imagemagick \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "evaluation/blank_text.h"
 #include "evaluation/json_text.h"
 #include "evaluation/method_document.h"
 #include "evaluation/method_json.h"
@@ -22,11 +23,6 @@ std::string textOf(const ordered_json& object, const char* key) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // One line, as a person writes JSON by hand: ", " and ": " between items.
 std::string oneLine(const ordered_json& value) {
@@ -146,7 +142,7 @@ void MethodDocumentEdit::setParameterUnit(std::string_view parameter, std::strin
 
 void MethodDocumentEdit::setParameterDefault(std::string_view parameter, std::string_view text) {
     ordered_json& object = declaredParameter(document_->json, parameter);
-    const std::string_view typed = trimmed(text);
+    const std::string_view typed = trimmed(text, Blanks::Ascii);
     if (typed.empty()) {
         object["default"] = nullptr;
         return;

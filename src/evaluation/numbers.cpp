@@ -5,22 +5,14 @@
 #include <cmath>
 #include <system_error>
 
+#include "evaluation/blank_text.h"
+
 namespace bidsim::evaluation {
 
 namespace {
 
-bool isBlankOrControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= 0x20 || byte == 0x7F;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlankOrControl(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlankOrControl(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // The parts of a text that has the form of a decimal number.
 struct NumberShape {
@@ -170,7 +162,7 @@ std::string writeFixed(double value, int decimals, bool trimTrailingZeros) {
 bool acceptNumericKey(char32_t key) { return key == 8 || key == U'.' || (key >= U'0' && key <= U'9'); }
 
 double readNumber(std::string_view text, double fallback) {
-    std::string_view s = trimmed(text);
+    std::string_view s = trimmed(text, Blanks::Controls);
     const NumberShape shape = shapeOf(s);
     if (!shape.valid) return fallback;
     // from_chars takes no plus sign.
@@ -185,7 +177,7 @@ double readNumber(std::string_view text, double fallback) {
     return value + 0.0;  // turns -0 into 0
 }
 
-bool isBlankText(std::string_view text) { return trimmed(text).empty(); }
+bool isBlankText(std::string_view text) { return trimmed(text, Blanks::Controls).empty(); }
 
 std::string formatMoney(double value) { return writeFixed(value, 2, true); }
 
@@ -209,7 +201,7 @@ std::string formatGeneral(double value) {
 }
 
 std::optional<std::string> scoreFormatFromDecimals(std::string_view decimalsText) {
-    std::string_view s = trimmed(decimalsText);
+    std::string_view s = trimmed(decimalsText, Blanks::Controls);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -234,7 +226,7 @@ std::string formatScoreIn(std::string_view pattern, double value) {
 }
 
 std::string scoreDecimalsInRange(std::string_view text) {
-    std::string_view digits = trimmed(text);
+    std::string_view digits = trimmed(text, Blanks::Controls);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     long long decimals = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), decimals);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "evaluation/blank_text.h"
+#include "evaluation/header_words.h"
 #include "evaluation/price_header.h"
 #include "evaluation/price_text.h"
 #include "evaluation/sheet.h"
@@ -13,24 +15,13 @@ namespace bidsim::evaluation {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kPriceHeaders = {
-    "报价", "投标报价", "投标总价", "总价", "投标价", "投标价格", "报价金额", "投标金额", "投标总报价", "价格", "金额", "投标总金额"};
-constexpr std::array<std::string_view, 11> kFirmHeaders = {
-    "投标单位名称", "投标单位", "单位名称", "投标人", "投标人名称", "投标人全称", "公司名称", "企业名称", "投标企业", "单位", "名称"};
-
-std::string trimmedBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
 
 enum class HeaderKind { None, Firm, Price, PriceInTenThousands };
 
 // What a cell of a first line names, if it is a column header.
 HeaderKind headerKind(std::string_view cell) {
     const ColumnHeader header = readColumnHeader(cell);
-    const bool price = std::find(kPriceHeaders.begin(), kPriceHeaders.end(), header.name) != kPriceHeaders.end();
+    const bool price = isHeaderWord(header.name, kPriceHeaderWords);
     if (price) {
         switch (header.unit) {
         case AmountUnit::Unsaid:
@@ -39,13 +30,13 @@ HeaderKind headerKind(std::string_view cell) {
         case AmountUnit::NotAnAmount: return HeaderKind::None;
         }
     }
-    if (header.unit == AmountUnit::Unsaid && std::find(kFirmHeaders.begin(), kFirmHeaders.end(), header.name) != kFirmHeaders.end())
+    if (header.unit == AmountUnit::Unsaid && isHeaderWord(header.name, kFirmHeaderWords))
         return HeaderKind::Firm;
     return HeaderKind::None;
 }
 
 bool isBlankLine(const std::vector<std::string>& line) {
-    return std::all_of(line.begin(), line.end(), [](const std::string& cell) { return trimmedBlanks(cell).empty(); });
+    return std::all_of(line.begin(), line.end(), [](const std::string& cell) { return trimmed(cell, Blanks::Ascii).empty(); });
 }
 
 bool hasHeader(const std::vector<std::string>& line) {
@@ -95,13 +86,13 @@ bool isDigits(std::string_view text, std::size_t least, std::size_t most) {
 // Empty when the cells do not look like that.
 std::string splitThousands(const std::vector<std::string>& line, std::size_t price) {
     if (price + 1 >= line.size()) return {};
-    const std::string head = trimmedBlanks(line[price]);
-    const std::string next = trimmedBlanks(line[price + 1]);
+    const std::string head(trimmed(line[price], Blanks::Ascii));
+    const std::string next(trimmed(line[price + 1], Blanks::Ascii));
     if (head.empty() || !isDigits(head.substr(head.size() - std::min<std::size_t>(head.size(), 1)), 1, 1)) return {};
     if (!isDigits(next.substr(0, std::min<std::size_t>(next.size(), 3)), 3, 3)) return {};
     std::string joined = head;
     for (std::size_t c = price + 1; c < line.size(); ++c) {
-        const std::string group = trimmedBlanks(line[c]);
+        const std::string group(trimmed(line[c], Blanks::Ascii));
         if (!isDigits(group.substr(0, std::min<std::size_t>(group.size(), 3)), 3, 3)) break;
         joined += "," + group;
     }
@@ -185,7 +176,7 @@ PastePlan planSheetPaste(const grid::Grid& sheet, std::string_view clipboardText
     for (std::size_t i = firstLine; i < table.size(); ++i) {
         const std::vector<std::string>& line = table[i];
         PastedRow row;
-        if (places.firm != kNoColumn) row.firm = trimmedBlanks(cellOf(line, places.firm));
+        if (places.firm != kNoColumn) row.firm = std::string(trimmed(cellOf(line, places.firm), Blanks::Ascii));
         if (places.price != kNoColumn) {
             std::string typed = cellOf(line, places.price);
             const auto price = static_cast<std::size_t>(places.price);
@@ -203,7 +194,7 @@ PastePlan planSheetPaste(const grid::Grid& sheet, std::string_view clipboardText
             }
             row.price = normalizePriceText(typed);
             if (row.price && !ambiguous) {
-                typedPrices.push_back(trimmedBlanks(typed));
+                typedPrices.push_back(std::string(trimmed(typed, Blanks::Ascii)));
                 if (places.tenThousandYuan && !row.price->empty()) *row.price = shiftDecimalPoint(*row.price, 4);
             }
             if (!row.price || ambiguous) {
@@ -213,7 +204,7 @@ PastePlan planSheetPaste(const grid::Grid& sheet, std::string_view clipboardText
                                        "）的报价“" + typed +
                                        "”被逗号分成了几列，请把报价放在引号中或去掉千位分隔符，没有粘贴任何内容。");
                 return refusedPlan("粘贴内容第" + std::to_string(i + 1) + "行（序号" + std::to_string(sheetRow) +
-                                   "）的报价“" + trimmedBlanks(typed) + "”不是数字，没有粘贴任何内容。");
+                                   "）的报价“" + std::string(trimmed(typed, Blanks::Ascii)) + "”不是数字，没有粘贴任何内容。");
             }
         }
         plan.rows.push_back(std::move(row));

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "evaluation/blank_text.h"
+#include "evaluation/header_words.h"
 #include "evaluation/numbers.h"
 #include "evaluation/price_header.h"
 #include "evaluation/price_text.h"
@@ -19,10 +21,6 @@ namespace {
 constexpr std::size_t kHeaderSearchRows = 30;
 constexpr std::size_t kContentSampleRows = 200;
 
-// Header synonyms, best first.
-constexpr std::array<std::string_view, 6> kFirmHeaders = {"投标人名称", "投标单位", "投标人", "单位名称", "公司名称", "供应商"};
-constexpr std::array<std::string_view, 9> kPriceNames = {"投标报价", "报价", "投标总价", "总价", "投标总报价",
-                                                         "投标价", "投标金额", "报价金额", "金额"};
 constexpr std::array<std::string_view, 3> kTotalWords = {"合计", "小计", "总计"};
 // Lines under the bids that are no bids: notes, the amount in words, signatures.
 constexpr std::array<std::string_view, 16> kFootnoteWords = {
@@ -100,36 +98,6 @@ bool compactEquals(std::string_view text, std::string_view compacted) {
     return readsPrefix(reader, compacted) && !reader.next(c);
 }
 
-std::string trimmed(std::string_view text) {
-    const std::string_view blanks = " \t\r\n";
-    std::size_t first = 0, last = text.size();
-    auto blankAt = [&](std::size_t i, std::size_t& len) {
-        if (blanks.find(text[i]) != std::string_view::npos) return len = 1, true;
-        if (text.substr(i).starts_with("\xE3\x80\x80")) return len = 3, true;
-        if (text.substr(i).starts_with("\xC2\xA0")) return len = 2, true;
-        return false;
-    };
-    std::size_t len = 0;
-    while (first < last && blankAt(first, len)) first += len;
-    // Trailing blanks: step back over single-byte blanks and the two multibyte ones.
-    for (;;) {
-        if (last > first && blanks.find(text[last - 1]) != std::string_view::npos) --last;
-        else if (last >= first + 3 && text.substr(last - 3, 3) == "\xE3\x80\x80") last -= 3;
-        else if (last >= first + 2 && text.substr(last - 2, 2) == "\xC2\xA0") last -= 2;
-        else break;
-    }
-    return std::string(text.substr(first, last - first));
-}
-
-// How well a header text names a column: 0 not at all, higher is better.
-template <std::size_t N>
-int headerScore(const std::string& cell, const std::array<std::string_view, N>& synonyms) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (cell == synonyms[i]) return static_cast<int>(2 * N - i);
-    for (std::size_t i = 0; i < N; ++i)
-        if (cell.find(synonyms[i]) != std::string::npos) return static_cast<int>(N - i);
-    return 0;
-}
 
 // How well a header text names the price column: 0 not at all (also for a
 // rate or an amount in words), higher is better; a unit of 元 or 万元 helps.
@@ -137,12 +105,8 @@ int priceHeaderScore(std::string_view cell) {
     const evaluation::ColumnHeader header = evaluation::readColumnHeader(cell);
     if (header.unit == evaluation::AmountUnit::NotAnAmount || header.name.empty()) return 0;
     const int unitSaid = header.unit == evaluation::AmountUnit::Unsaid ? 0 : 1;
-    const int names = static_cast<int>(kPriceNames.size());
-    for (int i = 0; i < names; ++i)
-        if (header.name == kPriceNames[static_cast<std::size_t>(i)]) return 4 * names - 2 * i + unitSaid;
-    for (int i = 0; i < names; ++i)
-        if (header.name.find(kPriceNames[static_cast<std::size_t>(i)]) != std::string::npos) return 2 * names - 2 * i + unitSaid;
-    return 0;
+    const int nameScore = evaluation::headerWordScore(header.name, evaluation::kPriceHeaderWords);
+    return nameScore == 0 ? 0 : 2 * nameScore + unitSaid;
 }
 
 template <class Score>
@@ -160,7 +124,7 @@ std::size_t bestHeaderColumn(const std::vector<std::string>& row, Score score, s
     return best;
 }
 
-int firmHeaderScore(std::string_view cell) { return headerScore(compact(cell), kFirmHeaders); }
+int firmHeaderScore(std::string_view cell) { return evaluation::headerWordScore(compact(cell), evaluation::kFirmHeaderWords); }
 
 bool isFootnoteLine(const std::vector<std::string>& row) {
     return std::any_of(row.begin(), row.end(), [](const std::string& cell) {
@@ -409,7 +373,7 @@ bool isFormulaWithoutValue(const Table& table, std::size_t row, std::size_t col)
 std::string columnNamed(const Table& table, const ImportColumns& columns, std::size_t col) {
     std::string name = columnLetters(col) + " 列";
     if (columns.headerRow && !evaluation::isBlankText(table.cell(*columns.headerRow, col)))
-        name += "“" + trimmed(table.cell(*columns.headerRow, col)) + "”";
+        name += "“" + std::string(evaluation::trimmed(table.cell(*columns.headerRow, col), evaluation::Blanks::AllSpaces)) + "”";
     return name;
 }
 
@@ -517,7 +481,7 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
                     skip(SkipReason::Title);
                     continue;
                 }
-                throw ExchangeError(source, rowText(fileRow) + "的报价“" + trimmed(priceCell) + "”不是数字，没有导入任何内容。");
+                throw ExchangeError(source, rowText(fileRow) + "的报价“" + std::string(evaluation::trimmed(priceCell, evaluation::Blanks::AllSpaces)) + "”不是数字，没有导入任何内容。");
             }
             if (!seenBid && price->empty()) {
                 skip(SkipReason::Title);
@@ -526,7 +490,7 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
             seenBid = true;
             seenPrice = seenPrice || !price->empty();
             if (plan.fromTenThousandYuan && !price->empty()) *price = evaluation::shiftDecimalPoint(*price, 4);
-            std::string firm = trimmed(firmCell);
+            std::string firm(evaluation::trimmed(firmCell, evaluation::Blanks::AllSpaces));
             if (firm.size() > static_cast<std::size_t>(storage::kMaxCellTextUnits) &&
                 storage::utf8ToUtf16(firm).size() > static_cast<std::size_t>(storage::kMaxCellTextUnits))
                 throw ExchangeError(source, rowText(fileRow) + "的投标单位名称太长，没有导入任何内容。");

@@ -32,6 +32,8 @@ evaluation::ReportFields reportFieldsOf(const evaluation::Project& project) {
         f.results.upperLimit,
         f.results.warningValue,
         f.results.basePrice,
+        {},
+        {},
     };
     if (!project.method().standard()) {
         fields.methodName = project.methodProgram()->name;

@@ -1,15 +1,12 @@
 #include "storage/ini_document.h"
 
+#include "evaluation/blank_text.h"
+
 namespace bidsim::storage {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
+std::string_view blankTrimmed(std::string_view s) { return evaluation::trimmed(s, evaluation::Blanks::Ascii); }
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -22,15 +19,15 @@ bool sameName(std::string_view a, std::string_view b) {
 
 // The name of a "[name]" line, or nothing for any other line.
 std::optional<std::string_view> sectionName(std::string_view line) {
-    line = trimmed(line);
+    line = blankTrimmed(line);
     if (line.empty() || line.front() != '[') return std::nullopt;
     const std::size_t close = line.find(']');
     if (close == std::string_view::npos) return std::nullopt;
-    return trimmed(line.substr(1, close - 1));
+    return blankTrimmed(line.substr(1, close - 1));
 }
 
 bool isComment(std::string_view line) {
-    line = trimmed(line);
+    line = blankTrimmed(line);
     return !line.empty() && line.front() == ';';
 }
 
@@ -64,7 +61,7 @@ std::optional<std::size_t> IniDocument::findKey(const Range& range, std::string_
         const std::string_view line = lines_[i];
         if (isComment(line)) continue;
         const std::size_t eq = line.find('=');
-        if (eq != std::string_view::npos && sameName(trimmed(line.substr(0, eq)), key)) return i;
+        if (eq != std::string_view::npos && sameName(blankTrimmed(line.substr(0, eq)), key)) return i;
     }
     return std::nullopt;
 }
@@ -75,7 +72,7 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     const auto at = findKey(*range, key);
     if (!at) return std::nullopt;
     const std::string_view line = lines_[*at];
-    std::string_view v = trimmed(line.substr(line.find('=') + 1));
+    std::string_view v = blankTrimmed(line.substr(line.find('=') + 1));
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
     return std::string(v);
 }
@@ -94,7 +91,7 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     }
     // After the section's last non-blank line, so blank separators stay below it.
     std::size_t insertAt = range->end;
-    while (insertAt > range->header + 1 && trimmed(lines_[insertAt - 1]).empty()) --insertAt;
+    while (insertAt > range->header + 1 && blankTrimmed(lines_[insertAt - 1]).empty()) --insertAt;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "evaluation/blank_text.h"
 #include "strategy/strategy_types.h"
 #include "strategy/typed_text.h"
 
@@ -20,15 +21,10 @@ struct ExactDecimal {
 constexpr int kMaxDecimals = 9;
 constexpr int kMaxDigits = 17;  // keeps units, and any rescaled step sum, inside a long long
 
-std::string_view trimmedBlanks(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
-    return text;
-}
 
 // Plain decimal text: optional sign, digits, optional point and digits.
 std::optional<ExactDecimal> exactDecimalOf(std::string_view text) {
-    text = trimmedBlanks(text);
+    text = evaluation::trimmed(text, evaluation::Blanks::Controls);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

@@ -69,6 +69,14 @@ TEST(SheetPaste, ExcelBlockWithHeaderPlacesColumnsByName) {
     EXPECT_EQ(sheet.selection(), (grid::CellRange{kFirmColumn, 1, kPriceColumn, 3}));
 }
 
+TEST(SheetPaste, KnowsTheHeaderWordsTheImportKnows) {
+    grid::Grid sheet = sheetWith({{"旧", "1"}});
+    const PastePlan plan = pasteAt(sheet, kPriceColumn, 1, "供应商\t投标总金额\n甲公司\t100\n");
+    ASSERT_FALSE(plan.refused()) << plan.refusal;
+    EXPECT_EQ(column(sheet, kFirmColumn), (Column{"甲公司"}));
+    EXPECT_EQ(column(sheet, kPriceColumn), (Column{"100"}));
+}
+
 TEST(SheetPaste, ColumnOfPricesWithHeaderFillsAndExtendsFromTheCurrentRow) {
     grid::Grid sheet = sheetWith({{"甲", "1"}, {"乙", "2"}, {"丙", "3"}});
     const PastePlan plan = pasteAt(sheet, kFirmColumn, 2, fixture("wps_price_column.txt"));

@@ -32,6 +32,8 @@ TEST(ImportPlan, GuessesHeaderAndColumns) {
         {"exact synonym wins over one inside a longer text",
          tableOf({{"供应商", "报价说明", "总价"}, {"甲", "含税", "5"}}), {0, 0, 2}},
         {"blanks inside header texts", tableOf({{"单 位 名 称", "报　价"}}), {0, 0, 1}},
+        {"a general word names a column only as the whole header",
+         tableOf({{"计量单位", "企业名称", "价格"}, {"项", "甲", "5"}}), {0, 1, 2}},
         {"no header: names and the largest numbers",
          tableOf({{"某工程开标记录"}, {"1", "甲公司", "1234567.5", "90"}, {"2", "乙公司", "1,100,000", "120"}}),
          {std::nullopt, 1, 2}},
