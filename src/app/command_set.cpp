@@ -11,7 +11,7 @@ using Image = CommandImage;
 
 struct CommandRow {
     CommandId id;
-    CommandLook look;
+    CommandDefinition definition;
 };
 
 // One row per command, in the order of CommandId (checked below).
@@ -63,18 +63,18 @@ std::array<CommandId, kCommandCount> allCommandIds() {
     return ids;
 }
 
-const CommandLook& commandLook(CommandId id) { return kCommands[static_cast<std::size_t>(id)].look; }
+const CommandDefinition& commandDefinition(CommandId id) { return kCommands[static_cast<std::size_t>(id)].definition; }
 
 CommandSet::CommandSet(QObject* owner) {
     for (CommandId id : allCommandIds()) {
-        const CommandLook& look = commandLook(id);
-        auto* action = new QAction(QString::fromUtf8(look.text), owner);
-        action->setObjectName(QString::fromLatin1(look.objectName));
-        if (look.iconText != nullptr) action->setIconText(QString::fromUtf8(look.iconText));
-        action->setToolTip(QString::fromUtf8(look.toolTip));
-        if (look.image) action->setIcon(commandIcon(*look.image));
-        if (!look.iconInMenu) action->setIconVisibleInMenu(false);
-        if (look.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(look.shortcut)));
+        const CommandDefinition& definition = commandDefinition(id);
+        auto* action = new QAction(QString::fromUtf8(definition.text), owner);
+        action->setObjectName(QString::fromLatin1(definition.objectName));
+        if (definition.iconText != nullptr) action->setIconText(QString::fromUtf8(definition.iconText));
+        action->setToolTip(QString::fromUtf8(definition.toolTip));
+        if (definition.image) action->setIcon(commandIcon(*definition.image));
+        if (!definition.iconInMenu) action->setIconVisibleInMenu(false);
+        if (definition.shortcut != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(definition.shortcut)));
         actions_[static_cast<std::size_t>(id)] = action;
     }
 }
@@ -87,7 +87,7 @@ QList<QAction*> CommandSet::actions(std::initializer_list<CommandId> ids) const 
 
 void CommandSet::setProjectCommandsEnabled(bool on) const {
     for (CommandId id : allCommandIds())
-        if (commandLook(id).needsProject) action(id)->setEnabled(on);
+        if (commandDefinition(id).needsProject) action(id)->setEnabled(on);
 }
 
 }  // namespace bidsim::app

@@ -53,22 +53,22 @@ inline constexpr int kCommandCount = static_cast<int>(CommandId::SortDescending)
 // Every id, in declaration order, for loops over the commands.
 std::array<CommandId, kCommandCount> allCommandIds();
 
-// How one command looks. The object name is the one scripts and tests find
-// the item by, kept from the original program.
-struct CommandLook {
+// How one command looks and when it is on. The object name is the one
+// scripts and tests find the item by, kept from the original program.
+struct CommandDefinition {
     const char* objectName;
     const char* text;      // the menu or popup caption
     const char* iconText;  // the toolbar caption; null: the text without its accelerator
     const char* toolTip;
     std::optional<CommandImage> image;
-    const char* shortcut;       // portable key text such as "Ctrl+N"; null: none
-    bool iconInMenu;            // false: the picture shows on the toolbar only
-    bool needsProject;          // on only while a project window is open
+    const char* shortcut;  // portable key text such as "Ctrl+N"; null: none
+    bool iconInMenu;       // false: the picture shows on the toolbar only
+    bool needsProject;     // on only while a project window is open
 };
 
-const CommandLook& commandLook(CommandId id);
+const CommandDefinition& commandDefinition(CommandId id);
 
-// The actions of the commands, made once from their looks and owned by `owner`.
+// The commands' actions, made once from their definitions and owned by `owner`.
 class CommandSet {
 public:
     explicit CommandSet(QObject* owner);

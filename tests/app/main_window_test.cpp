@@ -61,7 +61,7 @@ const QList<CommandId> kAlwaysCommands{CommandId::NewProject,     CommandId::Ope
 
 QAction* action(const MainWindow& window, CommandId id) { return testing::commandItem(window, id); }
 
-QString idText(CommandId id) { return QString::fromLatin1(app::commandLook(id).objectName); }
+QString idText(CommandId id) { return QString::fromLatin1(app::commandDefinition(id).objectName); }
 
 QString panel(const MainWindow& window, int index) {
     return window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(index))->text();
