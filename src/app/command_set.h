@@ -16,7 +16,8 @@ namespace bidsim::app {
 
 // The main window's commands. Each is one QAction, placed in the menus, the
 // toolbar and the sheet's popup as it belongs there; where it is placed is
-// MainWindow's business, what it runs is MainWindow::runCommand.
+// MainWindow's business, what it runs is MainWindow::runCommand. A new id
+// gets its row in the table of command_set.cpp; kCommandCount counts to the last id.
 enum class CommandId {
     NewProject,
     OpenProject,
