@@ -9,7 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "project/widget_names.h"
+
 namespace bidsim::app {
+
+namespace names = project::widget_names;
 
 namespace {
 
@@ -56,48 +60,48 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     picture->setPixmap(bannerPicture());
 
     productName_ = new QLabel(QStringLiteral("汀朔投标模拟系统"), this);
-    productName_->setObjectName(QStringLiteral("ProductName"));
+    productName_->setObjectName(QString::fromLatin1(names::kProductName));
     QFont nameFont(QStringLiteral("黑体"));
     nameFont.setPointSize(14);
     productName_->setFont(nameFont);
     productName_->setGeometry(79, 8, 330, 22);
 
-    auto* label2 = new QLabel(QStringLiteral("建设工程施工招标商务标评标模拟与测算"), this);
-    label2->setGeometry(79, 30, 330, 16);
-    auto* label3 = new QLabel(QStringLiteral("汀朔软件  版权所有"), this);
-    label3->setGeometry(79, 49, 330, 16);
+    auto* subtitle = new QLabel(QStringLiteral("建设工程施工招标商务标评标模拟与测算"), this);
+    subtitle->setGeometry(79, 30, 330, 16);
+    auto* copyright = new QLabel(QStringLiteral("汀朔软件  版权所有"), this);
+    copyright->setGeometry(79, 49, 330, 16);
 
     bevel(this, 77, 71, 330);
-    auto* label4 = new QLabel(QStringLiteral("产品信息："), this);
-    label4->setGeometry(79, 79, 330, 14);
+    auto* infoCaption = new QLabel(QStringLiteral("产品信息："), this);
+    infoCaption->setGeometry(79, 79, 330, 14);
 
-    memoInfo_ = new QPlainTextEdit(this);
-    memoInfo_->setObjectName(QStringLiteral("MemoInfo"));
-    memoInfo_->setGeometry(79, 94, 330, 90);
-    memoInfo_->setReadOnly(true);
-    QPalette memoPalette = memoInfo_->palette();
-    memoPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
-    memoPalette.setColor(QPalette::Text, Qt::black);
-    memoInfo_->setPalette(memoPalette);
-    memoInfo_->setPlainText(QStringLiteral("\n软件版本： V1.5"));
+    infoText_ = new QPlainTextEdit(this);
+    infoText_->setObjectName(QString::fromLatin1(names::kAboutText));
+    infoText_->setGeometry(79, 94, 330, 90);
+    infoText_->setReadOnly(true);
+    QPalette infoPalette = infoText_->palette();
+    infoPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
+    infoPalette.setColor(QPalette::Text, Qt::black);
+    infoText_->setPalette(infoPalette);
+    infoText_->setPlainText(QStringLiteral("\n软件版本： V1.5"));
 
     bevel(this, 79, 192, 330);
-    auto* label1 = new QLabel(
+    auto* notice = new QLabel(
         QStringLiteral("警告：本计算机程序受著作权法和国际条约保护。未经授权擅自复制或传播本程序的全部或部分，"
                        "将承担民事及刑事责任，并将在法律许可的范围内受到追究。"),
         this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setWordWrap(true);
+    notice->setObjectName(QString::fromLatin1(names::kAboutNotice));
+    notice->setWordWrap(true);
     // The whole room between the two lines: the CJK faces that stand in for
     // 宋体 need more height per line than 宋体 itself, and three lines must show.
-    label1->setGeometry(79, 197, 332, 58);
+    notice->setGeometry(79, 197, 332, 58);
     bevel(this, 79, 257, 330);
 
-    btnClose_ = new QPushButton(QStringLiteral("关闭(&C)"), this);
-    btnClose_->setObjectName(QStringLiteral("Btnclose"));
-    btnClose_->setGeometry(334, 265, 75, 23);
-    btnClose_->setDefault(true);
-    connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
+    closeButton_ = new QPushButton(QStringLiteral("关闭(&C)"), this);
+    closeButton_->setObjectName(QString::fromLatin1(names::kAboutCloseButton));
+    closeButton_->setGeometry(334, 265, 75, 23);
+    closeButton_->setDefault(true);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 }  // namespace bidsim::app

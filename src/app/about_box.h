@@ -15,13 +15,13 @@ public:
     explicit AboutBox(QWidget* parent = nullptr);
 
     QLabel* productName() const { return productName_; }
-    QPlainTextEdit* infoMemo() const { return memoInfo_; }
-    QPushButton* closeButton() const { return btnClose_; }
+    QPlainTextEdit* infoMemo() const { return infoText_; }
+    QPushButton* closeButton() const { return closeButton_; }
 
 private:
     QLabel* productName_ = nullptr;
-    QPlainTextEdit* memoInfo_ = nullptr;
-    QPushButton* btnClose_ = nullptr;
+    QPlainTextEdit* infoText_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace bidsim::app

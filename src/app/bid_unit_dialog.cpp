@@ -16,10 +16,13 @@
 #include "project/grid_view.h"
 #include "project/message_box.h"
 #include "project/native_path.h"
+#include "project/widget_names.h"
 #include "storage/grid_stream.h"
 #include "storage/safe_file.h"
 
 namespace bidsim::app {
+
+namespace names = project::widget_names;
 
 namespace {
 
@@ -85,7 +88,7 @@ BidUnitDialog::BidUnitDialog(QString registryPath, Mode mode, QWidget* parent)
     pages->addTab(page, QStringLiteral("投标单位名称"));
     model_ = new project::GridTableModel(*registry_, this);
     view_ = new project::GridView(page);
-    view_->setObjectName(QStringLiteral("GridUnit"));
+    view_->setObjectName(QString::fromLatin1(names::kRegistryView));
     view_->setGridModel(model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);  // names change only through the buttons
     view_->horizontalHeader()->setStretchLastSection(true);    // the firm column takes the room left
@@ -93,35 +96,35 @@ BidUnitDialog::BidUnitDialog(QString registryPath, Mode mode, QWidget* parent)
     pageLayout->setContentsMargins(8, 8, 8, 8);
     pageLayout->addWidget(view_);
 
-    btnSelect_ = new QPushButton(QStringLiteral("选择(&S)"), this);
-    btnSelect_->setObjectName(QStringLiteral("BtnSelect"));
-    btnNew_ = new QPushButton(QStringLiteral("新增(&N)"), this);
-    btnNew_->setObjectName(QStringLiteral("BtnNew"));
-    btnModi_ = new QPushButton(QStringLiteral("修改(&M)"), this);
-    btnModi_->setObjectName(QStringLiteral("BtnModi"));
-    btnDelete_ = new QPushButton(QStringLiteral("删除(&D)"), this);
-    btnDelete_->setObjectName(QStringLiteral("BtnDelete"));
-    btnClose_ = new QPushButton(QStringLiteral("关闭(&C)"), this);
-    btnClose_->setObjectName(QStringLiteral("BtnClose"));
-    btnSelect_->setVisible(mode == Mode::Select);
+    selectButton_ = new QPushButton(QStringLiteral("选择(&S)"), this);
+    selectButton_->setObjectName(QString::fromLatin1(names::kSelectButton));
+    newButton_ = new QPushButton(QStringLiteral("新增(&N)"), this);
+    newButton_->setObjectName(QString::fromLatin1(names::kNewButton));
+    modifyButton_ = new QPushButton(QStringLiteral("修改(&M)"), this);
+    modifyButton_->setObjectName(QString::fromLatin1(names::kModifyButton));
+    deleteButton_ = new QPushButton(QStringLiteral("删除(&D)"), this);
+    deleteButton_->setObjectName(QString::fromLatin1(names::kDeleteButton));
+    closeButton_ = new QPushButton(QStringLiteral("关闭(&C)"), this);
+    closeButton_->setObjectName(QString::fromLatin1(names::kCloseButton));
+    selectButton_->setVisible(mode == Mode::Select);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSelect_);
+    buttons->addWidget(selectButton_);
     buttons->addStretch(1);
-    buttons->addWidget(btnNew_);
-    buttons->addWidget(btnModi_);
-    buttons->addWidget(btnDelete_);
-    buttons->addWidget(btnClose_);
+    buttons->addWidget(newButton_);
+    buttons->addWidget(modifyButton_);
+    buttons->addWidget(deleteButton_);
+    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);
 
-    connect(btnSelect_, &QPushButton::clicked, this, &BidUnitDialog::selectFirm);
-    connect(btnNew_, &QPushButton::clicked, this, &BidUnitDialog::newFirm);
-    connect(btnModi_, &QPushButton::clicked, this, &BidUnitDialog::modifyFirm);
-    connect(btnDelete_, &QPushButton::clicked, this, &BidUnitDialog::deleteFirm);
-    connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(selectButton_, &QPushButton::clicked, this, &BidUnitDialog::selectFirm);
+    connect(newButton_, &QPushButton::clicked, this, &BidUnitDialog::newFirm);
+    connect(modifyButton_, &QPushButton::clicked, this, &BidUnitDialog::modifyFirm);
+    connect(deleteButton_, &QPushButton::clicked, this, &BidUnitDialog::deleteFirm);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 BidUnitDialog::~BidUnitDialog() {

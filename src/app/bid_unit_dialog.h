@@ -43,11 +43,11 @@ public:
 
     const grid::Grid& registry() const { return *registry_; }
     project::GridView* firmView() const { return view_; }
-    QPushButton* selectButton() const { return btnSelect_; }
-    QPushButton* newButton() const { return btnNew_; }
-    QPushButton* modifyButton() const { return btnModi_; }
-    QPushButton* deleteButton() const { return btnDelete_; }
-    QPushButton* closeButton() const { return btnClose_; }
+    QPushButton* selectButton() const { return selectButton_; }
+    QPushButton* newButton() const { return newButton_; }
+    QPushButton* modifyButton() const { return modifyButton_; }
+    QPushButton* deleteButton() const { return deleteButton_; }
+    QPushButton* closeButton() const { return closeButton_; }
 
 signals:
     // Select mode: the firm of the current row, to be added to the project's sheet.
@@ -66,11 +66,11 @@ private:
     std::unique_ptr<grid::Grid> registry_;
     project::GridTableModel* model_ = nullptr;
     project::GridView* view_ = nullptr;
-    QPushButton* btnSelect_ = nullptr;
-    QPushButton* btnNew_ = nullptr;
-    QPushButton* btnModi_ = nullptr;
-    QPushButton* btnDelete_ = nullptr;
-    QPushButton* btnClose_ = nullptr;
+    QPushButton* selectButton_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* modifyButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 };
 
 // The registry of a new BidUnit.but: header row "序号", "投标单位", widths 30

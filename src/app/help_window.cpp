@@ -9,8 +9,11 @@
 #include <QWindow>
 
 #include "app/help_texts.h"
+#include "project/widget_names.h"
 
 namespace bidsim::app {
+
+namespace names = project::widget_names;
 
 namespace {
 
@@ -65,10 +68,10 @@ HelpWindow::HelpWindow(QWidget* parent)
     auto* evaluationPage = new QWidget;
     pages_->addTab(helpPage, QStringLiteral("帮助信息"));
     pages_->addTab(evaluationPage, QStringLiteral("评标信息"));
-    memo1_ = makeMemo(helpPage, helpText(), true);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo2_ = makeMemo(evaluationPage, evaluationMethodText(), false);
-    memo2_->setObjectName(QStringLiteral("Memo2"));
+    helpPageText_ = makeMemo(helpPage, helpText(), true);
+    helpPageText_->setObjectName(QString::fromLatin1(names::kHelpContents));
+    methodPageText_ = makeMemo(evaluationPage, evaluationMethodText(), false);
+    methodPageText_->setObjectName(QString::fromLatin1(names::kHelpPage));
     for (const HelpPage& added : addedHelpPages()) {
         auto* page = new QWidget;
         pages_->addTab(page, added.title);

@@ -20,15 +20,15 @@ public:
     static HelpWindow* instance();
 
     QTabWidget* pages() const { return pages_; }
-    QPlainTextEdit* helpMemo() const { return memo1_; }
-    QPlainTextEdit* evaluationMemo() const { return memo2_; }
+    QPlainTextEdit* helpMemo() const { return helpPageText_; }
+    QPlainTextEdit* evaluationMemo() const { return methodPageText_; }
 
 private:
     explicit HelpWindow(QWidget* parent);
 
     QTabWidget* pages_ = nullptr;
-    QPlainTextEdit* memo1_ = nullptr;
-    QPlainTextEdit* memo2_ = nullptr;
+    QPlainTextEdit* helpPageText_ = nullptr;
+    QPlainTextEdit* methodPageText_ = nullptr;
 };
 
 }  // namespace bidsim::app

@@ -18,6 +18,7 @@
 
 #include "app/app_info.h"
 #include "app/command_icons.h"
+#include "app/command_set.h"
 #include "app/edit_commands.h"
 #include "app/error_report.h"
 #include "app/exchange_commands.h"
@@ -30,17 +31,20 @@
 #include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/project_window.h"
+#include "project/widget_names.h"
 #include "storage/settings_file.h"
 #include "storage/storage_error.h"
 
 namespace bidsim::app {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    setObjectName(QStringLiteral("FrmMain"));
+namespace names = project::widget_names;
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(this) {
+    setObjectName(QString::fromLatin1(names::kMainWindow));
     setWindowTitle(mainWindowCaption());
     setWindowIcon(applicationIcon());
     mdiArea_ = new FrameArea(this);
-    mdiArea_->setObjectName(QStringLiteral("MdiArea"));
+    mdiArea_->setObjectName(QString::fromLatin1(names::kFrameArea));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
@@ -96,155 +100,108 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 // --- command items -------------------------------------------------------------------------
 
-QAction* MainWindow::makeAction(const char* name, const char* caption, const char* hint, int image) {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(QString::fromUtf8(hint));
-    if (image >= 0) action->setIcon(commandIcon(static_cast<CommandImage>(image)));
-    return action;
+void MainWindow::createCommands() {
+    for (CommandId id : allCommandIds())
+        connect(commands_.action(id), &QAction::triggered, this, [this, id] { runCommand(id); });
+    exchange_ = new ExchangeCommands(*this);
 }
 
-void MainWindow::createCommands() {
-    Commands& c = commands_;
-    // Menu bar items.
-    c.menNew = makeAction("MenNew", "新建(&N)", "新建(N)", 0);
-    c.menNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    c.menOpen = makeAction("MenOpen", "打开(&O)", "打开(O)", 1);
-    c.menOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    c.menClose = makeAction("MenClose", "关闭(&C)", "关闭(C)");
-    c.menSave = makeAction("MenSave", "保存(&S)", "保存(S)", 2);
-    c.menSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    c.menAsSave = makeAction("MenAsSave", "另存为(&A)...", "另存为(A)");
-    c.menPreview = makeAction("MenPreview", "打印预览(&P)", "打印预览(P)", 3);
-    c.menPrint = makeAction("MenPrint", "打印(&P)", "打印(P)", 4);
-    c.menExit = makeAction("MenExit", "退出(&X)", "退出(X)");
-    c.menBidUnit = makeAction("MenBidUnit", "投标单位(&T)", "投标单位(T)");
-    c.menMethods = makeAction("MenMethods", "评标办法(&M)...", "评标办法(M)");
-    c.menOption = makeAction("MenOption", "设置(&S)", "设置(S)");
-    c.menHorizontal = makeAction("MenHorizontal", "水平平铺(&H)", "水平平铺(H)");
-    c.menVertical = makeAction("MenVertical", "垂直平铺(&V)", "垂直平铺(V)");
-    c.menCascade = makeAction("MenCascade", "窗口层叠(&C)", "窗口层叠(C)");
-    c.menMinimizeAll = makeAction("MenMinimizeAll", "全部最小化(&I)", "全部最小化(I)");
-    c.menHelp = makeAction("MenHelp", "帮助(&H)", "帮助(H)", 7);
-    c.menWeb = makeAction("MenWeb", "软件主页(&W)", "软件主页(W)");
-    c.menAbout = makeAction("MenAbout", "关于(&A)", "关于(A)");
-    // Toolbar buttons: the caption is the hint and the tooltip.
-    c.barNew = makeAction("BarNew", "新建", "新建", 0);
-    c.barOpen = makeAction("BarOpen", "打开", "打开", 1);
-    c.barSave = makeAction("BarSave", "保存", "保存", 2);
-    c.barPreview = makeAction("BarPreview", "打印预览", "打印预览", 3);
-    c.barPrint = makeAction("BarPrint", "打印", "打印", 4);
-    c.barSum = makeAction("BarSum", "中标分析", "中标分析", 8);
-    c.barChart = makeAction("BarChart", "中标曲线分析", "中标曲线分析", 10);
-    c.barStrategy = makeAction("BarStrategy", "报价策略分析", "报价策略分析", 10);
-    c.barPriceCheck = makeAction("BarPriceCheck", "报价分析", "报价分析", 10);
-    c.barExit = makeAction("Barexit", "退出", "退出", 6);
-    // The sheet's popup items.
-    c.pmenSum = makeAction("PmenSum", "分析(&A)", "分析(A)", 8);
-    c.pmenDepose = makeAction("PMenDepose", "设为废标(&F)", "设为废标(F)", 9);
-    c.dmenDeposeCancel = makeAction("DMenDeposecancle", "取消废标(&C)", "取消废标(C)");
-    c.pmenAdd = makeAction("PmenAdd", "增加投标单位(&N)", "增加投标单位(N)", 11);
-    c.pmenDelete = makeAction("PmenDelete", "删除投标单位(&D)", "删除投标单位(D)", 12);
-    c.pmenUpSort = makeAction("PmenUPsort", "升序", "升序");
-    c.pmenDownSort = makeAction("PmenDownsort", "降序", "降序");
-
-    for (QAction* a : {c.menNew, c.barNew}) connect(a, &QAction::triggered, this, &MainWindow::newProject);
-    for (QAction* a : {c.menOpen, c.barOpen}) connect(a, &QAction::triggered, this, &MainWindow::openProject);
-    for (QAction* a : {c.menSave, c.barSave}) connect(a, &QAction::triggered, this, &MainWindow::saveProject);
-    for (QAction* a : {c.menPreview, c.barPreview}) connect(a, &QAction::triggered, this, &MainWindow::previewProject);
-    for (QAction* a : {c.menPrint, c.barPrint}) connect(a, &QAction::triggered, this, &MainWindow::printProject);
-    for (QAction* a : {c.menExit, c.barExit}) connect(a, &QAction::triggered, this, &QWidget::close);
-    for (QAction* a : {c.pmenSum, c.barSum}) connect(a, &QAction::triggered, this, &MainWindow::analyse);
-    connect(c.menClose, &QAction::triggered, this, &MainWindow::closeProject);
-    connect(c.menAsSave, &QAction::triggered, this, &MainWindow::saveProjectAs);
-    connect(c.menBidUnit, &QAction::triggered, this, &MainWindow::showBidderRegistry);
-    connect(c.menMethods, &QAction::triggered, this, &MainWindow::showMethodLibrary);
-    connect(c.menOption, &QAction::triggered, this, &MainWindow::showOptions);
-    connect(c.menHorizontal, &QAction::triggered, this, &MainWindow::tileHorizontally);
-    connect(c.menVertical, &QAction::triggered, this, &MainWindow::tileVertically);
-    connect(c.menCascade, &QAction::triggered, this, &MainWindow::cascade);
-    connect(c.menMinimizeAll, &QAction::triggered, this, &MainWindow::minimizeAll);
-    connect(c.menHelp, &QAction::triggered, this, &MainWindow::showHelp);
-    connect(c.menWeb, &QAction::triggered, this, &MainWindow::openHomePage);
-    connect(c.menAbout, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(c.barChart, &QAction::triggered, this, &MainWindow::showChart);
-    connect(c.barStrategy, &QAction::triggered, this, &MainWindow::showStrategy);
-    connect(c.barPriceCheck, &QAction::triggered, this, &MainWindow::showPriceCheck);
-    connect(c.pmenDepose, &QAction::triggered, this, &MainWindow::invalidateBids);
-    connect(c.dmenDeposeCancel, &QAction::triggered, this, &MainWindow::restoreBids);
-    connect(c.pmenAdd, &QAction::triggered, this, &MainWindow::addBidder);
-    connect(c.pmenDelete, &QAction::triggered, this, &MainWindow::deleteBids);
-    connect(c.pmenUpSort, &QAction::triggered, this, &MainWindow::sortAscending);
-    connect(c.pmenDownSort, &QAction::triggered, this, &MainWindow::sortDescending);
-
-    projectCommands_ = {c.menClose,   c.menSave,    c.menAsSave, c.menPreview, c.menPrint,
-                        c.menHorizontal, c.menVertical, c.menCascade, c.menMinimizeAll, c.barSave,
-                        c.barPreview, c.barPrint,   c.barSum,    c.barChart,   c.barStrategy,
-                        c.barPriceCheck};
-    exchange_ = new ExchangeCommands(*this);
-    projectCommands_ += exchange_->projectActions();
+void MainWindow::runCommand(CommandId id) {
+    using enum CommandId;
+    switch (id) {
+    case NewProject: newProject(); return;
+    case OpenProject: openProject(); return;
+    case CloseProject: closeProject(); return;
+    case SaveProject: saveProject(); return;
+    case SaveProjectAs: saveProjectAs(); return;
+    case PreviewProject: previewProject(); return;
+    case PrintProject: printProject(); return;
+    case Exit: close(); return;
+    case BidderRegistry: showBidderRegistry(); return;
+    case MethodLibrary: showMethodLibrary(); return;
+    case Options: showOptions(); return;
+    case TileHorizontally: tileHorizontally(); return;
+    case TileVertically: tileVertically(); return;
+    case Cascade: cascade(); return;
+    case MinimizeAll: minimizeAll(); return;
+    case Help: showHelp(); return;
+    case HomePage: openHomePage(); return;
+    case About: showAbout(); return;
+    case Analyse: analyse(); return;
+    case ShowChart: showChart(); return;
+    case ShowStrategy: showStrategy(); return;
+    case ShowPriceCheck: showPriceCheck(); return;
+    case InvalidateBids: invalidateBids(); return;
+    case RestoreBids: restoreBids(); return;
+    case AddBidder: addBidder(); return;
+    case DeleteBids: deleteBids(); return;
+    case SortAscending: sortAscending(); return;
+    case SortDescending: sortDescending(); return;
+    }
 }
 
 void MainWindow::createMenus() {
-    menuBar()->setObjectName(QStringLiteral("MenuBar"));
+    using enum CommandId;
+    menuBar()->setObjectName(QString::fromLatin1(names::kMenuBar));
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    file->addActions({commands_.menNew, commands_.menOpen, commands_.menClose});
+    file->addActions(commands_.actions({NewProject, OpenProject, CloseProject}));
     file->addSeparator();
-    file->addActions({commands_.menSave, commands_.menAsSave});
+    file->addActions(commands_.actions({SaveProject, SaveProjectAs}));
     file->addSeparator();
     file->addAction(exchange_->importAction());
     file->addMenu(exchange_->exportMenu());
     file->addSeparator();
-    file->addActions({commands_.menPreview, commands_.menPrint});
+    file->addActions(commands_.actions({PreviewProject, PrintProject}));
     file->addSeparator();
     recentFiles_ = new RecentFilesMenu(programFilePath(QString::fromLatin1(kSettingsFileName)),
                                        [this](const QString& path) { openProjectFile(path); }, this);
     file->addMenu(recentFiles_);
     file->addSeparator();
-    file->addAction(commands_.menExit);
+    file->addAction(commandAction(Exit));
     menuBar()->addMenu(editCommands_->createMenu(this));
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据维护(&D)"));
-    data->addActions({commands_.menBidUnit, commands_.menMethods, commands_.menOption});
+    data->addActions(commands_.actions({BidderRegistry, MethodLibrary, Options}));
     QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-    window->addActions({commands_.menHorizontal, commands_.menVertical, commands_.menCascade,
-                        commands_.menMinimizeAll});
+    window->addActions(commands_.actions({TileHorizontally, TileVertically, Cascade, MinimizeAll}));
     new WindowList(window, mdiArea_);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addActions({commands_.menHelp, commands_.menWeb, commands_.menAbout});
+    help->addActions(commands_.actions({Help, HomePage, About}));
 }
 
 void MainWindow::createToolBar() {
+    using enum CommandId;
     QToolBar* bar = addToolBar(QStringLiteral("工具栏"));
-    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setObjectName(QString::fromLatin1(names::kToolBar));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->setIconSize(QSize(24, 24));
-    bar->addActions({commands_.barNew, commands_.barOpen, commands_.barSave});
+    bar->addActions(commands_.actions({NewProject, OpenProject, SaveProject}));
     bar->addSeparator();
-    bar->addActions({commands_.barPreview, commands_.barPrint});
+    bar->addActions(commands_.actions({PreviewProject, PrintProject}));
     bar->addSeparator();
-    bar->addActions({commands_.barSum, commands_.barChart, commands_.barStrategy, commands_.barPriceCheck});
+    bar->addActions(commands_.actions({Analyse, ShowChart, ShowStrategy, ShowPriceCheck}));
     bar->addSeparator();
-    bar->addAction(commands_.barExit);
+    bar->addAction(commandAction(Exit));
 }
 
 void MainWindow::createSheetPopup() {
+    using enum CommandId;
     sheetPopup_ = new QMenu(this);
-    sheetPopup_->setObjectName(QStringLiteral("dxBarPopupMenu1"));
-    sheetPopup_->addAction(commands_.pmenSum);
+    sheetPopup_->setObjectName(QString::fromLatin1(names::kSheetPopup));
+    sheetPopup_->addAction(commandAction(Analyse));
     sheetPopup_->addSeparator();
-    sheetPopup_->addActions({commands_.pmenDepose, commands_.dmenDeposeCancel});
+    sheetPopup_->addActions(commands_.actions({InvalidateBids, RestoreBids}));
     sheetPopup_->addSeparator();
-    sheetPopup_->addActions({commands_.pmenAdd, commands_.pmenDelete});
+    sheetPopup_->addActions(commands_.actions({AddBidder, DeleteBids}));
     sheetPopup_->addSeparator();
-    sheetPopup_->addActions({commands_.pmenUpSort, commands_.pmenDownSort});
+    sheetPopup_->addActions(commands_.actions({SortAscending, SortDescending}));
     sheetPopup_->addSeparator();
     sheetPopup_->addActions({editCommands_->copyAction(), editCommands_->pasteAction()});
 }
 
 void MainWindow::createStatusBar() {
     QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setObjectName(QString::fromLatin1(names::kStatusBar));
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     bar->setFont(font);
@@ -252,7 +209,7 @@ void MainWindow::createStatusBar() {
     const char* const texts[4] = {"就绪...", "操作提示....", "", ""};
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(QString::fromUtf8(texts[i]), bar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setObjectName(QString::fromLatin1(names::kStatusPanelPrefix) + QString::number(i));
         panel->setFixedWidth(widths[i]);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -266,14 +223,14 @@ void MainWindow::createStatusBar() {
 void MainWindow::createFileDialogs() {
     const QString filter = QStringLiteral("汀朔模似投标文件(*.qtd)");
     openDialog_ = new QFileDialog(this, QStringLiteral("打开"));
-    openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
+    openDialog_->setObjectName(QString::fromLatin1(names::kOpenDialog));
     openDialog_->setOption(QFileDialog::DontUseNativeDialog);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::AnyFile);
     openDialog_->setNameFilters({filter, ExchangeCommands::tableFileFilter()});
     openDialog_->setDefaultSuffix(QStringLiteral("qtd"));
     saveDialog_ = new QFileDialog(this, QStringLiteral("保存"));
-    saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
+    saveDialog_->setObjectName(QString::fromLatin1(names::kSaveDialog));
     saveDialog_->setOption(QFileDialog::DontUseNativeDialog);
     saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog_->setFileMode(QFileDialog::AnyFile);
@@ -284,7 +241,8 @@ void MainWindow::createFileDialogs() {
 // --- services -----------------------------------------------------------------------------------
 
 void MainWindow::setProjectCommandsEnabled(bool on) {
-    for (QAction* action : projectCommands_) action->setEnabled(on);
+    commands_.setProjectCommandsEnabled(on);
+    for (QAction* action : exchange_->projectActions()) action->setEnabled(on);
 }
 
 void MainWindow::showCurrentFirm(const QString& firm) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 
+#include "app/command_set.h"
 #include "evaluation/sheet.h"
 #include "project/command_guard.h"
 #include "project/project_host.h"
@@ -35,8 +36,12 @@ public:
     ~MainWindow() override;
 
     // --- services ----------------------------------------------------------------------
-    // Switches the fourteen project commands on or off.
+    // Switches the commands that need a project window on or off.
     void setProjectCommandsEnabled(bool on);
+    // The command's one action, wherever it is placed.
+    QAction* commandAction(CommandId id) const { return commands_.action(id); }
+    // What a command does: every command's action runs this with its id.
+    void runCommand(CommandId id);
     // The transient progress strip over status panel 0.
     void runProgressStrip(int maximum, int step) override;
     // Hands unused heap memory back to the system.
@@ -107,7 +112,6 @@ private:
     void createStatusBar();
     void createFileDialogs();
     void readSettings();
-    QAction* makeAction(const char* name, const char* caption, const char* hint, int image = -1);
     // A project window joins the frame only once it is whole: one that fails
     // to load never changes the window in view or the order of activation.
     project::ProjectWindow* createProjectWindow();
@@ -125,50 +129,7 @@ private:
     template <typename Operation>
     void routed(Operation operation);
 
-    // The command items of the menus, the toolbar and the sheet's popup: made
-    // once by createCommands(), then placed by the menus, toolbar and popup.
-    struct Commands {
-        // Menu bar items.
-        QAction* menNew = nullptr;
-        QAction* menOpen = nullptr;
-        QAction* menClose = nullptr;
-        QAction* menSave = nullptr;
-        QAction* menAsSave = nullptr;
-        QAction* menPreview = nullptr;
-        QAction* menPrint = nullptr;
-        QAction* menExit = nullptr;
-        QAction* menBidUnit = nullptr;
-        QAction* menMethods = nullptr;
-        QAction* menOption = nullptr;
-        QAction* menHorizontal = nullptr;
-        QAction* menVertical = nullptr;
-        QAction* menCascade = nullptr;
-        QAction* menMinimizeAll = nullptr;
-        QAction* menHelp = nullptr;
-        QAction* menWeb = nullptr;
-        QAction* menAbout = nullptr;
-        // Toolbar buttons.
-        QAction* barNew = nullptr;
-        QAction* barOpen = nullptr;
-        QAction* barSave = nullptr;
-        QAction* barPreview = nullptr;
-        QAction* barPrint = nullptr;
-        QAction* barSum = nullptr;
-        QAction* barChart = nullptr;
-        QAction* barStrategy = nullptr;
-        QAction* barPriceCheck = nullptr;
-        QAction* barExit = nullptr;
-        // The sheet's popup items.
-        QAction* pmenSum = nullptr;
-        QAction* pmenDepose = nullptr;
-        QAction* dmenDeposeCancel = nullptr;
-        QAction* pmenAdd = nullptr;
-        QAction* pmenDelete = nullptr;
-        QAction* pmenUpSort = nullptr;
-        QAction* pmenDownSort = nullptr;
-    };
-
-    Commands commands_;
+    CommandSet commands_;
     QMdiArea* mdiArea_ = nullptr;
     EditCommands* editCommands_ = nullptr;
     QMenu* sheetPopup_ = nullptr;
@@ -177,7 +138,6 @@ private:
     QFileDialog* saveDialog_ = nullptr;
     RecentFilesMenu* recentFiles_ = nullptr;
     QLabel* statusPanels_[4] = {};
-    QList<QAction*> projectCommands_;
     QList<project::ProjectWindow*> windows_;  // in order of creation
     evaluation::SheetSettings settings_;
     int untitledCount_ = 0;  // never lowered: untitled numbers do not repeat in a run

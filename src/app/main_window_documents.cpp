@@ -29,7 +29,6 @@ ProjectWindow* MainWindow::createProjectWindow() {
     window->strategyPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
     window->priceCheckPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
     windows_.append(window);
-    connect(window, &ProjectWindow::addBidderRequested, this, &MainWindow::addBidder);
     return window;
 }
 

@@ -22,9 +22,12 @@
 
 #include "project/message_box.h"
 #include "project/native_path.h"
+#include "project/widget_names.h"
 #include "storage/settings_file.h"
 
 namespace bidsim::app {
+
+namespace names = project::widget_names;
 
 namespace {
 
@@ -92,61 +95,61 @@ OptionDialog::OptionDialog(QString iniPath, QWidget* parent)
     pages->addTab(page, QStringLiteral("综合参数"));
 
     auto* group = new QGroupBox(QStringLiteral("表格"), page);
-    spRowHight_ = new RowHeightSpinBox(group);
-    spRowHight_->setObjectName(QStringLiteral("SpRowHight"));
-    spRowHight_->setRange(INT_MIN, INT_MAX);
-    spRowHight_->setValue(19);
-    txtFont_ = new QLineEdit(QStringLiteral("宋体"), group);
-    txtFont_->setObjectName(QStringLiteral("TxtFont"));
-    txtFont_->setReadOnly(true);
-    btnFont_ = new QToolButton(group);
-    btnFont_->setObjectName(QStringLiteral("BtnFont"));
-    btnFont_->setIcon(fontIcon());
-    btnFont_->setToolTip(QStringLiteral("选择字体"));
-    txtSize_ = new QLineEdit(QStringLiteral("9"), group);
-    txtSize_->setObjectName(QStringLiteral("TxtSize"));
-    txtSize_->setReadOnly(true);
+    rowHeightField_ = new RowHeightSpinBox(group);
+    rowHeightField_->setObjectName(QString::fromLatin1(names::kRowHeightBox));
+    rowHeightField_->setRange(INT_MIN, INT_MAX);
+    rowHeightField_->setValue(19);
+    fontField_ = new QLineEdit(QStringLiteral("宋体"), group);
+    fontField_->setObjectName(QString::fromLatin1(names::kFontField));
+    fontField_->setReadOnly(true);
+    fontButton_ = new QToolButton(group);
+    fontButton_->setObjectName(QString::fromLatin1(names::kFontButton));
+    fontButton_->setIcon(fontIcon());
+    fontButton_->setToolTip(QStringLiteral("选择字体"));
+    fontSizeField_ = new QLineEdit(QStringLiteral("9"), group);
+    fontSizeField_->setObjectName(QString::fromLatin1(names::kFontSizeField));
+    fontSizeField_->setReadOnly(true);
 
     auto* fields = new QGridLayout(group);
     fields->setContentsMargins(16, 16, 16, 16);
     fields->setVerticalSpacing(14);
     fields->addWidget(new QLabel(QStringLiteral("表格默认行高："), group), 0, 0);
-    fields->addWidget(spRowHight_, 0, 1);
+    fields->addWidget(rowHeightField_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("表格默认字体："), group), 1, 0);
-    fields->addWidget(txtFont_, 1, 1);
-    fields->addWidget(btnFont_, 1, 2);
+    fields->addWidget(fontField_, 1, 1);
+    fields->addWidget(fontButton_, 1, 2);
     fields->addWidget(new QLabel(QStringLiteral("表格默认字号："), group), 2, 0);
-    fields->addWidget(txtSize_, 2, 1);
+    fields->addWidget(fontSizeField_, 2, 1);
     fields->setColumnStretch(1, 1);
     fields->setRowStretch(3, 1);
 
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(group);
 
-    btnOK_ = new QPushButton(QStringLiteral("确定(&O)"), this);
-    btnOK_->setObjectName(QStringLiteral("BtnOK"));
-    btnOK_->setDefault(true);
-    btnClose_ = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btnClose_->setObjectName(QStringLiteral("BtnClose"));
+    okButton_ = new QPushButton(QStringLiteral("确定(&O)"), this);
+    okButton_->setObjectName(QString::fromLatin1(names::kOkButton));
+    okButton_->setDefault(true);
+    closeButton_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+    closeButton_->setObjectName(QString::fromLatin1(names::kCloseButton));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnClose_);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(closeButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);
 
-    connect(btnFont_, &QToolButton::clicked, this, &OptionDialog::chooseFont);
-    connect(btnOK_, &QPushButton::clicked, this, &OptionDialog::confirm);
-    connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fontButton_, &QToolButton::clicked, this, &OptionDialog::chooseFont);
+    connect(okButton_, &QPushButton::clicked, this, &OptionDialog::confirm);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     // The dialog shows what was last confirmed, read from the file itself.
     const storage::SettingsDialogValues values = storage::readSettingsDialogValues(project::nativePath(iniPath_));
-    spRowHight_->setValue(values.rowHeight);
-    txtFont_->setText(QString::fromStdString(values.fontName));
-    txtSize_->setText(QString::fromStdString(values.fontSize));
+    rowHeightField_->setValue(values.rowHeight);
+    fontField_->setText(QString::fromStdString(values.fontName));
+    fontSizeField_->setText(QString::fromStdString(values.fontSize));
 }
 
 void OptionDialog::chooseFont() {
@@ -162,19 +165,19 @@ void OptionDialog::chooseFont() {
     QFont chosen = dialog.selectedFont();
     if (chosen.family() == shownFace) chosen.setFamily(face);  // a kept face keeps its own name
     fontDialogFont_ = chosen;
-    txtFont_->setText(fontDialogFont_.family());
-    txtSize_->setText(QString::number(pointsOf(fontDialogFont_)));
+    fontField_->setText(fontDialogFont_.family());
+    fontSizeField_->setText(QString::number(pointsOf(fontDialogFont_)));
 }
 
 void OptionDialog::confirm() {
-    spRowHight_->interpretText();  // an emptied field counts as 0
-    if (spRowHight_->value() < storage::kMinRowHeight) {
+    rowHeightField_->interpretText();  // an emptied field counts as 0
+    if (rowHeightField_->value() < storage::kMinRowHeight) {
         // Rows lower than their text would show nothing after the next start.
         project::askUser(this, project::promptCaption(),
                          QStringLiteral("表格默认行高不能小于 %1，否则表格中的文字无法看清。").arg(storage::kMinRowHeight),
                          QMessageBox::Information, QMessageBox::Ok);
-        spRowHight_->setFocus();
-        spRowHight_->selectAll();
+        rowHeightField_->setFocus();
+        rowHeightField_->selectAll();
         return;
     }
     accept();
@@ -183,8 +186,8 @@ void OptionDialog::confirm() {
 int OptionDialog::exec() {
     const int result = QDialog::exec();
     if (result == QDialog::Accepted) {
-        storage::writeSettings(project::nativePath(iniPath_), spRowHight_->value(), txtFont_->text().toStdString(),
-                               txtSize_->text().toStdString());
+        storage::writeSettings(project::nativePath(iniPath_), rowHeightField_->value(), fontField_->text().toStdString(),
+                               fontSizeField_->text().toStdString());
     }
     return result;
 }

@@ -26,12 +26,12 @@ public:
     // caller, who reports it.
     int exec() override;
 
-    QSpinBox* rowHeightField() const { return spRowHight_; }
-    QLineEdit* fontField() const { return txtFont_; }
-    QLineEdit* sizeField() const { return txtSize_; }
-    QToolButton* fontButton() const { return btnFont_; }
-    QPushButton* okButton() const { return btnOK_; }
-    QPushButton* cancelButton() const { return btnClose_; }
+    QSpinBox* rowHeightField() const { return rowHeightField_; }
+    QLineEdit* fontField() const { return fontField_; }
+    QLineEdit* sizeField() const { return fontSizeField_; }
+    QToolButton* fontButton() const { return fontButton_; }
+    QPushButton* okButton() const { return okButton_; }
+    QPushButton* cancelButton() const { return closeButton_; }
 
 private:
     void chooseFont();
@@ -39,12 +39,12 @@ private:
 
     QString iniPath_;
     QFont fontDialogFont_;  // where the font dialog opens: its last choice
-    QSpinBox* spRowHight_ = nullptr;
-    QLineEdit* txtFont_ = nullptr;
-    QLineEdit* txtSize_ = nullptr;
-    QToolButton* btnFont_ = nullptr;
-    QPushButton* btnOK_ = nullptr;
-    QPushButton* btnClose_ = nullptr;
+    QSpinBox* rowHeightField_ = nullptr;
+    QLineEdit* fontField_ = nullptr;
+    QLineEdit* fontSizeField_ = nullptr;
+    QToolButton* fontButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace bidsim::app

@@ -8,15 +8,18 @@
 
 #include "app/app_info.h"
 #include "app/command_icons.h"
+#include "project/widget_names.h"
 
 namespace bidsim::app {
 
+namespace names = project::widget_names;
+
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("FrmSplash"));
+    setObjectName(QString::fromLatin1(names::kSplashWindow));
     setFixedSize(480, 260);
     auto* version = new QLabel(versionText(), this);
-    version->setObjectName(QStringLiteral("LabelVersion"));
+    version->setObjectName(QString::fromLatin1(names::kSplashVersion));
     version->setAttribute(Qt::WA_TranslucentBackground);
     version->setStyleSheet(QStringLiteral("color: white;"));
     version->setAlignment(Qt::AlignLeft | Qt::AlignTop);

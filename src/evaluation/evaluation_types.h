@@ -9,18 +9,19 @@ namespace bidsim::evaluation {
 
 enum class AwardRule { HighestScore, LowestPrice };
 
-// The evaluation parameters as the evaluation page holds them: texts of the
-// numeric fields, chosen list indexes (-1: nothing chosen), the spin field text.
+// The evaluation parameters as the user enters them: the numbers as typed,
+// the averaging rules as indexes into kAveragingRuleNames (-1: none chosen),
+// the score decimals as text.
 struct Parameters {
-    std::string referencePrice;      // TxtBdj
-    std::string limitReduction;      // TxtXjXf, per cent
-    int costRule = -1;               // CBoxCost, 0..5
-    std::string warningReduction;    // TxtCbXf, per cent
-    int normRule = -1;               // CBoxNorm, 0..5
-    std::string kFactor = "1";       // TxtKvalue
-    std::string belowDeduction;      // TxtUp: points per per cent below the base price
-    std::string aboveDeduction;      // TxtDown: points per per cent above the base price
-    std::string scoreDecimals = "2"; // SpinDecimal text
+    std::string referencePrice;      // 标底价, the price the limits derive from
+    std::string limitReduction;      // the upper limit's reduction, per cent
+    int costRule = -1;               // the averaging rule of the cost warning value, 0..5
+    std::string warningReduction;    // the cost warning value's reduction, per cent
+    int normRule = -1;               // the averaging rule of the evaluation base price, 0..5
+    std::string kFactor = "1";       // the K factor of the base price
+    std::string belowDeduction;      // points per per cent below the base price
+    std::string aboveDeduction;      // points per per cent above the base price
+    std::string scoreDecimals = "2"; // decimals of the scores, as text
     AwardRule awardRule = AwardRule::HighestScore;
     bool operator==(const Parameters&) const = default;
 };
@@ -36,12 +37,12 @@ struct MethodFigure {
 
 // The evaluation results written back by a run.
 struct Results {
-    std::string upperLimit;    // TxtHightCost
-    std::string warningValue;  // TxtMidCost
-    std::string basePrice;     // TxtStandCost
-    std::string awardFigure;   // Txtmark
-    std::string awardCaption{kHighestScoreCaption};  // Label23
-    std::string validCount;    // TxtMIdconst (hidden, not saved)
+    std::string upperLimit;    // 商务标最高限价
+    std::string warningValue;  // 成本警戒值
+    std::string basePrice;     // 评标基准价
+    std::string awardFigure;   // the highest score, or the lowest valid price
+    std::string awardCaption{kHighestScoreCaption};  // what awardFigure is
+    std::string validCount;    // the number of valid bids (never shown, not saved)
     // Score format of the previous run of this window; empty before the first.
     std::string lastScoreFormat;
     // A method other than the standard one: the figures its last run reached

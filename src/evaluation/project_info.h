@@ -14,7 +14,7 @@ struct CivilDate {
     bool operator==(const CivilDate&) const = default;
 };
 
-// The project information (TxtGcName, TxtBuildUnit, TxtArea, CBoxType, DateTimePicker1).
+// The project information: name, builder, floor area, project type and bid date.
 struct ProjectInfo {
     std::string name;
     std::string builder;

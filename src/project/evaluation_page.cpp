@@ -30,9 +30,12 @@
 #include "project/message_box.h"
 #include "project/method_parameter_form.h"
 #include "project/numeric_field.h"
+#include "project/widget_names.h"
 #include "storage/method_folders.h"
 
 namespace bidsim::project {
+
+namespace names = widget_names;
 
 namespace {
 
@@ -138,7 +141,7 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 
 EvaluationPage::EvaluationPage(evaluation::Project& project, GridTableModel* sheetModel, QWidget* parent)
     : QWidget(parent), project_(project) {
-    setObjectName(QStringLiteral("TabSheet2"));
+    setObjectName(QString::fromLatin1(names::kEvaluationPage));
     upperPanel_ = new QWidget(this);
     auto* groups = new QHBoxLayout;
     groups->addWidget(buildParameterGroup());
@@ -150,13 +153,13 @@ EvaluationPage::EvaluationPage(evaluation::Project& project, GridTableModel* she
     upper->addWidget(buildButtonRow());
 
     sheetView_ = new GridView(this);
-    sheetView_->setObjectName(QStringLiteral("EGrid"));
+    sheetView_->setObjectName(QString::fromLatin1(names::kSheetView));
     sheetView_->setGridModel(sheetModel);
     // In a small window the sheet gives way, so the fields above it are never squeezed.
     sheetView_->setMinimumHeight(kSheetMinimumHeight);
 
     splitter_ = new CollapsibleSplitter(this);
-    splitter_->setObjectName(QStringLiteral("cxSplitter1"));
+    splitter_->setObjectName(QString::fromLatin1(names::kSplitter));
     // A window too small for the parameters and results scrolls them instead of
     // squeezing fields over each other or cutting figures off.
     upperArea_ = new QScrollArea(this);
@@ -182,40 +185,40 @@ EvaluationPage::EvaluationPage(evaluation::Project& project, GridTableModel* she
 
 QWidget* EvaluationPage::buildParameterGroup() {
     auto* group = new QGroupBox(QStringLiteral("评标参数"), upperPanel_);
-    txtBdj_ = numericField("TxtBdj", 120, group);
-    txtXjXf_ = numericField("TxtXjXf", kNumberFieldWidth, group);
-    cboxCost_ = ruleList("CBoxCost", group);
-    txtCbXf_ = numericField("TxtCbXf", kNumberFieldWidth, group);
-    cboxNorm_ = ruleList("CBoxNorm", group);
-    txtKvalue_ = numericField("TxtKvalue", kNumberFieldWidth, group);
-    txtUp_ = numericField("TxtUp", kNumberFieldWidth, group);
-    txtDown_ = numericField("TxtDown", kNumberFieldWidth, group);
+    referencePriceField_ = numericField(names::kReferencePriceField, 120, group);
+    limitReductionField_ = numericField(names::kLimitReductionField, kNumberFieldWidth, group);
+    warningRuleList_ = ruleList(names::kWarningRuleList, group);
+    warningReductionField_ = numericField(names::kWarningReductionField, kNumberFieldWidth, group);
+    basePriceRuleList_ = ruleList(names::kBasePriceRuleList, group);
+    kFactorField_ = numericField(names::kKFactorField, kNumberFieldWidth, group);
+    belowDeductionField_ = numericField(names::kBelowDeductionField, kNumberFieldWidth, group);
+    aboveDeductionField_ = numericField(names::kAboveDeductionField, kNumberFieldWidth, group);
 
-    spinDecimal_ = new QSpinBox(group);
-    spinDecimal_->setObjectName(QStringLiteral("SpinDecimal"));
-    spinDecimal_->setRange(0, 6);
+    scoreDecimalsBox_ = new QSpinBox(group);
+    scoreDecimalsBox_->setObjectName(QString::fromLatin1(names::kScoreDecimalsBox));
+    scoreDecimalsBox_->setRange(0, 6);
     // Changed by its arrows only.
-    if (auto* editor = spinDecimal_->findChild<QLineEdit*>()) editor->setReadOnly(true);
+    if (auto* editor = scoreDecimalsBox_->findChild<QLineEdit*>()) editor->setReadOnly(true);
 
     auto* awardGroup = new QGroupBox(QStringLiteral("中标方式"), group);
-    awardGroup->setObjectName(QStringLiteral("GroupAward"));
-    rbtnHighScore_ = new QRadioButton(QStringLiteral("商务标得分最高者中标"), awardGroup);
-    rbtnHighScore_->setObjectName(QStringLiteral("RBtnHigthScore"));
-    rbtnLowest_ = new QRadioButton(QStringLiteral("有效标中最低价者中标"), awardGroup);
-    rbtnLowest_->setObjectName(QStringLiteral("RBtnLowest"));
-    rbtnHighScore_->setChecked(true);
+    awardGroup->setObjectName(QString::fromLatin1(names::kAwardGroup));
+    highestScoreButton_ = new QRadioButton(QStringLiteral("商务标得分最高者中标"), awardGroup);
+    highestScoreButton_->setObjectName(QString::fromLatin1(names::kHighestScoreButton));
+    lowestPriceButton_ = new QRadioButton(QStringLiteral("有效标中最低价者中标"), awardGroup);
+    lowestPriceButton_->setObjectName(QString::fromLatin1(names::kLowestPriceButton));
+    highestScoreButton_->setChecked(true);
     auto* awardLayout = new QVBoxLayout(awardGroup);
     awardLayout->setContentsMargins(6, 2, 6, 2);
     awardLayout->setSpacing(2);
-    awardLayout->addWidget(rbtnHighScore_);
-    awardLayout->addWidget(rbtnLowest_);
+    awardLayout->addWidget(highestScoreButton_);
+    awardLayout->addWidget(lowestPriceButton_);
 
     auto* deductions = new QVBoxLayout;
     deductions->setSpacing(3);
-    deductions->addLayout(formulaLine({text("低于评标基准价，每下降1%扣：", group), txtUp_, text("分", group)}));
-    deductions->addLayout(formulaLine({text("高于评标基准价，每上升1%扣：", group), txtDown_, text("分", group)}));
+    deductions->addLayout(formulaLine({text("低于评标基准价，每下降1%扣：", group), belowDeductionField_, text("分", group)}));
+    deductions->addLayout(formulaLine({text("高于评标基准价，每上升1%扣：", group), aboveDeductionField_, text("分", group)}));
     deductions->addLayout(
-        formulaLine({text("商务标得分值取：", group), spinDecimal_, text("位小数", group)}));
+        formulaLine({text("商务标得分值取：", group), scoreDecimalsBox_, text("位小数", group)}));
     auto* lowerLines = new QHBoxLayout;
     lowerLines->addLayout(deductions);
     lowerLines->addSpacing(24);
@@ -223,11 +226,11 @@ QWidget* EvaluationPage::buildParameterGroup() {
     lowerLines->addStretch(1);
 
     warningLine_ = lineGroup(
-        formulaLine({text("成本警戒值=", group), cboxCost_, text("下浮", group), txtCbXf_, text("%", group)}), group);
+        formulaLine({text("成本警戒值=", group), warningRuleList_, text("下浮", group), warningReductionField_, text("%", group)}), group);
     auto* standardLines = new QVBoxLayout;
     standardLines->setSpacing(3);
     standardLines->addLayout(
-        formulaLine({text("评标基准价=", group), cboxNorm_, text("乘K值", group), txtKvalue_, text("系数", group)}));
+        formulaLine({text("评标基准价=", group), basePriceRuleList_, text("乘K值", group), kFactorField_, text("系数", group)}));
     standardLines->addLayout(lowerLines);
     standardLines_ = lineGroup(standardLines, group);
 
@@ -252,8 +255,8 @@ QWidget* EvaluationPage::buildParameterGroup() {
     lines->setContentsMargins(6, 4, 6, 4);
     lines->setSpacing(3);
     lines->addWidget(buildMethodPicker(group));
-    lines->addLayout(formulaLine({text("标底价(元)：", group), txtBdj_}));
-    lines->addLayout(formulaLine({text("商务标最高限价=标底价×(1-", group), txtXjXf_, text("%)", group)}));
+    lines->addLayout(formulaLine({text("标底价(元)：", group), referencePriceField_}));
+    lines->addLayout(formulaLine({text("商务标最高限价=标底价×(1-", group), limitReductionField_, text("%)", group)}));
     lines->addWidget(warningLine_);
     lines->addWidget(standardLines_);
     lines->addWidget(methodSection_);
@@ -377,30 +380,28 @@ void EvaluationPage::showFormula() {
 
 QWidget* EvaluationPage::buildResultGroup() {
     auto* group = new QGroupBox(QStringLiteral("评标信息"), upperPanel_);
-    txtHightCost_ = resultField("TxtHightCost", group);
-    txtMidCost_ = resultField("TxtMidCost", group);
-    txtStandCost_ = resultField("TxtStandCost", group);
-    txtMark_ = resultField("Txtmark", group);
-    label23_ = new QLabel(QString::fromUtf8(evaluation::kHighestScoreCaption.data(),
+    upperLimitField_ = resultField(names::kUpperLimitField, group);
+    warningValueField_ = resultField(names::kWarningValueField, group);
+    basePriceField_ = resultField(names::kBasePriceField, group);
+    awardFigureField_ = resultField(names::kAwardFigureField, group);
+    awardCaptionLabel_ = new QLabel(QString::fromUtf8(evaluation::kHighestScoreCaption.data(),
                                             static_cast<qsizetype>(evaluation::kHighestScoreCaption.size())),
                           group);
-    label23_->setObjectName(QStringLiteral("Label23"));
+    awardCaptionLabel_->setObjectName(QString::fromLatin1(names::kAwardCaptionLabel));
     // The valid-bid count is kept but never shown.
-    txtValidCount_ = resultField("TxtMIdconst", group);
+    validCountField_ = resultField(names::kValidCountField, group);
     auto* validCountCaption = new QLabel(QStringLiteral("有效标个数："), group);
-    txtValidCount_->hide();
+    validCountField_->hide();
     validCountCaption->hide();
-    buttons_.remove = button("BtnDelete", "删除(&D)", group);
-    buttons_.remove->hide();
 
     auto* form = new QFormLayout(group);
     form->setContentsMargins(6, 4, 6, 4);
     form->setVerticalSpacing(6);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(QStringLiteral("高务标最高限价："), txtHightCost_);
-    form->addRow(QStringLiteral("成本警戒值："), txtMidCost_);
-    form->addRow(QStringLiteral("评标基准价："), txtStandCost_);
-    form->addRow(label23_, txtMark_);
+    form->addRow(QStringLiteral("高务标最高限价："), upperLimitField_);
+    form->addRow(QStringLiteral("成本警戒值："), warningValueField_);
+    form->addRow(QStringLiteral("评标基准价："), basePriceField_);
+    form->addRow(awardCaptionLabel_, awardFigureField_);
     resultGroup_ = group;
     resultForm_ = form;
     standardResultRows_ = form->rowCount();
@@ -409,19 +410,13 @@ QWidget* EvaluationPage::buildResultGroup() {
 
 QWidget* EvaluationPage::buildButtonRow() {
     auto* row = new QWidget(upperPanel_);
-    buttons_.sum = button("BtnSum", "分析(&F)", row);
-    buttons_.depose = button("BtnDepose", "废标(&F)", row);
-    buttons_.taxis = button("BtnTaxis", "排序(&U)", row);
-    buttons_.deposeCancel = button("BtnDeposecancle", "取消废标(&F)", row);
-    buttons_.add = button("BtnAdd", "增加(&N)", row);
-    buttons_.downSort = button("BtnDownSort", "降序(&D)", row);
-    buttons_.deposeCancel->hide();
-    buttons_.add->hide();
-    buttons_.downSort->hide();
+    buttons_.analyse = button(names::kAnalyseButton, "分析(&F)", row);
+    buttons_.invalidate = button(names::kInvalidateButton, "废标(&F)", row);
+    buttons_.sortAscending = button(names::kSortAscendingButton, "排序(&U)", row);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
-    for (QPushButton* b : {buttons_.sum, buttons_.depose, buttons_.taxis}) {
+    for (QPushButton* b : {buttons_.analyse, buttons_.invalidate, buttons_.sortAscending}) {
         b->setMinimumWidth(90);
         layout->addWidget(b);
     }
@@ -462,19 +457,19 @@ void EvaluationPage::connectEdits() {
         connect(field, &QLineEdit::textChanged, this,
                 [this, member](const QString& t) { editParameters([&](auto& p) { p.*member = toStd(t); }); });
     };
-    text(txtBdj_, &evaluation::Parameters::referencePrice);
-    text(txtXjXf_, &evaluation::Parameters::limitReduction);
-    text(txtCbXf_, &evaluation::Parameters::warningReduction);
-    text(txtKvalue_, &evaluation::Parameters::kFactor);
-    text(txtUp_, &evaluation::Parameters::belowDeduction);
-    text(txtDown_, &evaluation::Parameters::aboveDeduction);
-    connect(cboxCost_, &QComboBox::currentIndexChanged, this,
+    text(referencePriceField_, &evaluation::Parameters::referencePrice);
+    text(limitReductionField_, &evaluation::Parameters::limitReduction);
+    text(warningReductionField_, &evaluation::Parameters::warningReduction);
+    text(kFactorField_, &evaluation::Parameters::kFactor);
+    text(belowDeductionField_, &evaluation::Parameters::belowDeduction);
+    text(aboveDeductionField_, &evaluation::Parameters::aboveDeduction);
+    connect(warningRuleList_, &QComboBox::currentIndexChanged, this,
             [this](int index) { editParameters([&](auto& p) { p.costRule = index; }); });
-    connect(cboxNorm_, &QComboBox::currentIndexChanged, this,
+    connect(basePriceRuleList_, &QComboBox::currentIndexChanged, this,
             [this](int index) { editParameters([&](auto& p) { p.normRule = index; }); });
-    connect(spinDecimal_, &QSpinBox::valueChanged, this,
+    connect(scoreDecimalsBox_, &QSpinBox::valueChanged, this,
             [this](int value) { editParameters([&](auto& p) { p.scoreDecimals = std::to_string(value); }); });
-    connect(rbtnLowest_, &QRadioButton::toggled, this, [this](bool lowest) {
+    connect(lowestPriceButton_, &QRadioButton::toggled, this, [this](bool lowest) {
         editParameters([&](auto& p) {
             p.awardRule = lowest ? evaluation::AwardRule::LowestPrice : evaluation::AwardRule::HighestScore;
         });
@@ -497,42 +492,42 @@ void EvaluationPage::showParameters() {
     const evaluation::Parameters& p = project_.parameters();
     const QScopedValueRollback<bool> guard(showing_, true);
     // Stored texts come back as they were, without the key filter.
-    showText(txtBdj_, p.referencePrice);
-    showText(txtXjXf_, p.limitReduction);
-    cboxCost_->setCurrentIndex(p.costRule >= 0 && p.costRule < cboxCost_->count() ? p.costRule : -1);
-    showText(txtCbXf_, p.warningReduction);
-    cboxNorm_->setCurrentIndex(p.normRule >= 0 && p.normRule < cboxNorm_->count() ? p.normRule : -1);
-    showText(txtKvalue_, p.kFactor);
-    showText(txtUp_, p.belowDeduction);
-    showText(txtDown_, p.aboveDeduction);
-    spinDecimal_->setValue(std::stoi(evaluation::scoreDecimalsInRange(p.scoreDecimals)));
-    if (p.awardRule == evaluation::AwardRule::LowestPrice) rbtnLowest_->setChecked(true);
-    else rbtnHighScore_->setChecked(true);
+    showText(referencePriceField_, p.referencePrice);
+    showText(limitReductionField_, p.limitReduction);
+    warningRuleList_->setCurrentIndex(p.costRule >= 0 && p.costRule < warningRuleList_->count() ? p.costRule : -1);
+    showText(warningReductionField_, p.warningReduction);
+    basePriceRuleList_->setCurrentIndex(p.normRule >= 0 && p.normRule < basePriceRuleList_->count() ? p.normRule : -1);
+    showText(kFactorField_, p.kFactor);
+    showText(belowDeductionField_, p.belowDeduction);
+    showText(aboveDeductionField_, p.aboveDeduction);
+    scoreDecimalsBox_->setValue(std::stoi(evaluation::scoreDecimalsInRange(p.scoreDecimals)));
+    if (p.awardRule == evaluation::AwardRule::LowestPrice) lowestPriceButton_->setChecked(true);
+    else highestScoreButton_->setChecked(true);
 }
 
 void EvaluationPage::showResults() {
     const evaluation::Results& r = project_.results();
-    showText(txtHightCost_, r.upperLimit);
-    showText(txtMidCost_, r.warningValue);
-    showText(txtStandCost_, r.basePrice);
-    showText(txtMark_, r.awardFigure);
-    label23_->setText(fromStd(r.awardCaption));
-    showText(txtValidCount_, r.validCount);
+    showText(upperLimitField_, r.upperLimit);
+    showText(warningValueField_, r.warningValue);
+    showText(basePriceField_, r.basePrice);
+    showText(awardFigureField_, r.awardFigure);
+    awardCaptionLabel_->setText(fromStd(r.awardCaption));
+    showText(validCountField_, r.validCount);
 }
 
 QWidget* EvaluationPage::field(evaluation::ParameterField field) const {
     using evaluation::ParameterField;
     switch (field) {
-    case ParameterField::ReferencePrice: return txtBdj_;
-    case ParameterField::LimitReduction: return txtXjXf_;
-    case ParameterField::CostRule: return cboxCost_;
-    case ParameterField::WarningReduction: return txtCbXf_;
-    case ParameterField::NormRule: return cboxNorm_;
-    case ParameterField::KFactor: return txtKvalue_;
-    case ParameterField::BelowDeduction: return txtUp_;
-    case ParameterField::AboveDeduction: return txtDown_;
-    case ParameterField::ScoreDecimals: return spinDecimal_;
-    case ParameterField::AwardRule: return rbtnHighScore_;
+    case ParameterField::ReferencePrice: return referencePriceField_;
+    case ParameterField::LimitReduction: return limitReductionField_;
+    case ParameterField::CostRule: return warningRuleList_;
+    case ParameterField::WarningReduction: return warningReductionField_;
+    case ParameterField::NormRule: return basePriceRuleList_;
+    case ParameterField::KFactor: return kFactorField_;
+    case ParameterField::BelowDeduction: return belowDeductionField_;
+    case ParameterField::AboveDeduction: return aboveDeductionField_;
+    case ParameterField::ScoreDecimals: return scoreDecimalsBox_;
+    case ParameterField::AwardRule: return highestScoreButton_;
     }
     return nullptr;
 }

@@ -52,14 +52,11 @@ public:
     GridView* sheetView() const { return sheetView_; }
     CollapsibleSplitter* splitter() const { return splitter_; }
 
+    // The button row under the groups; the other bid row commands are the sheet's popup items.
     struct Buttons {
-        QPushButton* sum = nullptr;           // 分析
-        QPushButton* depose = nullptr;        // 废标
-        QPushButton* taxis = nullptr;         // 排序 (ascending)
-        QPushButton* deposeCancel = nullptr;  // 取消废标, never shown
-        QPushButton* add = nullptr;           // 增加, never shown
-        QPushButton* remove = nullptr;        // 删除, never shown
-        QPushButton* downSort = nullptr;      // 降序, never shown
+        QPushButton* analyse = nullptr;        // 分析
+        QPushButton* invalidate = nullptr;     // 废标
+        QPushButton* sortAscending = nullptr;  // 排序
     };
     const Buttons& buttons() const { return buttons_; }
 
@@ -94,17 +91,17 @@ private:
     QWidget* buildResultGroup();
     QWidget* buildButtonRow();
 
-    QLineEdit* txtBdj_ = nullptr;
-    QLineEdit* txtXjXf_ = nullptr;
-    QComboBox* cboxCost_ = nullptr;
-    QLineEdit* txtCbXf_ = nullptr;
-    QComboBox* cboxNorm_ = nullptr;
-    QLineEdit* txtKvalue_ = nullptr;
-    QLineEdit* txtUp_ = nullptr;
-    QLineEdit* txtDown_ = nullptr;
-    QSpinBox* spinDecimal_ = nullptr;
-    QRadioButton* rbtnHighScore_ = nullptr;
-    QRadioButton* rbtnLowest_ = nullptr;
+    QLineEdit* referencePriceField_ = nullptr;
+    QLineEdit* limitReductionField_ = nullptr;
+    QComboBox* warningRuleList_ = nullptr;
+    QLineEdit* warningReductionField_ = nullptr;
+    QComboBox* basePriceRuleList_ = nullptr;
+    QLineEdit* kFactorField_ = nullptr;
+    QLineEdit* belowDeductionField_ = nullptr;
+    QLineEdit* aboveDeductionField_ = nullptr;
+    QSpinBox* scoreDecimalsBox_ = nullptr;
+    QRadioButton* highestScoreButton_ = nullptr;
+    QRadioButton* lowestPriceButton_ = nullptr;
 
     QComboBox* methodPicker_ = nullptr;
     evaluation::MethodCatalog catalog_;  // the methods listed in the picker
@@ -118,12 +115,12 @@ private:
     int standardResultRows_ = 0;
     MethodChanger methodChanger_;
 
-    QLineEdit* txtHightCost_ = nullptr;
-    QLineEdit* txtMidCost_ = nullptr;
-    QLineEdit* txtStandCost_ = nullptr;
-    QLineEdit* txtMark_ = nullptr;
-    QLabel* label23_ = nullptr;
-    QLineEdit* txtValidCount_ = nullptr;
+    QLineEdit* upperLimitField_ = nullptr;
+    QLineEdit* warningValueField_ = nullptr;
+    QLineEdit* basePriceField_ = nullptr;
+    QLineEdit* awardFigureField_ = nullptr;
+    QLabel* awardCaptionLabel_ = nullptr;
+    QLineEdit* validCountField_ = nullptr;
 
     evaluation::Project& project_;
     grid::ObserverRegistration registration_;

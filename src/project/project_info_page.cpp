@@ -14,8 +14,11 @@
 #include <QVBoxLayout>
 
 #include "project/bidder_pick_list.h"
+#include "project/widget_names.h"
 
 namespace bidsim::project {
+
+namespace names = widget_names;
 
 namespace {
 
@@ -43,7 +46,7 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 }  // namespace
 
 ProjectInfoPage::ProjectInfoPage(evaluation::Project& project, QWidget* parent) : QWidget(parent), project_(project) {
-    setObjectName(QStringLiteral("TabSheet1"));
+    setObjectName(QString::fromLatin1(names::kInfoPage));
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -66,19 +69,19 @@ ProjectInfoPage::ProjectInfoPage(evaluation::Project& project, QWidget* parent) 
 
 QWidget* ProjectInfoPage::buildInfoGroup() {
     auto* group = new QGroupBox(QStringLiteral("工程信息"), this);
-    txtName_ = textField("TxtGcName", group);
-    txtBuilder_ = textField("TxtBuildUnit", group);
-    txtArea_ = textField("TxtArea", group);
-    cboxType_ = new QComboBox(group);
-    cboxType_->setObjectName(QStringLiteral("CBoxType"));
-    cboxType_->setEditable(true);
-    cboxType_->setCompleter(nullptr);  // any text, no automatic completion
-    cboxType_->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* type : kProjectTypes) cboxType_->addItem(QString::fromUtf8(type));
-    cboxType_->setCurrentIndex(-1);
-    cboxType_->setEditText(QString());
+    projectNameField_ = textField(names::kProjectNameField, group);
+    builderField_ = textField(names::kBuilderField, group);
+    areaField_ = textField(names::kAreaField, group);
+    projectTypeList_ = new QComboBox(group);
+    projectTypeList_->setObjectName(QString::fromLatin1(names::kProjectTypeList));
+    projectTypeList_->setEditable(true);
+    projectTypeList_->setCompleter(nullptr);  // any text, no automatic completion
+    projectTypeList_->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* type : kProjectTypes) projectTypeList_->addItem(QString::fromUtf8(type));
+    projectTypeList_->setCurrentIndex(-1);
+    projectTypeList_->setEditText(QString());
     bidDate_ = new QDateEdit(QDate(2007, 4, 20), group);
-    bidDate_->setObjectName(QStringLiteral("DateTimePicker1"));
+    bidDate_->setObjectName(QString::fromLatin1(names::kBidDateField));
     bidDate_->setDisplayFormat(QStringLiteral("yyyy年MM月dd日"));
     bidDate_->setCalendarPopup(true);
 
@@ -86,13 +89,13 @@ QWidget* ProjectInfoPage::buildInfoGroup() {
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(6);
     grid->addWidget(new QLabel(QStringLiteral("工程名称："), group), 0, 0);
-    grid->addWidget(txtName_, 0, 1, 1, 3);
+    grid->addWidget(projectNameField_, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("建设单位："), group), 1, 0);
-    grid->addWidget(txtBuilder_, 1, 1, 1, 3);
+    grid->addWidget(builderField_, 1, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("建筑面积："), group), 2, 0);
-    grid->addWidget(txtArea_, 2, 1);
+    grid->addWidget(areaField_, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("工程类型："), group), 2, 2);
-    grid->addWidget(cboxType_, 2, 3);
+    grid->addWidget(projectTypeList_, 2, 3);
     grid->addWidget(new QLabel(QStringLiteral("投标日期："), group), 3, 0);
     grid->addWidget(bidDate_, 3, 1);
     grid->setColumnStretch(1, 1);
@@ -102,19 +105,19 @@ QWidget* ProjectInfoPage::buildInfoGroup() {
 
 QWidget* ProjectInfoPage::buildBidderGroup() {
     auto* group = new QGroupBox(QStringLiteral("投标单位"), this);
-    btnCheckAll_ = button("BtnCheckall", "全选(&A)", group);
-    btnClear_ = button("BtnCancle", "取消(&C)", group);
-    btnExtract_ = button("BtnDistill", "提取(&T)", group);
+    checkAllButton_ = button(names::kCheckAllButton, "全选(&A)", group);
+    clearButton_ = button(names::kClearButton, "取消(&C)", group);
+    extractButton_ = button(names::kExtractButton, "提取(&T)", group);
     pickList_ = new BidderPickList(group);
-    pickList_->setObjectName(QStringLiteral("CkBoxUnit"));
+    pickList_->setObjectName(QString::fromLatin1(names::kBidderPickList));
     pickList_->setMinimumSize(kPickListMinimumWidth, kPickListMinimumRows * BidderPickList::kEntryHeight +
                                                          2 * pickList_->frameWidth() +
                                                          pickList_->horizontalScrollBar()->sizeHint().height());
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnCheckAll_);
-    buttons->addWidget(btnClear_);
-    buttons->addWidget(btnExtract_);
+    buttons->addWidget(checkAllButton_);
+    buttons->addWidget(clearButton_);
+    buttons->addWidget(extractButton_);
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(8, 6, 8, 8);
@@ -136,10 +139,10 @@ void ProjectInfoPage::connectEdits() {
         connect(field, &QLineEdit::textChanged, this,
                 [this, member](const QString& t) { editInfo([&](auto& info) { info.*member = t.toStdString(); }); });
     };
-    text(txtName_, &evaluation::ProjectInfo::name);
-    text(txtBuilder_, &evaluation::ProjectInfo::builder);
-    text(txtArea_, &evaluation::ProjectInfo::floorArea);
-    connect(cboxType_, &QComboBox::currentTextChanged, this,
+    text(projectNameField_, &evaluation::ProjectInfo::name);
+    text(builderField_, &evaluation::ProjectInfo::builder);
+    text(areaField_, &evaluation::ProjectInfo::floorArea);
+    connect(projectTypeList_, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { editInfo([&](auto& info) { info.type = t.toStdString(); }); });
     connect(bidDate_, &QDateEdit::dateChanged, this, [this](QDate date) {
         editInfo([&](auto& info) { info.bidDate = evaluation::CivilDate{date.year(), date.month(), date.day()}; });
@@ -153,11 +156,11 @@ void ProjectInfoPage::showInfo() {
         const QString shown = QString::fromStdString(text);
         if (field->text() != shown) field->setText(shown);
     };
-    show(txtName_, info.name);
-    show(txtBuilder_, info.builder);
-    show(txtArea_, info.floorArea);
+    show(projectNameField_, info.name);
+    show(builderField_, info.builder);
+    show(areaField_, info.floorArea);
     const QString type = QString::fromStdString(info.type);
-    if (cboxType_->currentText() != type) cboxType_->setEditText(type);
+    if (projectTypeList_->currentText() != type) projectTypeList_->setEditText(type);
     bidDate_->setDate(QDate(info.bidDate.year, info.bidDate.month, info.bidDate.day));
 }
 

@@ -23,9 +23,9 @@ public:
     explicit ProjectInfoPage(evaluation::Project& project, QWidget* parent = nullptr);
 
     BidderPickList* pickList() const { return pickList_; }
-    QPushButton* checkAllButton() const { return btnCheckAll_; }
-    QPushButton* clearButton() const { return btnClear_; }
-    QPushButton* extractButton() const { return btnExtract_; }
+    QPushButton* checkAllButton() const { return checkAllButton_; }
+    QPushButton* clearButton() const { return clearButton_; }
+    QPushButton* extractButton() const { return extractButton_; }
     QDateEdit* bidDateField() const { return bidDate_; }
 
 private:
@@ -37,15 +37,15 @@ private:
     QWidget* buildInfoGroup();
     QWidget* buildBidderGroup();
 
-    QLineEdit* txtName_ = nullptr;
-    QLineEdit* txtBuilder_ = nullptr;
-    QLineEdit* txtArea_ = nullptr;
-    QComboBox* cboxType_ = nullptr;
+    QLineEdit* projectNameField_ = nullptr;
+    QLineEdit* builderField_ = nullptr;
+    QLineEdit* areaField_ = nullptr;
+    QComboBox* projectTypeList_ = nullptr;
     QDateEdit* bidDate_ = nullptr;
     BidderPickList* pickList_ = nullptr;
-    QPushButton* btnCheckAll_ = nullptr;
-    QPushButton* btnClear_ = nullptr;
-    QPushButton* btnExtract_ = nullptr;
+    QPushButton* checkAllButton_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
+    QPushButton* extractButton_ = nullptr;
 
     evaluation::Project& project_;
     grid::ObserverRegistration registration_;

@@ -34,8 +34,10 @@
 #include "project/project_info_page.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
+#include "project/run_results_step_command.h"
 #include "project/strategy_page.h"
 #include "project/strategy_source.h"
+#include "project/widget_names.h"
 #include "storage/grid_stream.h"
 #include "storage/project_file.h"
 #include "storage/project_opening.h"
@@ -43,19 +45,21 @@
 
 namespace bidsim::project {
 
+namespace names = widget_names;
+
 ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWidget* parent)
     : QWidget(parent),
       host_(host),
       registryGrid_(2, 1, 1, 1),
       report_(std::make_unique<EvaluationReport>()) {
-    setObjectName(QStringLiteral("FrmChild"));
+    setObjectName(QString::fromLatin1(names::kProjectWindow));
     setAttribute(Qt::WA_DeleteOnClose, false);  // the frame around it owns the lifetime
     sheetModel_ = std::make_unique<GridTableModel>(document_.sheet(), this);
     undoStack_ = new QUndoStack(this);
     sheetModel_->setEditHandler([this](int col, int row, const QString& text) { return editCell(col, row, text); });
 
     pages_ = std::make_unique<QTabWidget>(this);
-    pages_->setObjectName(QStringLiteral("Pagectl"));
+    pages_->setObjectName(QString::fromLatin1(names::kPages));
     infoPage_ = new ProjectInfoPage(document_, pages_.get());
     evaluationPage_ = new EvaluationPage(document_, sheetModel_.get(), pages_.get());
     evaluationPage_->setMethodChanger([this](const QString& stepName, const evaluation::ProjectMethod& method,
@@ -63,7 +67,7 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
         undoStack_->push(new MethodChangeCommand(stepName, document_, {method, resolved}));
     });
     chartContainer_ = new QWidget(pages_.get());
-    chartContainer_->setObjectName(QStringLiteral("TabSheet3"));
+    chartContainer_->setObjectName(QString::fromLatin1(names::kChartPage));
     chartPage_ = new ResultChartPage(document_, chartContainer_);
     chartPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
     auto* chartLayout = new QVBoxLayout(chartContainer_);
@@ -94,13 +98,9 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     connect(infoPage_->clearButton(), &QPushButton::clicked, this, &ProjectWindow::clearAllFirms);
     connect(infoPage_->extractButton(), &QPushButton::clicked, this, &ProjectWindow::extractFirms);
     const EvaluationPage::Buttons& buttons = evaluationPage_->buttons();
-    connect(buttons.sum, &QPushButton::clicked, this, &ProjectWindow::analyse);
-    connect(buttons.depose, &QPushButton::clicked, this, &ProjectWindow::invalidateBids);
-    connect(buttons.deposeCancel, &QPushButton::clicked, this, &ProjectWindow::restoreBids);
-    connect(buttons.remove, &QPushButton::clicked, this, &ProjectWindow::deleteBids);
-    connect(buttons.taxis, &QPushButton::clicked, this, &ProjectWindow::sortAscending);
-    connect(buttons.downSort, &QPushButton::clicked, this, &ProjectWindow::sortDescending);
-    connect(buttons.add, &QPushButton::clicked, this, &ProjectWindow::addBidderRequested);
+    connect(buttons.analyse, &QPushButton::clicked, this, &ProjectWindow::analyse);
+    connect(buttons.invalidate, &QPushButton::clicked, this, &ProjectWindow::invalidateBids);
+    connect(buttons.sortAscending, &QPushButton::clicked, this, &ProjectWindow::sortAscending);
     connect(sheetModel_.get(), &GridTableModel::gridCurrentCellChanged, this, &ProjectWindow::reportCurrentFirm);
     connect(sheetView(), &GridView::mouseButtonPressed, this, &ProjectWindow::sheetMousePressed);
     connect(sheetView(), &GridView::keyboardPopupRequested, this,
@@ -213,21 +213,14 @@ void ProjectWindow::extractFirms() {
 void ProjectWindow::analyse() {
     command([this] {
         grid::Grid& sheet = document_.sheet();
-        const evaluation::Results resultsBefore = document_.results();
-        const evaluation::Project::Chart chartBefore = document_.chart();
+        RunResultsStepCommand::RunState before{document_.results(), document_.chart()};
         evaluation::EvaluationOutcome outcome;
         grid::GridChange change = grid::GridChange::record(sheet, 1, sheet.rowCount() - 1,
                                                            [&] { outcome = evaluation::evaluateProject(document_); });
-        if (!change.changesNothing() || document_.results() != resultsBefore) {
-            // One step: the sheet, the results and the chart as before the run, and
-            // back. The charts are shared with the project, not copied.
-            pushSheetStep(QStringLiteral("分析"), std::move(change),
-                          [this, resultsBefore, resultsAfter = document_.results(), chartBefore,
-                           chartAfter = document_.chart()](bool undone) {
-                              document_.setResults(undone ? resultsBefore : resultsAfter);
-                              document_.setChart(undone ? chartBefore : chartAfter);
-                          });
-        }
+        // One step: the sheet, the results and the chart as before the run, and back.
+        if (!change.changesNothing() || document_.results() != before.results)
+            undoStack_->push(
+                new RunResultsStepCommand(QStringLiteral("分析"), document_, std::move(change), std::move(before)));
         // The sheet and the result fields already show what the run reached.
         showRunOutcome(outcome);
         if (outcome.end == evaluation::RunEnd::Error) throw evaluation::EvaluationError(outcome.error);

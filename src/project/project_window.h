@@ -116,10 +116,6 @@ public:
     void prepareReport();
     EvaluationReport& report() { return *report_; }
 
-signals:
-    // The add command: the bidder registry in select mode.
-    void addBidderRequested();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -134,7 +130,7 @@ private:
     bool editCell(int col, int row, const QString& text);
     void recordTargetRowsEdit(const QString& name, void (*edit)(grid::Grid&));
     void sortBids(evaluation::SortOrder order, const QString& name);
-    void pushSheetStep(const QString& name, grid::GridChange change, std::function<void(bool)> followUp = {});
+    void pushSheetStep(const QString& name, grid::GridChange change);
     template <typename Command>
     void command(Command&& run);
     void guarded(const std::function<void()>& run);

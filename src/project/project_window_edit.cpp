@@ -19,14 +19,13 @@
 #include "project/message_box.h"
 #include "project/project_host.h"
 #include "project/project_window.h"
+#include "project/run_results_step_command.h"
 #include "project/sheet_step_command.h"
 
 namespace bidsim::project {
 
-void ProjectWindow::pushSheetStep(const QString& name, grid::GridChange change, std::function<void(bool)> followUp) {
-    auto* step = new SheetStepCommand(name, sheet(), std::move(change));
-    step->setFollowUp(std::move(followUp));
-    undoStack_->push(step);
+void ProjectWindow::pushSheetStep(const QString& name, grid::GridChange change) {
+    undoStack_->push(new SheetStepCommand(name, sheet(), std::move(change)));
 }
 
 void ProjectWindow::recordSheetEdit(const QString& name, int firstRow, int lastRow, const std::function<void()>& edit) {
@@ -47,8 +46,7 @@ void ProjectWindow::recordBidRowsEdit(const QString& name, const std::function<v
 }
 
 void ProjectWindow::recordBidRowsImport(const QString& name, const std::function<void()>& edit) {
-    const evaluation::Results resultsBefore = document_.results();
-    const evaluation::Project::Chart chartBefore = document_.chart();
+    RunResultsStepCommand::RunState before{document_.results(), document_.chart()};
     std::exception_ptr failure;
     grid::GridChange change = grid::GridChange::record(sheet(), sheet().fixedRows(), sheet().rowCount() - 1, [&] {
         try {
@@ -62,12 +60,9 @@ void ProjectWindow::recordBidRowsImport(const QString& name, const std::function
         std::rethrow_exception(failure);
     }
     evaluation::clearRunResults(document_);
-    if (change.changesNothing() && document_.results() == resultsBefore) return;
-    // Undo gives back the last run's results and its chart, shared with the step.
-    pushSheetStep(name, std::move(change), [this, resultsBefore, resultsAfter = document_.results(), chartBefore](bool undone) {
-        document_.setResults(undone ? resultsBefore : resultsAfter);
-        document_.setChart(undone ? chartBefore : nullptr);
-    });
+    if (change.changesNothing() && document_.results() == before.results) return;
+    // Undo gives back the last run's results and its chart.
+    undoStack_->push(new RunResultsStepCommand(name, document_, std::move(change), std::move(before)));
 }
 
 namespace {

@@ -14,8 +14,11 @@
 #include "project/command_guard.h"
 #include "project/print_target.h"
 #include "project/result_chart.h"
+#include "project/widget_names.h"
 
 namespace bidsim::project {
+
+namespace names = widget_names;
 
 namespace {
 
@@ -62,23 +65,23 @@ ResultChartPage::ResultChartPage(evaluation::Project& project, QWidget* parent) 
 
     auto* strip = new QWidget(this);
     strip->setFixedHeight(kStripHeight);
-    rbtnBar_ = new QRadioButton(QStringLiteral("柱形图"), strip);
-    rbtnPie_ = new QRadioButton(QStringLiteral("饼形图"), strip);
-    rbtnLine_ = new QRadioButton(QStringLiteral("曲线图"), strip);
-    btnPrint_ = new QPushButton(printerIcon(), QStringLiteral("打印(&P)"), strip);
-    rbtnBar_->setObjectName(QStringLiteral("RBtnBar"));
-    rbtnPie_->setObjectName(QStringLiteral("RBtnpie"));
-    rbtnLine_->setObjectName(QStringLiteral("RBtnLine"));
-    btnPrint_->setObjectName(QStringLiteral("BtnPrint"));
-    rbtnBar_->setChecked(true);
+    barButton_ = new QRadioButton(QStringLiteral("柱形图"), strip);
+    pieButton_ = new QRadioButton(QStringLiteral("饼形图"), strip);
+    lineButton_ = new QRadioButton(QStringLiteral("曲线图"), strip);
+    printButton_ = new QPushButton(printerIcon(), QStringLiteral("打印(&P)"), strip);
+    barButton_->setObjectName(QString::fromLatin1(names::kBarChartButton));
+    pieButton_->setObjectName(QString::fromLatin1(names::kPieChartButton));
+    lineButton_->setObjectName(QString::fromLatin1(names::kLineChartButton));
+    printButton_->setObjectName(QString::fromLatin1(names::kChartPrintButton));
+    barButton_->setChecked(true);
 
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(8, 2, 8, 2);
     stripLayout->setSpacing(16);
-    stripLayout->addWidget(rbtnBar_);
-    stripLayout->addWidget(rbtnPie_);
-    stripLayout->addWidget(rbtnLine_);
-    stripLayout->addWidget(btnPrint_);
+    stripLayout->addWidget(barButton_);
+    stripLayout->addWidget(pieButton_);
+    stripLayout->addWidget(lineButton_);
+    stripLayout->addWidget(printButton_);
     stripLayout->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -87,10 +90,10 @@ ResultChartPage::ResultChartPage(evaluation::Project& project, QWidget* parent) 
     layout->addWidget(chart_, 1);
     layout->addWidget(strip);
 
-    connect(rbtnBar_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Bar); });
-    connect(rbtnPie_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Pie); });
-    connect(rbtnLine_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Line); });
-    connect(btnPrint_, &QPushButton::clicked, this, &ResultChartPage::printChart);
+    connect(barButton_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Bar); });
+    connect(pieButton_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Pie); });
+    connect(lineButton_, &QRadioButton::clicked, this, [this] { chart_->setKind(ChartKind::Line); });
+    connect(printButton_, &QPushButton::clicked, this, &ResultChartPage::printChart);
 
     projectChartChanged();
     registration_ = project_.observe(*this);

@@ -30,20 +30,20 @@ public:
     using ErrorSink = std::function<void(const QString&)>;
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
 
-    QRadioButton* barButton() const { return rbtnBar_; }
-    QRadioButton* pieButton() const { return rbtnPie_; }
-    QRadioButton* lineButton() const { return rbtnLine_; }
-    QPushButton* printButton() const { return btnPrint_; }
+    QRadioButton* barButton() const { return barButton_; }
+    QRadioButton* pieButton() const { return pieButton_; }
+    QRadioButton* lineButton() const { return lineButton_; }
+    QPushButton* printButton() const { return printButton_; }
 
 private:
     void projectChartChanged() override;
     void printChart();
 
     ResultChart* chart_ = nullptr;
-    QRadioButton* rbtnBar_ = nullptr;
-    QRadioButton* rbtnPie_ = nullptr;
-    QRadioButton* rbtnLine_ = nullptr;
-    QPushButton* btnPrint_ = nullptr;
+    QRadioButton* barButton_ = nullptr;
+    QRadioButton* pieButton_ = nullptr;
+    QRadioButton* lineButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
     ErrorSink errorSink_;
     evaluation::Project& project_;
     grid::ObserverRegistration registration_;

@@ -7,7 +7,7 @@ SheetStepCommand::SheetStepCommand(const QString& name, grid::Grid& sheet, grid:
 
 void SheetStepCommand::undo() {
     change_.undo(sheet_);
-    if (followUp_) followUp_(true);
+    sheetMoved(true);
 }
 
 void SheetStepCommand::redo() {
@@ -17,7 +17,7 @@ void SheetStepCommand::redo() {
         return;
     }
     change_.redo(sheet_);
-    if (followUp_) followUp_(false);
+    sheetMoved(false);
 }
 
 }  // namespace bidsim::project

@@ -30,7 +30,7 @@ public:
 // Windows closed by a test go at once, not at the next turn of an event loop.
 inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// A menu, toolbar or popup item of the main window by its object name.
+// A menu item of the main window by its object name (the edit and exchange commands).
 inline QAction* commandItem(const app::MainWindow& window, const QString& name) {
     QAction* found = window.findChild<QAction*>(name);
     if (!found) qFatal("no command item %s", qPrintable(name));
@@ -40,6 +40,10 @@ inline QAction* commandItem(const app::MainWindow& window, const QString& name) 
 inline void trigger(const app::MainWindow& window, const char* name) {
     commandItem(window, QString::fromLatin1(name))->trigger();
 }
+
+// The main window's own commands go by their id.
+inline QAction* commandItem(const app::MainWindow& window, app::CommandId id) { return window.commandAction(id); }
+inline void trigger(const app::MainWindow& window, app::CommandId id) { window.commandAction(id)->trigger(); }
 
 // The bidder registry of `folder` holding these firms, as the program stores it.
 inline void writeRegistry(const QString& folder, const QStringList& firms) {

@@ -35,7 +35,7 @@ QAction* action(const MainWindow& window, const char* name) {
 }
 
 ProjectWindow* newProjectWithFirms(MainWindow& window) {
-    action(window, "MenNew")->trigger();
+    testing::trigger(window, app::CommandId::NewProject);
     ProjectWindow* project = window.activeProjectWindow();
     project->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
     project->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();

@@ -56,13 +56,13 @@ QColor shownColour(ProjectWindow& project, int col, int row) {
 }
 
 // Clicks an item of the popup menu that a right click over the sheet opened.
-void chooseFromPopup(MainWindow& window, ProjectWindow& project, int row, const char* item) {
+void chooseFromPopup(MainWindow& window, ProjectWindow& project, int row, app::CommandId item) {
     project::GridView* view = project.sheetView();
     const QPoint cell = view->visualRect(view->gridModel()->indexForCell(kFirmColumn, row)).center();
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell);
     QMenu* popup = window.sheetPopupMenu();
     QVERIFY(QTest::qWaitFor([&] { return popup->isVisible(); }));
-    QAction* action = testing::commandItem(window, QString::fromLatin1(item));
+    QAction* action = testing::commandItem(window, item);
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
     QVERIFY(QTest::qWaitFor([&] { return !popup->isVisible(); }));
 }
@@ -82,7 +82,7 @@ private slots:
         window.resize(1200, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        testing::trigger(window, "BarNew");
+        testing::trigger(window, app::CommandId::NewProject);
         ProjectWindow* project = window.activeProjectWindow();
         QVERIFY(project);
 
@@ -103,7 +103,7 @@ private slots:
         }
 
         ModalAnswers answers;
-        testing::trigger(window, "BarSum");
+        testing::trigger(window, app::CommandId::Analyse);
         QVERIFY(answers.seen.empty());
         QCOMPARE(child<QLineEdit>(*project, "TxtHightCost")->text(), QStringLiteral("95"));
         QCOMPARE(child<QLineEdit>(*project, "TxtMidCost")->text(), QStringLiteral("83.28"));
@@ -123,18 +123,18 @@ private slots:
         QVERIFY(project->sheetView()->gridModel()->indexForCell(kFirmColumn, 5).data(Qt::FontRole).value<QFont>().strikeOut());
 
         // The popup: invalidate row 4, restore it, sort, delete.
-        chooseFromPopup(window, *project, 4, "PMenDepose");
+        chooseFromPopup(window, *project, 4, app::CommandId::InvalidateBids);
         QCOMPARE(sheet.text(kValidityColumn, 4), "No");
         QCOMPARE(sheet.text(kScoreColumn, 4), "");
-        chooseFromPopup(window, *project, 4, "DMenDeposecancle");
+        chooseFromPopup(window, *project, 4, app::CommandId::RestoreBids);
         QCOMPARE(sheet.text(kValidityColumn, 4), "");
-        chooseFromPopup(window, *project, 1, "PmenDownsort");
+        chooseFromPopup(window, *project, 1, app::CommandId::SortDescending);
         QStringList order;
         for (int row = 1; row < sheet.rowCount(); ++row) order << QString::fromStdString(sheet.text(kPriceColumn, row));
         QCOMPARE(order, (QStringList{"96", "91", "90", "88", "85", "70"}));
         QCOMPARE(shownColour(*project, kPriceColumn, 4), QColor(255, 0, 0));  // 88 took its red along
         answers.click(QMessageBox::Yes);
-        chooseFromPopup(window, *project, 6, "PmenDelete");
+        chooseFromPopup(window, *project, 6, app::CommandId::DeleteBids);
         QCOMPARE(sheet.rowCount(), 6);
         QCOMPARE(answers.seen.size(), size_t(1));
 
@@ -143,15 +143,15 @@ private slots:
         for (int row = 1; row < sheet.rowCount(); ++row) statuses << QString::fromStdString(sheet.text(kStatusColumn, row));
         const QString path = dataDir.filePath("session.qtd");
         answers.chooseFile(path);
-        testing::trigger(window, "MenSave");
+        testing::trigger(window, app::CommandId::SaveProject);
         QCOMPARE(project->windowTitle(), path);
         answers.click(QMessageBox::No);
-        testing::trigger(window, "MenClose");
+        testing::trigger(window, app::CommandId::CloseProject);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.projectWindows().isEmpty());
 
         answers.chooseFile(path);
-        testing::trigger(window, "MenOpen");
+        testing::trigger(window, app::CommandId::OpenProject);
         ProjectWindow* reopened = window.activeProjectWindow();
         QVERIFY(reopened);
         QCOMPARE(reopened->sheet().rowCount(), 6);

@@ -131,7 +131,7 @@ class ExchangeCommandsTest : public QObject {
     std::unique_ptr<MainWindow> main_;
 
     ProjectWindow* newProject(const QStringList& firmsAndPrices = {}) {
-        trigger(*main_, "MenNew");
+        trigger(*main_, app::CommandId::NewProject);
         ProjectWindow* window = main_->activeProjectWindow();
         grid::Grid& sheet = window->sheet();
         for (const QString& line : firmsAndPrices) {
@@ -281,7 +281,7 @@ private slots:
         ProjectWindow* first = newProject({"旧公司 5"});
         ModalAnswers answers;
         answers.chooseFile(fixture("opening_record_gbk.csv")).then(acceptImport()).click(QMessageBox::Ok);
-        trigger(*main_, "MenOpen");
+        trigger(*main_, app::CommandId::OpenProject);
         QVERIFY(answers.allAnswered());
         QCOMPARE(main_->projectWindows().size(), 2);
         ProjectWindow* opened = main_->projectWindows().back();
@@ -374,7 +374,7 @@ private slots:
         const QString used = dataDir_->filePath(QStringLiteral("用过"));
         QVERIFY(QDir().mkpath(used));
         answers.chooseFile(used + QStringLiteral("/项目.qtd"));
-        trigger(*main_, "MenAsSave");
+        trigger(*main_, app::CommandId::SaveProjectAs);
         newProject({"乙 2"});
         answers.then(chooseExportFile(dataDir_->filePath(QStringLiteral("b.csv")), &offered));
         trigger(*main_, "MenExportCsv");

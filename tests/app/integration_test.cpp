@@ -16,8 +16,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 #include "app_test_support.h"
 #include "../gui_support/gui_test_support.h"
@@ -54,7 +57,7 @@ const QStringList kFirms{"甲建设公司", "乙建工集团", "丙路桥公司"
 
 // A new project with every registry firm extracted, priced and the parameters filled in.
 ProjectWindow* newPricedProject(MainWindow& window) {
-    trigger(window, "MenNew");
+    trigger(window, app::CommandId::NewProject);
     ProjectWindow* project = window.activeProjectWindow();
     project->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
     project->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
@@ -100,7 +103,7 @@ private slots:
         QVERIFY(project->chartPageContainer()->isAncestorOf(&chart));
 
         ModalAnswers answers;
-        trigger(window, "BarSum");
+        trigger(window, app::CommandId::Analyse);
         QVERIFY(answers.seen.empty());
         // Row 1 lies above the upper limit and row 5 below the cost warning value.
         QCOMPARE(chart.title(), QStringLiteral("工程中标分析图表"));
@@ -113,7 +116,7 @@ private slots:
             QCOMPARE(point.y, std::stod(project->sheet().text(kScoreColumn, rows[i])));
         }
 
-        trigger(window, "BarChart");
+        trigger(window, app::CommandId::ShowChart);
         QCOMPARE(project->currentPage(), int(ProjectWindow::ChartPage));
         QTRY_VERIFY(chart.isVisible());
 
@@ -125,7 +128,7 @@ private slots:
     void chartPrintFailuresReachTheErrorReport() {
         if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed here");
         MainWindow window;
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ProjectWindow* project = window.activeProjectWindow();
         ModalAnswers answers;
         answers.click(QMessageBox::Yes)  // save as PDF instead
@@ -142,18 +145,23 @@ private slots:
         MainWindow window;
         window.show();
         ProjectWindow* project = newPricedProject(window);
-        trigger(window, "PmenSum");
+        trigger(window, app::CommandId::Analyse);
         const project::GridPrinter& printer = project->report().gridPrinter();
         QVERIFY(printer.header().empty());  // nothing before the first preparation
 
-        for (const char* command : {"MenPreview", "BarPreview"}) {
+        // From the menu's item, then from the toolbar's button of the same command.
+        QAction* preview = testing::commandItem(window, app::CommandId::PreviewProject);
+        auto* previewButton = qobject_cast<QToolButton*>(window.findChild<QToolBar*>()->widgetForAction(preview));
+        QVERIFY(previewButton);
+        const std::function<void()> ways[] = {[&] { preview->trigger(); }, [&] { previewButton->click(); }};
+        for (const auto& previewOnce : ways) {
             bool maximised = false;
             auto closed = answerNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
                 maximised = dialog->windowState().testFlag(Qt::WindowMaximized);
                 QApplication::activeModalWidget()->close();
             });
-            trigger(window, command);
-            QVERIFY2(closed->answered, command);
+            previewOnce();
+            QVERIFY(closed->answered);
             QVERIFY(maximised);
             QCOMPARE(printer.titles().size(), size_t(1));
             QCOMPARE(printer.header().size(), size_t(12));
@@ -170,7 +178,7 @@ private slots:
         const QString pdf = dataDir_->filePath(QStringLiteral("report.pdf"));
         ModalAnswers answers;
         answers.click(QMessageBox::Yes).chooseFile(pdf);
-        trigger(window, "BarPrint");
+        trigger(window, app::CommandId::PrintProject);
         QVERIFY(answers.allAnswered());
         const QStringList pages = testing::pdfPageTexts(pdf);
         QCOMPARE(pages.size(), 1);
@@ -197,19 +205,19 @@ private slots:
             QCOMPARE(dialog->sizeField()->text(), QStringLiteral("12"));
             dialog->okButton()->click();
         });
-        trigger(window, "MenOption");
+        trigger(window, app::CommandId::Options);
         QVERIFY(confirmed->answered);
         QVERIFY(!chosenFace.isEmpty());
         QFile ini(dataDir_->filePath(QStringLiteral("CONFIG.ini")));
         QVERIFY(ini.exists());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);  // the dialog has gone
 
-        trigger(window, "MenNew");  // this window keeps what it read at its creation
+        trigger(window, app::CommandId::NewProject);  // this window keeps what it read at its creation
         QCOMPARE(window.activeProjectWindow()->sheet().defaultRowHeight(), 19);
         QCOMPARE(window.activeProjectWindow()->sheet().font().face, "宋体");
 
         MainWindow next;
-        trigger(next, "MenNew");
+        trigger(next, app::CommandId::NewProject);
         const grid::Grid& sheet = next.activeProjectWindow()->sheet();
         QCOMPARE(sheet.defaultRowHeight(), 27);
         QCOMPARE(QString::fromStdString(sheet.font().face), chosenFace);
@@ -227,7 +235,7 @@ private slots:
             dialog->okButton()->click();
         });
         answers.click(QMessageBox::Ok);
-        trigger(window, "MenOption");
+        trigger(window, app::CommandId::Options);
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.seen.size(), size_t(1));
         QCOMPARE(answers.seen[0].title, QStringLiteral("汀朔模拟评标系统"));
@@ -238,8 +246,8 @@ private slots:
     void popupAddSelectsFirmsIntoTheActiveProject() {
         MainWindow window;
         window.show();
-        trigger(window, "MenNew");
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
+        trigger(window, app::CommandId::NewProject);
         ProjectWindow* first = window.projectWindows()[0];
         ProjectWindow* second = window.projectWindows()[1];
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
@@ -254,7 +262,7 @@ private slots:
             QVERIFY(dialog->isVisible());
             dialog->closeButton()->click();
         });
-        trigger(window, "PmenAdd");
+        trigger(window, app::CommandId::AddBidder);
         QVERIFY(selected->answered);
         QVERIFY(selectShown);
         QCOMPARE(first->sheet().rowCount(), 3);
@@ -266,12 +274,12 @@ private slots:
         QCOMPARE(second->sheet().rowCount(), 1);
         QCOMPARE(window.findChildren<app::BidUnitDialog*>().size(), 0);
 
-        // The page's own add command leads to the same dialog.
+        // Again: the dialog starts at the first firm.
         auto again = answerNextModal<app::BidUnitDialog>([](app::BidUnitDialog* dialog) {
             dialog->selectButton()->click();  // the first firm is current
             dialog->closeButton()->click();
         });
-        first->evaluationPage()->buttons().add->click();
+        trigger(window, app::CommandId::AddBidder);
         QVERIFY(again->answered);
         QCOMPARE(QString::fromStdString(first->sheet().text(kFirmColumn, 3)), kFirms[0]);
     }
@@ -284,7 +292,7 @@ private slots:
             selectHidden = dialog->selectButton()->isHidden();
             dialog->closeButton()->click();
         });
-        trigger(window, "MenBidUnit");
+        trigger(window, app::CommandId::BidderRegistry);
         QVERIFY(closed->answered);
         QVERIFY(selectHidden);
         QVERIFY(QFile::exists(dataDir_->filePath(QStringLiteral("BidUnit.but"))));
@@ -292,7 +300,7 @@ private slots:
 
     void aRegistryThatCannotBeSavedIsReportedAndTheDialogGoes() {
         MainWindow window;
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ProjectWindow* project = window.activeProjectWindow();
         const QString moved = dataDir_->path() + QStringLiteral("-moved");
         ModalAnswers answers;
@@ -304,7 +312,7 @@ private slots:
             dialog->closeButton()->click();
         });
         answers.click(QMessageBox::Ok);
-        trigger(window, "PmenAdd");
+        trigger(window, app::CommandId::AddBidder);
         QDir().rename(moved, dataDir_->path());
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.seen.size(), size_t(1));
@@ -316,13 +324,13 @@ private slots:
     void helpIsOneWindowAndAboutIsModal() {
         MainWindow window;
         window.show();
-        trigger(window, "MenHelp");
+        trigger(window, app::CommandId::Help);
         app::HelpWindow* help = app::HelpWindow::instance();
         QVERIFY(help);
         QVERIFY(help->isVisible());
         QVERIFY(!help->isModal());
         help->showMinimized();
-        trigger(window, "MenHelp");
+        trigger(window, app::CommandId::Help);
         QCOMPARE(app::HelpWindow::instance(), help);
         QVERIFY(!help->isMinimized());
         QCOMPARE(window.findChildren<app::HelpWindow*>().size(), 1);
@@ -334,7 +342,7 @@ private slots:
             version = box->infoMemo()->toPlainText();
             box->closeButton()->click();
         });
-        trigger(window, "MenAbout");
+        trigger(window, app::CommandId::About);
         QVERIFY(closed->answered);
         QCOMPARE(version, QStringLiteral("\n软件版本： V1.5"));
         QCOMPARE(window.findChildren<app::AboutBox*>().size(), 0);

@@ -14,13 +14,16 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "app/command_set.h"
 #include "app/frame_area.h"
 #include "app/help_window.h"
 #include "app/main_window.h"
@@ -42,12 +45,23 @@ using testing::writeRegistry;
 
 namespace {
 
-const QStringList kProjectCommands{"MenClose",      "MenSave",     "MenAsSave",  "MenPreview",    "MenPrint",
-                                   "MenHorizontal", "MenVertical", "MenCascade", "MenMinimizeAll", "BarSave",
-                                   "BarPreview",    "BarPrint",    "BarSum",     "BarChart",       "BarStrategy",
-                                   "BarPriceCheck"};
+using app::CommandId;
 
-QAction* action(const MainWindow& window, const QString& name) { return testing::commandItem(window, name); }
+// The commands that need a project window, and those that never do.
+const QList<CommandId> kProjectCommands{CommandId::CloseProject,     CommandId::SaveProject,    CommandId::SaveProjectAs,
+                                        CommandId::PreviewProject,   CommandId::PrintProject,   CommandId::TileHorizontally,
+                                        CommandId::TileVertically,   CommandId::Cascade,        CommandId::MinimizeAll,
+                                        CommandId::Analyse,          CommandId::ShowChart,      CommandId::ShowStrategy,
+                                        CommandId::ShowPriceCheck};
+const QList<CommandId> kAlwaysCommands{CommandId::NewProject,     CommandId::OpenProject,   CommandId::Exit,
+                                       CommandId::BidderRegistry, CommandId::MethodLibrary, CommandId::Options,
+                                       CommandId::Help,           CommandId::HomePage,      CommandId::About,
+                                       CommandId::InvalidateBids, CommandId::RestoreBids,   CommandId::AddBidder,
+                                       CommandId::DeleteBids,     CommandId::SortAscending, CommandId::SortDescending};
+
+QAction* action(const MainWindow& window, CommandId id) { return testing::commandItem(window, id); }
+
+QString idText(CommandId id) { return QString::fromLatin1(app::commandDefinition(id).objectName); }
 
 QString panel(const MainWindow& window, int index) {
     return window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(index))->text();
@@ -60,9 +74,25 @@ QStringList captions(const QList<QAction*>& actions) {
 }
 
 bool projectCommandsAre(const MainWindow& window, bool on) {
-    for (const QString& name : kProjectCommands)
-        if (action(window, name)->isEnabled() != on) return false;
+    for (CommandId id : kProjectCommands)
+        if (action(window, id)->isEnabled() != on) return false;
     return true;
+}
+
+// What the toolbar's buttons show: their captions, and "-" for a separator.
+QStringList toolbarCaptions(const QToolBar& bar) {
+    QStringList result;
+    for (QAction* a : bar.actions())
+        result << (a->isSeparator() ? QStringLiteral("-") : qobject_cast<QToolButton*>(bar.widgetForAction(a))->text());
+    return result;
+}
+
+// The menu's items that show a picture.
+QStringList captionsWithPictures(const QMenu& menu) {
+    QStringList result;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator() && !a->icon().isNull() && a->isIconVisibleInMenu()) result << a->text();
+    return result;
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -98,10 +128,7 @@ private slots:
         QCOMPARE(panel(window, 2), QString());
         QCOMPARE(panel(window, 3), QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")));
         QVERIFY(projectCommandsAre(window, false));
-        for (const char* always : {"MenNew", "MenOpen", "MenExit", "MenBidUnit", "MenMethods", "MenOption", "MenHelp",
-                                   "MenWeb", "MenAbout", "BarNew", "BarOpen", "Barexit", "PmenSum", "PMenDepose",
-                                   "PmenAdd"})
-            QVERIFY2(action(window, QString::fromLatin1(always))->isEnabled(), always);
+        for (CommandId always : kAlwaysCommands) QVERIFY2(action(window, always)->isEnabled(), qPrintable(idText(always)));
     }
 
     void theFrameShowsItsPictureCentred() {
@@ -131,42 +158,79 @@ private slots:
         QCOMPARE(captions(menus[3]->menu()->actions()),
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
         QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
-        QCOMPARE(captions(window.findChild<QToolBar*>()->actions()),
+        QCOMPARE(toolbarCaptions(*window.findChild<QToolBar*>()),
                  (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "报价策略分析",
                               "报价分析", "-", "退出"}));
         QCOMPARE(captions(window.sheetPopupMenu()->actions()),
                  (QStringList{"分析(&A)", "-", "设为废标(&F)", "取消废标(&C)", "-", "增加投标单位(&N)", "删除投标单位(&D)", "-",
                               "升序", "降序", "-", "复制(&C)", "粘贴(&P)"}));
-        QCOMPARE(action(window, "MenNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-        QCOMPARE(action(window, "MenOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        QCOMPARE(action(window, "MenSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(action(window, "MenAsSave")->toolTip(), QStringLiteral("另存为(A)"));
-        for (QAction* item : window.findChild<QToolBar*>()->actions())
-            if (!item->isSeparator()) QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));
+        QCOMPARE(action(window, app::CommandId::NewProject)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(action(window, app::CommandId::OpenProject)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(action(window, app::CommandId::SaveProject)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(action(window, app::CommandId::SaveProjectAs)->toolTip(), QStringLiteral("另存为(A)"));
+        const QToolBar* bar = window.findChild<QToolBar*>();
+        for (QAction* item : bar->actions()) {
+            if (item->isSeparator()) continue;
+            QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));
+            // A button's tip is its caption, never the menu's text of the same command.
+            const QWidget* button = bar->widgetForAction(item);
+            QCOMPARE(button->toolTip(), qobject_cast<const QToolButton*>(button)->text());
+        }
+        QCOMPARE(captionsWithPictures(*menus[0]->menu()),
+                 (QStringList{"新建(&N)", "打开(&O)", "保存(&S)", "打印预览(&P)", "打印(&P)"}));
+        QCOMPARE(captionsWithPictures(*menus[4]->menu()), QStringList{"帮助(&H)"});
+        QCOMPARE(captionsWithPictures(*window.sheetPopupMenu()),
+                 (QStringList{"分析(&A)", "设为废标(&F)", "增加投标单位(&N)", "删除投标单位(&D)"}));
+    }
+
+    // Each command is one action wherever it is placed, found by its id and by
+    // its one object name, and either needs a project window or never does.
+    void everyCommandIsOneActionThatTheProjectSwitchCovers() {
+        MainWindow window;
+        QList<QAction*> placed;
+        for (QAction* menu : window.menuBar()->actions()) placed += menu->menu()->actions();
+        placed += window.findChild<QToolBar*>()->actions();
+        placed += window.sheetPopupMenu()->actions();
+        QSet<QAction*> seen;
+        for (CommandId id : app::allCommandIds()) {
+            const QString name = idText(id);
+            QAction* item = action(window, id);
+            QVERIFY2(item, qPrintable(name));
+            QVERIFY2(!seen.contains(item), qPrintable(name));
+            seen.insert(item);
+            QCOMPARE(window.findChildren<QAction*>(name), QList<QAction*>{item});
+            QVERIFY2(placed.contains(item), qPrintable(name));
+            QVERIFY2(kProjectCommands.contains(id) != kAlwaysCommands.contains(id), qPrintable(name));
+        }
+        for (const bool on : {true, false}) {
+            window.setProjectCommandsEnabled(on);
+            for (CommandId id : app::allCommandIds())
+                QVERIFY2(action(window, id)->isEnabled() == (on || kAlwaysCommands.contains(id)), qPrintable(idText(id)));
+        }
     }
 
     void projectCommandsFollowTheProjectWindows() {
         MainWindow window;
         window.show();
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         QVERIFY(projectCommandsAre(window, true));
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         QCOMPARE(window.projectWindows().size(), 2);
         QCOMPARE(window.projectWindows()[0]->windowTitle(), QStringLiteral("未命名文件1"));
         QCOMPARE(window.projectWindows()[1]->windowTitle(), QStringLiteral("未命名文件2"));
 
         ModalAnswers answers;
         answers.click(QMessageBox::No).click(QMessageBox::No);
-        trigger(window, "MenClose");
+        trigger(window, app::CommandId::CloseProject);
         flushDeletes();
         QCOMPARE(window.projectWindows().size(), 1);
         QVERIFY(projectCommandsAre(window, true));
-        trigger(window, "MenClose");
+        trigger(window, app::CommandId::CloseProject);
         flushDeletes();
         QVERIFY(window.projectWindows().isEmpty());
         QVERIFY(projectCommandsAre(window, false));
 
-        trigger(window, "BarNew");  // numbers are never reused in a run
+        trigger(window, app::CommandId::NewProject);  // numbers are never reused in a run
         QCOMPARE(window.projectWindows()[0]->windowTitle(), QStringLiteral("未命名文件3"));
         QVERIFY(projectCommandsAre(window, true));
         QCOMPARE(window.projectWindows()[0]->sheet().rowCount(), 1);
@@ -177,10 +241,10 @@ private slots:
     void popupItemsActOnTheActiveProjectWindow() {
         MainWindow window;
         window.show();
-        trigger(window, "PMenDepose");  // no project window: nothing happens
-        trigger(window, "PmenSum");
-        trigger(window, "MenNew");
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::InvalidateBids);  // no project window: nothing happens
+        trigger(window, app::CommandId::Analyse);
+        trigger(window, app::CommandId::NewProject);
+        trigger(window, app::CommandId::NewProject);
         ProjectWindow* first = window.projectWindows()[0];
         ProjectWindow* second = window.projectWindows()[1];
         for (ProjectWindow* p : {first, second}) {
@@ -191,41 +255,41 @@ private slots:
         window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
         QCOMPARE(window.activeProjectWindow(), first);
 
-        trigger(window, "PMenDepose");
+        trigger(window, app::CommandId::InvalidateBids);
         QCOMPARE(first->sheet().text(evaluation::kValidityColumn, 2), "No");
         QCOMPARE(second->sheet().text(evaluation::kValidityColumn, 2), "");
-        trigger(window, "DMenDeposecancle");
+        trigger(window, app::CommandId::RestoreBids);
         QCOMPARE(first->sheet().text(evaluation::kValidityColumn, 2), "");
         {
             ModalAnswers closeRegistry;  // the registry in select mode, closed without a choice
             closeRegistry.then([](QWidget* modal, ModalAnswers&) { static_cast<QDialog*>(modal)->reject(); });
-            trigger(window, "PmenAdd");
+            trigger(window, app::CommandId::AddBidder);
             QVERIFY(closeRegistry.allAnswered());
         }
         QCOMPARE(first->sheet().rowCount(), 5);
 
         first->sheet().setText(evaluation::kPriceColumn, 1, "98");
         first->sheet().setText(evaluation::kPriceColumn, 2, "102");
-        trigger(window, "PmenUPsort");
+        trigger(window, app::CommandId::SortAscending);
         QCOMPARE(first->sheet().text(evaluation::kPriceColumn, 3), "102");
         QCOMPARE(first->sheet().text(evaluation::kPriceColumn, 4), "98");
-        trigger(window, "PmenDownsort");
+        trigger(window, app::CommandId::SortDescending);
         QCOMPARE(first->sheet().text(evaluation::kPriceColumn, 1), "98");
 
         ModalAnswers answers;
         answers.click(QMessageBox::Yes);
         first->sheet().setCurrentCell(1, 1);
-        trigger(window, "PmenDelete");
+        trigger(window, app::CommandId::DeleteBids);
         QCOMPARE(first->sheet().rowCount(), 4);
         QCOMPARE(second->sheet().rowCount(), 5);
 
-        trigger(window, "BarChart");
+        trigger(window, app::CommandId::ShowChart);
         QCOMPARE(first->currentPage(), int(ProjectWindow::ChartPage));
         QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
-        trigger(window, "BarStrategy");
+        trigger(window, app::CommandId::ShowStrategy);
         QCOMPARE(first->currentPage(), int(ProjectWindow::StrategyPageIndex));
         QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
-        trigger(window, "BarPriceCheck");
+        trigger(window, app::CommandId::ShowPriceCheck);
         QCOMPARE(first->currentPage(), int(ProjectWindow::PriceCheckPageIndex));
         QCOMPARE(second->currentPage(), int(ProjectWindow::EvaluationPageIndex));
 
@@ -241,7 +305,7 @@ private slots:
 
     void theCurrentFirmStaysInPanelOne() {
         MainWindow window;
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ProjectWindow* project = window.activeProjectWindow();
         project->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
         project->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
@@ -249,7 +313,7 @@ private slots:
         QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
         ModalAnswers answers;
         answers.click(QMessageBox::No);
-        trigger(window, "MenClose");
+        trigger(window, app::CommandId::CloseProject);
         flushDeletes();
         QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
     }
@@ -270,8 +334,8 @@ private slots:
     void exitAsksEveryProjectAndTheFirstCancelStops() {
         MainWindow window;
         window.show();
-        trigger(window, "MenNew");
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
+        trigger(window, app::CommandId::NewProject);
         window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().at(0));
         window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().at(1));
         ModalAnswers answers;
@@ -302,8 +366,8 @@ private slots:
     void cancellingTheSaveDialogKeepsEveryUntitledWindowAndStopsTheExit() {
         MainWindow window;
         window.show();
-        trigger(window, "MenNew");
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
+        trigger(window, app::CommandId::NewProject);
         window.projectWindows().at(0)->sheet().appendRow();  // the work that must not be lost
         window.projectWindows().at(0)->sheet().setText(evaluation::kPriceColumn, 1, "12345");
 
@@ -327,7 +391,7 @@ private slots:
 
         // Closing one window: Yes and Cancel keep it too.
         answers.click(QMessageBox::Yes).cancelFile();
-        trigger(window, "MenClose");
+        trigger(window, app::CommandId::CloseProject);
         flushDeletes();
         QVERIFY(answers.allAnswered());
         QCOMPARE(window.projectWindows().size(), 2);
@@ -340,7 +404,7 @@ private slots:
     void saveOpenAndSaveAs() {
         MainWindow window;
         window.show();
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ProjectWindow* project = window.activeProjectWindow();
         project->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
         project->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
@@ -349,31 +413,31 @@ private slots:
 
         ModalAnswers answers;
         answers.chooseFile(dataDir_->filePath(QStringLiteral("工程一")));  // the default extension is added
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QCOMPARE(answers.seen.at(0).title, QStringLiteral("保存"));
         QCOMPARE(window.saveDialog()->nameFilters(), QStringList{QStringLiteral("汀朔模似投标文件(*.qtd)")});
         QVERIFY(QFile::exists(path));
         QCOMPARE(project->windowTitle(), path);
 
         project->sheet().setText(evaluation::kPriceColumn, 2, "900");
-        trigger(window, "BarSave");  // in place, no dialog
+        trigger(window, app::CommandId::SaveProject);  // in place, no dialog
         QCOMPARE(answers.seen.size(), size_t(1));
 
         const QString copy = dataDir_->filePath(QStringLiteral("工程二.qtd"));
         answers.chooseFile(copy);
-        trigger(window, "MenAsSave");
+        trigger(window, app::CommandId::SaveProjectAs);
         QCOMPARE(project->windowTitle(), copy);
         QVERIFY(QFile::exists(copy));
 
         // The same path again only brings its window to the front.
         answers.chooseFile(copy).click(QMessageBox::Ok);
-        trigger(window, "MenOpen");
+        trigger(window, app::CommandId::OpenProject);
         QCOMPARE(answers.seen.at(2).title, QStringLiteral("打开"));
         QCOMPARE(answers.seen.at(3).text, QStringLiteral("此文件当前已打开,已为你激活此文件的窗口"));
         QCOMPARE(window.projectWindows().size(), 1);
 
         answers.chooseFile(path);
-        trigger(window, "BarOpen");
+        trigger(window, app::CommandId::OpenProject);
         QCOMPARE(window.projectWindows().size(), 2);
         ProjectWindow* opened = window.activeProjectWindow();
         QCOMPARE(opened->windowTitle(), path);
@@ -392,30 +456,30 @@ private slots:
             MainWindow window;
             ModalAnswers answers;
             answers.cancelFile();
-            trigger(window, "MenOpen");
+            trigger(window, app::CommandId::OpenProject);
             QCOMPARE(window.openDialog()->directory().absolutePath(), QDir(firstFolder).absolutePath());
             QVERIFY(!QFile::exists(dataDir_->filePath(QStringLiteral("CONFIG.ini"))));  // nothing used yet
 
-            trigger(window, "MenNew");
+            trigger(window, app::CommandId::NewProject);
             answers.chooseFile(folder + QStringLiteral("/甲.qtd"));
-            trigger(window, "MenSave");
+            trigger(window, app::CommandId::SaveProject);
             QVERIFY(answers.allAnswered());
         }
         MainWindow next;  // remembered between runs
         ModalAnswers answers;
         answers.cancelFile();
-        trigger(next, "MenOpen");
+        trigger(next, app::CommandId::OpenProject);
         QCOMPARE(next.openDialog()->directory().absolutePath(), QDir(folder).absolutePath());
-        trigger(next, "MenNew");
+        trigger(next, app::CommandId::NewProject);
         answers.cancelFile();
-        trigger(next, "MenSave");
+        trigger(next, app::CommandId::SaveProject);
         QCOMPARE(next.saveDialog()->directory().absolutePath(), QDir(folder).absolutePath());
         QVERIFY(answers.allAnswered());
 
         // A remembered folder that is gone gives way to the documents folder.
         QVERIFY(QDir(folder).removeRecursively());
         answers.cancelFile();
-        trigger(next, "MenOpen");
+        trigger(next, app::CommandId::OpenProject);
         QCOMPARE(next.openDialog()->directory().absolutePath(), QDir(firstFolder).absolutePath());
     }
 
@@ -423,17 +487,17 @@ private slots:
         MainWindow window;
         const QString path = dataDir_->filePath(QStringLiteral("case.qtd"));
         const QString otherCase = dataDir_->filePath(QStringLiteral("CASE.qtd"));
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         window.activeProjectWindow()->saveTo(path);
         QVERIFY(QFile::copy(path, otherCase));
         ModalAnswers answers;
         answers.chooseFile(path).chooseFile(otherCase).chooseFile(path).click(QMessageBox::Ok);
-        trigger(window, "MenOpen");
+        trigger(window, app::CommandId::OpenProject);
         ProjectWindow* first = window.activeProjectWindow();
-        trigger(window, "MenOpen");  // a path that differs in letter case is another file's name
+        trigger(window, app::CommandId::OpenProject);  // a path that differs in letter case is another file's name
         QCOMPARE(window.projectWindows().size(), 3);
         QCOMPARE(window.activeProjectWindow()->windowTitle(), otherCase);
-        trigger(window, "MenOpen");
+        trigger(window, app::CommandId::OpenProject);
         QCOMPARE(window.projectWindows().size(), 3);
         QCOMPARE(window.activeProjectWindow(), first);
         QCOMPARE(answers.seen.back().title, QStringLiteral("提示"));
@@ -443,14 +507,14 @@ private slots:
 
     void aProjectWhoseFileWentAsksForAPathAgain() {
         MainWindow window;
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         const QString path = dataDir_->filePath(QStringLiteral("gone.qtd"));
         const QString again = dataDir_->filePath(QStringLiteral("again.qtd"));
         ModalAnswers answers;
         answers.chooseFile(path).chooseFile(again);
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QVERIFY(QFile::remove(path));
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QCOMPARE(answers.seen.size(), size_t(2));
         QCOMPARE(answers.seen[1].title, QStringLiteral("保存"));
         QCOMPARE(window.saveDialog()->directory().absolutePath(), QDir(dataDir_->path()).absolutePath());
@@ -465,7 +529,7 @@ private slots:
         ini.close();
         MainWindow window;
         QCOMPARE(window.sheetSettings().rowHeight, 25);
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ProjectWindow* fresh = window.activeProjectWindow();
         QCOMPARE(fresh->sheet().defaultRowHeight(), 25);
         const QString path = dataDir_->filePath(QStringLiteral("other.qtd"));
@@ -474,7 +538,7 @@ private slots:
 
         ModalAnswers answers;
         answers.chooseFile(path);
-        trigger(window, "MenOpen");
+        trigger(window, app::CommandId::OpenProject);
         ProjectWindow* opened = window.activeProjectWindow();
         QVERIFY(opened != fresh);
         QCOMPARE(opened->sheet().defaultRowHeight(), 25);
@@ -490,7 +554,7 @@ private slots:
         file.close();
         ModalAnswers answers;
         answers.chooseFile(path).click(QMessageBox::Ok);
-        trigger(window, "MenOpen");
+        trigger(window, app::CommandId::OpenProject);
         QCOMPARE(answers.seen.size(), size_t(2));
         QCOMPARE(answers.seen[1].title, QStringLiteral("汀朔模拟评标系统"));
         QCOMPARE(answers.seen[1].icon, QMessageBox::Critical);
@@ -504,9 +568,9 @@ private slots:
         window.show();
         const QString damaged = dataDir_->filePath(QStringLiteral("damaged.qtd"));
         writeBytes(damaged, "not a project file at all");
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         QMdiSubWindow* first = window.mdiArea()->activeSubWindow();
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         QMdiSubWindow* second = window.mdiArea()->activeSubWindow();
         first->showMinimized();
         window.mdiArea()->setActiveSubWindow(second);
@@ -516,7 +580,7 @@ private slots:
             const Qt::WindowStates firstState = first->windowState();
             ModalAnswers answers;
             answers.chooseFile(damaged).click(QMessageBox::Ok);
-            trigger(window, "MenOpen");
+            trigger(window, app::CommandId::OpenProject);
             QVERIFY(answers.allAnswered());
             flushDeletes();
             QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
@@ -540,25 +604,25 @@ private slots:
             self.seen.push_back({QStringLiteral("file dialog"), dialog->windowTitle(), QString(), QMessageBox::NoIcon});
             dialog->reject();
         };
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ModalAnswers answers;
         answers.then(look);
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QCOMPARE(shownName, QStringLiteral("未命名文件1"));
         QCOMPARE(shownFolder, QDir(firstFolder).absolutePath());  // nothing saved yet
 
         QVERIFY(QDir(dataDir_->path()).mkdir(QStringLiteral("projects")));
         const QString saved = dataDir_->filePath(QStringLiteral("projects/一.qtd"));
         answers.chooseFile(saved);
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QCOMPARE(window.activeProjectWindow()->windowTitle(), saved);
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         answers.then(look).then(look);
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QCOMPARE(shownName, QStringLiteral("未命名文件2"));
         QCOMPARE(shownFolder, QFileInfo(saved).absolutePath());
         window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().first());
-        trigger(window, "MenAsSave");
+        trigger(window, app::CommandId::SaveProjectAs);
         QCOMPARE(shownName, QStringLiteral("一.qtd"));
         QVERIFY(answers.allAnswered());
     }
@@ -569,14 +633,14 @@ private slots:
         const QString held = dataDir_->filePath(QStringLiteral("已打开.qtd"));
         const QString other = dataDir_->filePath(QStringLiteral("别的.qtd"));
         writeBytes(other, QByteArrayLiteral("not a project"));
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ModalAnswers answers;
         answers.chooseFile(held);
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         const QByteArray heldBytes = bytesOf(held);
         QVERIFY(!heldBytes.isEmpty());
 
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ProjectWindow* second = window.activeProjectWindow();
         // An existing file: the dialog asks, and "no" keeps the file and the dialog.
         QString question;
@@ -589,7 +653,7 @@ private slots:
         // The file held by the first window is refused with a message, and the
         // dialog comes back until the user gives up.
         answers.chooseFile(held).click(QMessageBox::Yes).click(QMessageBox::Ok).cancelFile();
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QVERIFY(answers.allAnswered());
         QVERIFY(question.contains(QFileInfo(other).fileName()));
         QCOMPARE(answers.seen.at(4).text,
@@ -651,10 +715,10 @@ private slots:
 
     void aFailedFirstSaveKeepsTheUntitledName() {
         MainWindow window;
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
         ModalAnswers answers;
         answers.chooseFile(dataDir_->filePath(QStringLiteral("missing-folder/a.qtd"))).click(QMessageBox::Ok);
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QCOMPARE(answers.seen.size(), size_t(2));
         QCOMPARE(answers.seen[1].icon, QMessageBox::Critical);
         QCOMPARE(window.activeProjectWindow()->windowTitle(), QStringLiteral("未命名文件1"));
@@ -662,7 +726,7 @@ private slots:
         // Cancelling the dialog stops without a word; an untitled name is never a path.
         QFile sameName(QStringLiteral("未命名文件1"));
         answers.cancelFile();
-        trigger(window, "MenSave");
+        trigger(window, app::CommandId::SaveProject);
         QCOMPARE(answers.seen.size(), size_t(3));
         QVERIFY(!sameName.exists());
     }
@@ -672,19 +736,19 @@ private slots:
         window.resize(1000, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        trigger(window, "MenNew");
-        trigger(window, "MenNew");
+        trigger(window, app::CommandId::NewProject);
+        trigger(window, app::CommandId::NewProject);
         const QList<QMdiSubWindow*> frames = window.mdiArea()->subWindowList(QMdiArea::CreationOrder);
         const QRect area = window.mdiArea()->viewport()->rect();
-        trigger(window, "MenHorizontal");
+        trigger(window, app::CommandId::TileHorizontally);
         QCOMPARE(frames[0]->geometry().width(), area.width());
         QCOMPARE(frames[1]->geometry().top(), frames[0]->geometry().bottom() + 1);
-        trigger(window, "MenVertical");
+        trigger(window, app::CommandId::TileVertically);
         QCOMPARE(frames[0]->geometry().height(), area.height());
         QCOMPARE(frames[1]->geometry().left(), frames[0]->geometry().right() + 1);
-        trigger(window, "MenCascade");
+        trigger(window, app::CommandId::Cascade);
         QVERIFY(frames[1]->geometry().topLeft() != frames[0]->geometry().topLeft());
-        trigger(window, "MenMinimizeAll");
+        trigger(window, app::CommandId::MinimizeAll);
         QVERIFY(frames[0]->isMinimized());
         QVERIFY(frames[1]->isMinimized());
     }

@@ -198,7 +198,7 @@ private slots:
             drive(d);  // a failed check inside returns early: the dialog is closed all the same
             QTest::mouseClick(d->closeButton(), Qt::LeftButton);
         });
-        bidsim::testing::trigger(window, "MenMethods");
+        bidsim::testing::trigger(window, bidsim::app::CommandId::MethodLibrary);
         QVERIFY(library->answered);
         QVERIFY(ran);
         QCOMPARE(changes, 3);  // the copy, its saved edit, the deletion

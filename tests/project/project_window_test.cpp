@@ -122,10 +122,14 @@ private slots:
         QVERIFY(child<QLineEdit>(*f.window, "TxtHightCost")->isReadOnly());
         QCOMPARE(child<QLineEdit>(*f.window, "TxtHightCost")->palette().color(QPalette::Base), QColor(247, 207, 134));
         f.window->show();
-        QVERIFY(!child<QPushButton>(*f.window, "BtnDeposecancle")->isVisible());
-        QVERIFY(!child<QPushButton>(*f.window, "BtnAdd")->isVisible());
-        QVERIFY(!child<QPushButton>(*f.window, "BtnDelete")->isVisible());
-        QVERIFY(!child<QPushButton>(*f.window, "BtnDownSort")->isVisible());
+        // The page's buttons are the three of its button row; the other bid row
+        // commands are the sheet's popup items, which call the window's commands.
+        QStringList pageButtons;
+        for (const QPushButton* button : f.window->evaluationPage()->findChildren<QPushButton*>()) {
+            QVERIFY2(!button->isHidden(), qPrintable(button->objectName()));
+            pageButtons << button->objectName();
+        }
+        QCOMPARE(pageButtons, (QStringList{"BtnSum", "BtnDepose", "BtnTaxis"}));
         QVERIFY(!child<QLineEdit>(*f.window, "TxtMIdconst")->isVisible());
     }
 
@@ -327,8 +331,8 @@ private slots:
         QCOMPARE(sheet.cellFontColor(kPriceColumn, 3), evaluation::kGreen);
         QVERIFY(sheet.cellFont(kPriceColumn, 3).strikeOut());
 
-        sheet.setCurrentCell(1, 3);  // restore: the hidden button still works
-        child<QPushButton>(*f.window, "BtnDeposecancle")->click();
+        sheet.setCurrentCell(1, 3);  // restore: the popup's command
+        f.window->restoreBids();
         QCOMPARE(cellText(*f.window, kValidityColumn, 3), QString());
         QCOMPARE(cellText(*f.window, kValidityColumn, 2), QStringLiteral("No"));
         QCOMPARE(sheet.cellFontColor(kPriceColumn, 3), evaluation::kBlack);
@@ -340,7 +344,7 @@ private slots:
         QCOMPARE(prices, (QStringList{"", "100", "102", "102", "98", "995"}));
         QCOMPARE(cellText(*f.window, kValidityColumn, 3), QStringLiteral("No"));  // marks move with their rows
         QCOMPARE(cellText(*f.window, kFirmColumn, 3), kSixFirms[1]);                // equal prices keep their order
-        child<QPushButton>(*f.window, "BtnDownSort")->click();
+        f.window->sortDescending();
         prices.clear();
         for (int row = 1; row < sheet.rowCount(); ++row) prices << cellText(*f.window, kPriceColumn, row);
         QCOMPARE(prices, (QStringList{"995", "98", "102", "102", "100", ""}));
@@ -350,9 +354,9 @@ private slots:
         sheet.setSelection(grid::CellRange{1, 2, 2, 4});
         ModalAnswers answers;
         answers.click(QMessageBox::No).click(QMessageBox::Yes);
-        child<QPushButton>(*f.window, "BtnDelete")->click();
+        f.window->deleteBids();
         QCOMPARE(sheet.rowCount(), 7);
-        child<QPushButton>(*f.window, "BtnDelete")->click();
+        f.window->deleteBids();
         QCOMPARE(sheet.rowCount(), 4);
         QCOMPARE(cellText(*f.window, kPriceColumn, 2), QStringLiteral("100"));
         QCOMPARE(answers.seen.size(), size_t(2));

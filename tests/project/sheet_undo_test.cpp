@@ -156,15 +156,15 @@ private slots:
         });
         step("取消废标", [&] {
             f.sheet().setCurrentCell(kFirmColumn, 3);
-            f.click("BtnDeposecancle");
+            f.window->restoreBids();
         });
         step("升序排序", [&] { f.click("BtnTaxis"); });
-        step("降序排序", [&] { f.click("BtnDownSort"); });
+        step("降序排序", [&] { f.window->sortDescending(); });
         step("删除投标单位", [&] {
             f.sheet().setSelection(grid::CellRange{1, 1, 6, 2});
             ModalAnswers answers;
             answers.click(QMessageBox::Yes);
-            f.click("BtnDelete");
+            f.window->deleteBids();
             QVERIFY(answers.allAnswered());
         });
         step("增加投标单位", [&] { f.window->appendBidder(QStringLiteral("新单位")); });
