@@ -58,19 +58,23 @@ std::vector<MethodCandidates> methodCandidatesOf(const std::vector<CandidateMeth
 
     std::vector<MethodCandidates> out;
     for (const CandidateMethod& method : methods) out.push_back({method.program, method.values, {}});
-    // Calls `use` on every method but the standard one that has parameter `name`, as its index.
+    // Calls `use` on every method but the standard one that has parameter `name`, with its index.
     const auto forEachHaving = [&](const std::string& name, const std::string& field, const auto& use) {
         bool used = false;
+        bool standardHasIt = false;
         for (MethodCandidates& method : out) {
             const int index = method.program->parameterIndex(name);
             if (index < 0) continue;
             if (method.program.get() == &evaluation::standardMethod()) {
-                throw StrategyError(field + "：标准评标办法的参数在K值候选、评标基准价计算方法候选等栏中给出");
+                standardHasIt = true;
+                continue;
             }
             used = true;
             use(method, static_cast<std::size_t>(index));
         }
-        if (!used) throw StrategyError(field + "：候选评标办法都没有参数“" + name + "”");
+        if (used) return;
+        if (standardHasIt) throw StrategyError(field + "：标准评标办法的参数在K值候选、评标基准价计算方法候选等栏中给出");
+        throw StrategyError(field + "：候选评标办法都没有参数“" + name + "”");
     };
     for (const auto& [name, value] : settings) {
         const std::string field = settingField(name);

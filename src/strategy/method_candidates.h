@@ -47,10 +47,11 @@ using ParameterField = std::function<std::string(const std::string& parameter)>;
 // The methods a strategy tries, as an opening that draws one of `methods`:
 // each NAME=VALUE of `settings` set on, and each candidate list NAME=LIST of
 // `lists` drawn for, every method that has the parameter NAME. The standard
-// method takes its candidates from the standard lists instead, so its
-// parameters cannot be named. Empty for the standard method alone with
-// nothing named (the standard run). A name no method has, a table listed,
-// or a value a method refuses throws StrategyError naming the field.
+// method takes its candidates from the standard lists instead: a name only it
+// has is refused, and a name another method shares leaves it alone. Empty
+// for the standard method alone with nothing named (the standard run). A
+// name no method has, a table listed, or a value a method refuses throws
+// StrategyError naming the field.
 std::vector<MethodCandidates> methodCandidatesOf(const std::vector<CandidateMethod>& methods,
                                                  const NamedTexts& settings, const ParameterField& settingField,
                                                  const NamedTexts& lists, const ParameterField& listField);
