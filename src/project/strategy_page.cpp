@@ -1,5 +1,7 @@
 #include "project/strategy_page.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -259,6 +261,9 @@ void StrategyPage::start() {
         // The fields shown are those of these methods: the page follows the project.
         if (form_->showCandidateFields(methods))
             throw strategy::StrategyError("评标办法已更改，请核对候选值后重新开始");
+        // The standard lists are hidden unless the standard method is a candidate: their texts count for nothing.
+        if (std::none_of(methods.begin(), methods.end(), [](const auto& m) { return m.standard(); }))
+            request.candidates = {};
         request.methods = strategy::methodCandidatesOf(
             methods, {}, {}, inputs.parameterLists, [this](const std::string& name) { return form_->parameterCaption(name); });
         plan = strategy::planStrategy(source.bids, request);

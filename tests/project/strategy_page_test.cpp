@@ -5,6 +5,7 @@
 // never changed.
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "fake_project_host.h"
 #include "project/project_window.h"
 #include "project/strategy_chart.h"
+#include "project/strategy_input_form.h"
 #include "project/strategy_page.h"
 #include "project/strategy_source.h"
 #include "evaluation/method_catalog.h"
@@ -434,6 +436,66 @@ private slots:
         });
         child<QPushButton>(f.page(), "exportButton")->click();
         QVERIFY2(suggested.endsWith(QStringLiteral("/城南小学_教学楼_报价策略分析.csv")), qPrintable(suggested));
+    }
+
+    void exportOpensInTheProjectsFolderNamedAfterItsFileWithoutAName() {
+        Fixture f;
+        const QString folder = f.dir.filePath(QStringLiteral("标书"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/城南小学.qtd");
+        f.window->saveTo(file);
+        f.window->setFilePath(file);
+        f.showPage();
+        f.typeQuotes("930000", "940000", "5000");
+        QVERIFY(f.runAndWait());
+        QString suggested;
+        QString opened;
+        ModalAnswers answers;
+        answers.then([&](QWidget* modal, ModalAnswers&) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return;
+            suggested = dialog->selectedFiles().value(0);
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        child<QPushButton>(f.page(), "exportButton")->click();
+        QCOMPARE(opened, QDir(folder).absolutePath());
+        QCOMPARE(suggested, QDir(folder).absoluteFilePath(QStringLiteral("城南小学_报价策略分析.csv")));
+    }
+
+    void theInputsAreOneValueTheFormShowsAndGivesBack() {
+        Fixture f;
+        strategy::StrategyInputs inputs;
+        inputs.quoteFrom = "930000";
+        inputs.quoteTo = "960000";
+        inputs.quoteStep = "5000";
+        inputs.kFactors = "0.95:1.00:0.01";
+        inputs.limitReductions = "2，3";
+        inputs.warningReductions = "5";
+        inputs.costRules = "0";
+        inputs.normRules = "0 4";
+        inputs.spread = "2.5";
+        inputs.draws = "300";
+        inputs.seed = "7";
+        f.page().form()->setInputs(inputs);
+        QCOMPARE(f.page().form()->inputs(), inputs);
+        QCOMPARE(child<QLabel>(f.page(), "kFactorsCount")->text(), QStringLiteral("(6 个)"));
+        f.type("seedField", "-1");
+        f.expectRefusedOnStart(QStringLiteral("随机种子：“-1”"));
+        f.type("spreadField", "abc");
+        f.expectRefusedOnStart(QStringLiteral("对手报价浮动(%)：“abc”不是0到100之间的百分数"));
+        f.page().form()->setInputs(inputs);
+        // The seed draws the rivals' prices: the same seed, the same figures; another, others.
+        QVERIFY(f.runAndWait());
+        const auto first = f.page().result();
+        QVERIFY(f.runAndWait());
+        QVERIFY(first->quotes[3].counts == f.page().result()->quotes[3].counts);
+        f.type("seedField", "8");
+        QVERIFY(f.runAndWait());
+        bool differs = false;
+        for (std::size_t i = 0; i < first->quotes.size(); ++i)
+            differs = differs || first->quotes[i].counts != f.page().result()->quotes[i].counts;
+        QVERIFY(differs);
     }
 
     void onAnotherMethodTheFieldsAreItsDrawnParameters() {
