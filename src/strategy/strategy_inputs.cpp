@@ -1,8 +1,6 @@
 #include "strategy/strategy_inputs.h"
 
 #include <charconv>
-#include <cmath>
-#include <functional>
 #include <system_error>
 
 #include "strategy/decimal_steps.h"
@@ -20,20 +18,13 @@ std::string plainText(std::string_view typed) {
     return plain.substr(first, plain.find_last_not_of(" \t\r\n\v\f") - first + 1);
 }
 
-// Runs `read` on one field's text; a refusal names the field.
-template <typename Read>
-auto readField(InputField field, Read read) -> decltype(read()) {
+// An amount in 元; a refusal names the field.
+long long amountOf(InputField field, const std::string& text) {
     try {
-        return read();
-    } catch (const StrategyInputError&) {
-        throw;
+        return fenOf(plainText(text));
     } catch (const StrategyError& e) {
         throw StrategyInputError(field, fieldCaption(field) + "：" + e.what());
     }
-}
-
-long long amountOf(InputField field, const std::string& text) {
-    return readField(field, [&] { return fenOf(plainText(text)); });
 }
 
 template <typename T>
