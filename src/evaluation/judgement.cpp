@@ -44,11 +44,15 @@ bool Judge::outOfRange(RangeFigure figure, int slot) {
 }
 
 void Judge::sortByPrice(std::vector<int>& set) {
-    // Ties in row order; a plain sort with the row as second key allocates nothing.
-    const BidInput* bids = bids_.data();
-    std::sort(set.begin(), set.end(), [bids](int a, int b) {
-        return bids[a].price < bids[b].price || (bids[a].price == bids[b].price && a < b);
+    // Ties in row order; a plain sort with the row as second key allocates nothing
+    // once the keys' buffer is sized. The prices sit beside their rows so that
+    // a comparison reads no other memory.
+    sortKeys_.clear();
+    for (int row : set) sortKeys_.emplace_back(bids_[static_cast<std::size_t>(row)].price, row);
+    std::sort(sortKeys_.begin(), sortKeys_.end(), [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        return a.first < b.first || (a.first == b.first && a.second < b.second);
     });
+    for (std::size_t k = 0; k < set.size(); ++k) set[k] = sortKeys_[k].second;
 }
 
 void Judge::begin(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values) {

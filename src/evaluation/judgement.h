@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "evaluation/averaging.h"
@@ -152,6 +153,7 @@ private:
     Judgement j_;
     std::vector<std::vector<int>> sets_;  // bid indexes in row order
     std::vector<int> sorted_;
+    std::vector<std::pair<double, int>> sortKeys_;
     std::vector<double> prices_;
     std::vector<double> stack_;
     std::vector<char> keep_;
