@@ -127,6 +127,22 @@ struct Fixture {
         QVERIFY(!page().running());
         QVERIFY(!page().result().has_value());
     }
+    struct ShownDialog {
+        QString folder, file;
+    };
+    // The export's save dialog as it opens: its folder and the file it suggests; then cancelled.
+    ShownDialog exportDialogShown() const {
+        ShownDialog shown;
+        ModalAnswers answers;
+        answers.then([&](QWidget* modal, ModalAnswers& self) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return self.unexpected(modal);
+            shown = {dialog->directory().absolutePath(), dialog->selectedFiles().value(0)};
+            dialog->reject();
+        });
+        child<QPushButton>(page(), "exportButton")->click();
+        return shown;
+    }
     bool runAndWait(int timeout = 20000) const {
         QSignalSpy ended(&page(), &StrategyPage::runEnded);
         child<QPushButton>(page(), "startButton")->click();
@@ -426,15 +442,7 @@ private slots:
         f.showPage();
         f.typeQuotes("930000", "940000", "5000");
         QVERIFY(f.runAndWait());
-        QString suggested;
-        ModalAnswers answers;
-        answers.then([&](QWidget* modal, ModalAnswers&) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) return;
-            suggested = dialog->selectedFiles().value(0);
-            dialog->reject();
-        });
-        child<QPushButton>(f.page(), "exportButton")->click();
+        const QString suggested = f.exportDialogShown().file;
         QVERIFY2(suggested.endsWith(QStringLiteral("/城南小学_教学楼_报价策略分析.csv")), qPrintable(suggested));
     }
 
@@ -448,19 +456,9 @@ private slots:
         f.showPage();
         f.typeQuotes("930000", "940000", "5000");
         QVERIFY(f.runAndWait());
-        QString suggested;
-        QString opened;
-        ModalAnswers answers;
-        answers.then([&](QWidget* modal, ModalAnswers&) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) return;
-            suggested = dialog->selectedFiles().value(0);
-            opened = dialog->directory().absolutePath();
-            dialog->reject();
-        });
-        child<QPushButton>(f.page(), "exportButton")->click();
-        QCOMPARE(opened, QDir(folder).absolutePath());
-        QCOMPARE(suggested, QDir(folder).absoluteFilePath(QStringLiteral("城南小学_报价策略分析.csv")));
+        const Fixture::ShownDialog shown = f.exportDialogShown();
+        QCOMPARE(shown.folder, QDir(folder).absolutePath());
+        QCOMPARE(shown.file, QDir(folder).absoluteFilePath(QStringLiteral("城南小学_报价策略分析.csv")));
     }
 
     void theInputsAreOneValueTheFormShowsAndGivesBack() {
