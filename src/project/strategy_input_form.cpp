@@ -52,11 +52,12 @@ std::string typed(const QLineEdit* field) { return field->text().trimmed().toStd
 // Shows in `count` how many candidates `field` holds as `countOf` reads its
 // text, or that the text does not read (the reason in the tool tip).
 void showCandidateCount(const QLineEdit* field, QLabel* count,
-                        const std::function<std::size_t(const std::string&)>& countOf) {
+                        const std::function<std::size_t(const std::string&)>& countOf,
+                        const QString& whenEmpty = QStringLiteral("(本项目的值)")) {
     const std::string text = typed(field);
     count->setToolTip(QString());
     if (text.empty()) {
-        count->setText(QStringLiteral("(本项目的值)"));
+        count->setText(whenEmpty);
         return;
     }
     try {
@@ -331,6 +332,7 @@ void StrategyInputForm::fillDefaultQuotes(const QString& floor, const QString& l
 }
 
 void StrategyInputForm::listMethods(const evaluation::MethodCatalog& catalog, const evaluation::MethodProgram& own) {
+    ownId_ = own.id;
     const QSignalBlocker quiet(methods_);
     QStringList ticked;
     QStringList unknown;  // ticked items no catalog lists: kept, so that a run names them
@@ -431,7 +433,10 @@ bool StrategyInputForm::showCandidateFields(const std::vector<strategy::Candidat
             parameterGrid_->addWidget(count, row, col + 2);
             // Counted as the first method that draws it reads it; a run reads it for each.
             const auto recount = [this, edit, count, name = p.name] {
-                showCandidateCount(edit, count, [&](const std::string& text) {
+                bool othersDrawIt = false;  // a method other than the project's: empty takes its default
+                for (const strategy::CandidateMethod& m : shownMethods_)
+                    othersDrawIt = othersDrawIt || (m.program->id != ownId_ && m.program->parameterIndex(name) >= 0);
+                const auto countOf = [&](const std::string& text) {
                     for (const strategy::CandidateMethod& m : shownMethods_) {
                         const int index = m.standard() ? -1 : m.program->parameterIndex(name);
                         if (index < 0) continue;
@@ -440,7 +445,9 @@ bool StrategyInputForm::showCandidateFields(const std::vector<strategy::Candidat
                             .values.size();
                     }
                     return std::size_t{0};
-                });
+                };
+                showCandidateCount(edit, count, countOf,
+                                   othersDrawIt ? QStringLiteral("(办法的默认值)") : QStringLiteral("(本项目的值)"));
             };
             connect(edit, &QLineEdit::textChanged, this, recount);
             recount();

@@ -87,6 +87,7 @@ private:
     QLineEdit* normRules_ = nullptr;
     std::vector<QWidget*> standardFields_;  // shown when the standard method is a candidate
     QListWidget* methods_ = nullptr;
+    std::string ownId_;  // the project's method
     QLabel* methodsNote_ = nullptr;
     QWidget* parameterFields_ = nullptr;
     QGridLayout* parameterGrid_ = nullptr;

@@ -109,6 +109,8 @@ private slots:
         QVERIFY(f.field("kFactorsField")->isVisible());
         for (const char* name : {"t1", "t2", "C"}) QVERIFY(f.page().methodField(QString::fromLatin1(name)));
         QVERIFY(f.page().methodField(QStringLiteral("C"))->isVisible());
+        // Not the project's method: an empty field takes the method's default.
+        QCOMPARE(child<QLabel>(f.page(), "parameterCount_C")->text(), QStringLiteral("(办法的默认值)"));
 
         // Without the standard method its lists go; a parameter two methods draw has one field.
         f.page().methodField(QStringLiteral("C"))->setText(QStringLiteral("0.98,1"));
