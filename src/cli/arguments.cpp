@@ -128,46 +128,33 @@ std::string kFactorNamed(const std::string& value) {
 using strategy::InputField;
 
 // The options that give the texts of the strategy's fields, in one table.
-constexpr std::pair<std::string_view, InputField> kStrategyFields[] = {
-    {"--from", InputField::QuoteFrom},
-    {"--to", InputField::QuoteTo},
-    {"--step", InputField::QuoteStep},
-    {"--k", InputField::KFactors},
-    {"--limit-reduction", InputField::LimitReductions},
-    {"--warning-reduction", InputField::WarningReductions},
-    {"--cost-rule", InputField::CostRules},
-    {"--norm-rule", InputField::NormRules},
-    {"--method", InputField::Methods},
-    {"--spread", InputField::Spread},
-    {"--draws", InputField::Draws},
-    {"--seed", InputField::Seed},
+struct StrategyField {
+    std::string_view option;
+    InputField field;
+    std::string strategy::StrategyInputs::*text;
 };
-
-std::string* strategyText(strategy::StrategyInputs& inputs, InputField field) {
-    switch (field) {
-    case InputField::QuoteFrom: return &inputs.quoteFrom;
-    case InputField::QuoteTo: return &inputs.quoteTo;
-    case InputField::QuoteStep: return &inputs.quoteStep;
-    case InputField::KFactors: return &inputs.kFactors;
-    case InputField::LimitReductions: return &inputs.limitReductions;
-    case InputField::WarningReductions: return &inputs.warningReductions;
-    case InputField::CostRules: return &inputs.costRules;
-    case InputField::NormRules: return &inputs.normRules;
-    case InputField::Methods: return &inputs.methods;
-    case InputField::Spread: return &inputs.spread;
-    case InputField::Draws: return &inputs.draws;
-    case InputField::Seed: return &inputs.seed;
-    }
-    return nullptr;
-}
+constexpr StrategyField kStrategyFields[] = {
+    {"--from", InputField::QuoteFrom, &strategy::StrategyInputs::quoteFrom},
+    {"--to", InputField::QuoteTo, &strategy::StrategyInputs::quoteTo},
+    {"--step", InputField::QuoteStep, &strategy::StrategyInputs::quoteStep},
+    {"--k", InputField::KFactors, &strategy::StrategyInputs::kFactors},
+    {"--limit-reduction", InputField::LimitReductions, &strategy::StrategyInputs::limitReductions},
+    {"--warning-reduction", InputField::WarningReductions, &strategy::StrategyInputs::warningReductions},
+    {"--cost-rule", InputField::CostRules, &strategy::StrategyInputs::costRules},
+    {"--norm-rule", InputField::NormRules, &strategy::StrategyInputs::normRules},
+    {"--method", InputField::Methods, &strategy::StrategyInputs::methods},
+    {"--spread", InputField::Spread, &strategy::StrategyInputs::spread},
+    {"--draws", InputField::Draws, &strategy::StrategyInputs::draws},
+    {"--seed", InputField::Seed, &strategy::StrategyInputs::seed},
+};
 
 void applyStrategyOption(StrategyOptions& s, std::string_view name, const std::string& value) {
     if (name == "--row") s.row = static_cast<int>(wholeNumber(name, value, 1, 1'000'000));
     else if (name == "--firm") s.firm = value;
     else if (name == "--award") s.awardRule = awardNamed(value);
     else if (name == "--threads") s.threads = static_cast<int>(wholeNumber(name, value, 1, 64));
-    for (const auto& [option, field] : kStrategyFields)
-        if (option == name) *strategyText(s.inputs, field) = value;
+    for (const StrategyField& f : kStrategyFields)
+        if (f.option == name) s.inputs.*f.text = value;
 }
 
 void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::string>& seen) {
@@ -226,8 +213,8 @@ const char* inputName(Command command) {
 }  // namespace
 
 std::string strategyOptionOf(strategy::InputField field) {
-    for (const auto& [option, named] : kStrategyFields)
-        if (named == field) return std::string(option);
+    for (const StrategyField& f : kStrategyFields)
+        if (f.field == field) return std::string(f.option);
     return {};
 }
 
