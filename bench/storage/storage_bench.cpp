@@ -63,7 +63,7 @@ storage::ProjectFields bigFields() {
     f.parameters.normRule = 4;
     f.parameters.belowDeduction = "0.5";
     f.parameters.aboveDeduction = "1";
-    f.results = {"11400000", "10260000", "11055000.25", "99.68", std::string(evaluation::kHighestScoreCaption), "", ""};
+    f.results = {"11400000", "10260000", "11055000.25", "99.68", std::string(evaluation::kHighestScoreCaption), "", "", {}};
     return f;
 }
 

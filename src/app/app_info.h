@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "app/build_info.h"
+
 namespace bidsim::app {
 
 // The application's title: task bar, error reports, the splash.

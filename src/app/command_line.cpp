@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include "app/build_info.h"
+
 namespace bidsim::app {
 
 namespace {

@@ -64,8 +64,6 @@ bool averagingRuleHasFigure(int rule, std::size_t count) {
     return rule >= 0 && rule < kAveragingRuleCount && keepsQuotes(count, kRemovedQuotes[rule]);
 }
 
-void exchangeSort(std::vector<double>& values) { std::sort(values.begin(), values.end()); }
-
 double applyAveragingRule(int rule, RuleUse use, std::span<const double> quotes, double factor) {
     const std::size_t count = quotes.size();
     const double n = static_cast<double>(count);

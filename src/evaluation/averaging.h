@@ -23,11 +23,6 @@ inline constexpr const char* kAveragingRuleNames[kAveragingRuleCount] = {
     "去掉最高、最低报价后的平均值再和最低价的求平均值",
 };
 
-// Sorts the values in place, smallest first. The values are prices or scores
-// as read from cells, never NaN, so an ordinary sort gives exactly the order
-// of the neighbour-exchange sort the rules are defined with.
-void exchangeSort(std::vector<double>& values);
-
 // The entries at both ends of the sorted list: q[0], q[1], q[n-1] and q[n-2],
 // found in one pass. Entries that do not exist (fewer than two values) stay
 // infinite. With three values the middle one is both second lowest and

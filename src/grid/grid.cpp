@@ -312,50 +312,6 @@ void Grid::reorderRows(int first, const std::vector<int>& order) {
     layoutChanged();
 }
 
-std::vector<RowContent> Grid::rowContents(int first, int count) const {
-    checkCount(count, "row count");
-    if (first < 0 || first + count > rowCount()) throw std::out_of_range("rows outside the grid");
-    std::vector<RowContent> contents(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        RowContent& content = contents[static_cast<std::size_t>(i)];
-        content.cells.assign(rowCells(first + i), rowCells(first + i + 1));
-        content.height = rows_[static_cast<std::size_t>(first + i)].height;
-        content.style = rows_[static_cast<std::size_t>(first + i)].style;
-    }
-    return contents;
-}
-
-void Grid::setRowContents(int first, std::vector<RowContent> rows) {
-    const int n = static_cast<int>(rows.size());
-    if (first < 0 || first + n > rowCount()) throw std::out_of_range("rows outside the grid");
-    if (n == 0) return;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = first + static_cast<int>(i);
-        rows[i].cells.resize(static_cast<std::size_t>(colCount_));
-        std::move(rows[i].cells.begin(), rows[i].cells.end(), rowCells(row));
-        rows_[static_cast<std::size_t>(row)] = Row{rows[i].height, rows[i].style};
-    }
-    layoutChanged();  // heights may have changed as well as cells
-}
-
-void Grid::insertRowContents(int at, std::vector<RowContent> rows) {
-    if (at < 0 || at > rowCount()) throw std::out_of_range("insert position outside the grid");
-    if (rows.empty()) return;
-    const int count = static_cast<int>(rows.size());
-    std::vector<Cell> cells;
-    cells.reserve(rows.size() * static_cast<std::size_t>(colCount_));
-    std::vector<Row> formats;
-    formats.reserve(rows.size());
-    for (RowContent& row : rows) {
-        row.cells.resize(static_cast<std::size_t>(colCount_));
-        std::move(row.cells.begin(), row.cells.end(), std::back_inserter(cells));
-        formats.push_back(Row{row.height, row.style});
-    }
-    cells_.insert(rowCells(at), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
-    rows_.insert(rows_.begin() + at, formats.begin(), formats.end());
-    rowsInserted(at, count);
-}
-
 void Grid::reset() {
     for (Cell& c : cells_) c = Cell{};
     for (Row& row : rows_) row = Row{};

@@ -61,15 +61,6 @@ public:
     virtual void gridCurrentChanged() {}
 };
 
-// The content of one row: its cells, its own height (-1: the default) and its
-// row format. Style and font ids refer to the grid the row was taken from and
-// stay valid until that grid is reset.
-struct RowContent {
-    std::vector<Cell> cells;
-    int height = -1;
-    StyleId style = 0;
-};
-
 // The program's one model of a spreadsheet-like grid: cells with text, colour,
 // style and font; fixed rows and columns; row heights and column widths in
 // pixels; merged ranges; pictures; current cell and selection.
@@ -168,13 +159,6 @@ public:
     // Rearranges rows first .. first + order.size() - 1: new row first + i is the
     // former row order[i] (absolute row numbers). Rows move whole.
     void reorderRows(int first, const std::vector<int>& order);
-
-    // Whole rows, to be put back later as they were (undo keeps what it changed).
-    std::vector<RowContent> rowContents(int first, int count) const;
-    // Replaces rows first .. first + rows.size() - 1 with the given contents.
-    void setRowContents(int first, std::vector<RowContent> rows);
-    // Inserts the given rows at `at`; each row's cells are cut or padded to the column count.
-    void insertRowContents(int at, std::vector<RowContent> rows);
 
     // Discards every cell value and format, merged range and picture, and returns
     // every row height, column width and row/column format to the default. The

@@ -9,6 +9,7 @@
 
 #include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "app/build_info.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/project_file_drop.h"

@@ -30,36 +30,27 @@ double rule(int number, RuleUse use, const std::vector<double>& quotes, double f
 
 }  // namespace
 
-TEST(ExchangeSort, SmallListsFromTheRules) {
-    std::vector<double> a{3, 3, 1}, b{2, 1}, empty, one{7};
-    exchangeSort(a);
-    exchangeSort(b);
-    exchangeSort(empty);
-    exchangeSort(one);
-    EXPECT_EQ(a, (std::vector<double>{1, 3, 3}));
-    EXPECT_EQ(b, (std::vector<double>{1, 2}));
-    EXPECT_TRUE(empty.empty());
-    EXPECT_EQ(one, std::vector<double>{7});
-}
-
-TEST(ExchangeSort, EqualsTheNeighbourExchangeOrderAndItsEnds) {
+// The rules are defined on the list sorted by neighbour exchange; the ends
+// the run reads must be that list's ends, also with many equal entries.
+TEST(SortedEnds, EqualTheEndsOfTheNeighbourExchangeOrder) {
+    const SortedEnds small = sortedEndsOf(std::vector<double>{3, 3, 1});
+    EXPECT_EQ(small.lowest, 1);
+    EXPECT_EQ(small.secondLowest, 3);
+    EXPECT_EQ(small.highest, 3);
+    EXPECT_EQ(small.secondHighest, 3);
     std::mt19937 random(20240611);
     for (int trial = 0; trial < 300; ++trial) {
-        std::uniform_int_distribution<int> length(0, 40);
+        std::uniform_int_distribution<int> length(2, 40);
         std::uniform_int_distribution<int> value(-5, 5);  // few values: many equal entries
         std::vector<double> list(static_cast<std::size_t>(length(random)));
         for (double& v : list) v = value(random) * 0.5;
-        std::vector<double> expected = list, actual = list;
+        std::vector<double> expected = list;
         literalExchangeSort(expected);
-        exchangeSort(actual);
-        ASSERT_EQ(actual, expected);
-        if (list.size() >= 2) {
-            const SortedEnds ends = sortedEndsOf(list);
-            EXPECT_EQ(ends.lowest, expected.front());
-            EXPECT_EQ(ends.secondLowest, expected[1]);
-            EXPECT_EQ(ends.highest, expected.back());
-            EXPECT_EQ(ends.secondHighest, expected[expected.size() - 2]);
-        }
+        const SortedEnds ends = sortedEndsOf(list);
+        EXPECT_EQ(ends.lowest, expected.front());
+        EXPECT_EQ(ends.secondLowest, expected[1]);
+        EXPECT_EQ(ends.highest, expected.back());
+        EXPECT_EQ(ends.secondHighest, expected[expected.size() - 2]);
     }
 }
 

@@ -6,7 +6,13 @@
 #include <vector>
 
 #include "evaluation/evaluation_apply.h"
+#include "evaluation/judgement.h"
+#include "evaluation/judgement_outcome.h"
+#include "evaluation/score_read_back.h"
+#include "evaluation/sheet.h"
 #include "evaluation/sheet_marks.h"
+#include "evaluation/sheet_rows.h"
+#include "evaluation/standard_method.h"
 #include "run_fixtures.h"
 
 using namespace bidsim;
@@ -56,11 +62,18 @@ std::vector<std::string> marks(const grid::Grid& sheet) {
 
 using Marks = std::vector<std::string>;
 
-// The award stage on the valid bids a sheet holds: the scores and candidates
-// it decides are written into the sheet (also those given before an error),
-// its messages replayed to the host.
+enum class AwardEnd { RunGoesOn, RunEnds };
+
+// The award stage of the standard method on the valid bids a sheet holds,
+// with the base price given: the scores and candidates the engine decides are
+// written into the sheet (also those given before an error), its messages
+// replayed to the host.
 AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results& results, double basePrice,
                        RecordingHost& host) {
+    const std::vector<int> rows = rowsMarked(sheet, kMarkValid);
+    const std::vector<double> prices = numbersIn(sheet, kPriceColumn, rows);
+    std::vector<BidInput> bids(prices.size());
+    for (std::size_t i = 0; i < bids.size(); ++i) bids[i].price = prices[i];
     EvaluationOutcome outcome;
     outcome.results = results;
     outcome.rows.resize(static_cast<std::size_t>(sheet.rowCount()));
@@ -74,15 +87,23 @@ AwardEnd scoreAndAward(grid::Grid& sheet, const Parameters& parameters, Results&
         results = outcome.results;
         host.replay(outcome);
     };
-    AwardEnd end;
+    RunEnd end = RunEnd::Completed;
     try {
-        end = evaluation::scoreAndAward(validBidsOf(sheet), parameters, basePrice, outcome);
+        const ScoreReadBack readBack(outcome.results.lastScoreFormat);
+        RunInputs runInputs = runInputsOf(parameters);
+        runInputs.scoreReadBack = &readBack;
+        Judge judge(standardMethod());
+        const Judgement& j = judge.scoreAndAward(bids, basePrice, runInputs, standardValuesOf(parameters));
+        for (std::size_t i = 0; i < bids.size(); ++i)
+            if (j.verdicts[i] == RowVerdict::First || j.verdicts[i] == RowVerdict::Second)
+                outcome.rows[static_cast<std::size_t>(rows[i])].verdict = j.verdicts[i];
+        end = writeJudgement(j, bids, rows, outcome.results.lastScoreFormat, standardMethod(), outcome, false);
     } catch (...) {
         write();
         throw;
     }
     write();
-    return end;
+    return end == RunEnd::Ended ? AwardEnd::RunEnds : AwardEnd::RunGoesOn;
 }
 
 }  // namespace

@@ -171,30 +171,6 @@ TEST(Grid, ObserversFollowTheirRegistrationAndStayWithTheOriginal) {
     registration.reset();
 }
 
-TEST(Grid, RowContentsComeBackAsTheyWere) {
-    Grid g(3, 5);
-    g.setText(1, 2, "firm");
-    g.setCellFontColor(1, 2, rgb(255, 0, 0));
-    g.setRowHeight(2, 30);
-    g.setText(2, 3, "price");
-    const auto taken = g.rowContents(2, 2);
-    g.deleteRows(2, 2);
-    ASSERT_EQ(g.rowCount(), 3);
-    g.insertRowContents(2, taken);
-    ASSERT_EQ(g.rowCount(), 5);
-    EXPECT_EQ(g.text(1, 2), "firm");
-    EXPECT_EQ(g.cellFontColor(1, 2), rgb(255, 0, 0));
-    EXPECT_EQ(g.rowHeight(2), 30);
-    EXPECT_EQ(g.text(2, 3), "price");
-
-    g.setText(1, 2, "changed");
-    g.setRowContents(2, g.rowContents(3, 1));
-    EXPECT_EQ(g.text(1, 2), "");
-    EXPECT_EQ(g.text(2, 2), "price");
-    EXPECT_THROW(g.rowContents(4, 2), std::out_of_range);
-    EXPECT_THROW(g.setRowContents(5, taken), std::out_of_range);
-}
-
 TEST(Grid, ColumnCountChangesKeepEachRowsCellsInPlace) {
     Grid g(3, 4);
     for (int row = 0; row < 4; ++row) {
