@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QRegularExpression>
 
 #include "app/bid_unit_dialog.h"
 #include "app/dialog_folder.h"
@@ -19,6 +18,7 @@
 #include "project/chart_image_dialog.h"
 #include "project/command_guard.h"
 #include "project/evaluation_report.h"
+#include "project/export_path_dialog.h"
 #include "project/grid_view.h"
 #include "project/import_dialog.h"
 #include "project/message_box.h"
@@ -87,8 +87,7 @@ QString projectFolder(const ProjectWindow& window) {
 QString exportBaseName(ProjectWindow& window) {
     QString name = QString::fromStdString(window.project().info().name).trimmed();
     if (name.isEmpty()) name = window.hasExistingFile() ? QFileInfo(window.filePath()).completeBaseName() : window.windowTitle();
-    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]"));
-    name.replace(forbidden, QStringLiteral("_"));
+    name = project::fileNameStem(name);
     return name.isEmpty() ? QStringLiteral("工程") : name;
 }
 
@@ -104,22 +103,7 @@ exchange::ImportPlan planOf(const ImportDialog& dialog) {
 
 QString ExchangeCommands::askExportPath(ProjectWindow& window, const QString& title, const QStringList& filters,
                                         const QString& suffix) {
-    QFileDialog dialog(&main_, title);
-    dialog.setObjectName(QStringLiteral("ExportDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(suffix);
-    dialog.setDirectory(projectFolder(window));
-    dialog.selectFile(exportBaseName(window) + QLatin1Char('.') + suffix);
-    // A name typed without an ending takes the ending of the chosen type.
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
-        if (const auto match = pattern.match(filter); match.hasMatch()) dialog.setDefaultSuffix(match.captured(1));
-    });
-    if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    return project::askExportPath(&main_, {title, filters, suffix, projectFolder(window), exportBaseName(window)});
 }
 
 // --- import ------------------------------------------------------------------------------------

@@ -125,30 +125,36 @@ std::string kFactorNamed(const std::string& value) {
     return text;
 }
 
-double percentNamed(const std::string& value) {
-    double number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size() || !(number >= 0 && number <= 100))
-        throw UsageError("--spread takes a per cent from 0 to 100, not '" + value + "'");
-    return number;
-}
+using strategy::InputField;
+
+// The options that give the texts of the strategy's fields, in one table.
+struct StrategyField {
+    std::string_view option;
+    InputField field;
+    std::string strategy::StrategyInputs::*text;
+};
+constexpr StrategyField kStrategyFields[] = {
+    {"--from", InputField::QuoteFrom, &strategy::StrategyInputs::quoteFrom},
+    {"--to", InputField::QuoteTo, &strategy::StrategyInputs::quoteTo},
+    {"--step", InputField::QuoteStep, &strategy::StrategyInputs::quoteStep},
+    {"--k", InputField::KFactors, &strategy::StrategyInputs::kFactors},
+    {"--limit-reduction", InputField::LimitReductions, &strategy::StrategyInputs::limitReductions},
+    {"--warning-reduction", InputField::WarningReductions, &strategy::StrategyInputs::warningReductions},
+    {"--cost-rule", InputField::CostRules, &strategy::StrategyInputs::costRules},
+    {"--norm-rule", InputField::NormRules, &strategy::StrategyInputs::normRules},
+    {"--method", InputField::Methods, &strategy::StrategyInputs::methods},
+    {"--spread", InputField::Spread, &strategy::StrategyInputs::spread},
+    {"--draws", InputField::Draws, &strategy::StrategyInputs::draws},
+    {"--seed", InputField::Seed, &strategy::StrategyInputs::seed},
+};
 
 void applyStrategyOption(StrategyOptions& s, std::string_view name, const std::string& value) {
     if (name == "--row") s.row = static_cast<int>(wholeNumber(name, value, 1, 1'000'000));
     else if (name == "--firm") s.firm = value;
-    else if (name == "--from") s.from = value;
-    else if (name == "--to") s.to = value;
-    else if (name == "--step") s.step = value;
-    else if (name == "--k") s.kFactor = value;
-    else if (name == "--limit-reduction") s.limitReduction = value;
-    else if (name == "--warning-reduction") s.warningReduction = value;
-    else if (name == "--cost-rule") s.costRule = value;
-    else if (name == "--norm-rule") s.normRule = value;
     else if (name == "--award") s.awardRule = awardNamed(value);
-    else if (name == "--spread") s.spread = percentNamed(value);
-    else if (name == "--draws") s.draws = wholeNumber(name, value, 1, 1'000'000);
-    else if (name == "--seed") s.seed = wholeNumber(name, value, 0, UINT64_MAX);
     else if (name == "--threads") s.threads = static_cast<int>(wholeNumber(name, value, 1, 64));
+    for (const StrategyField& f : kStrategyFields)
+        if (f.option == name) s.inputs.*f.text = value;
 }
 
 void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::string>& seen) {
@@ -157,7 +163,13 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
     for (const char* needed : {"--from", "--to", "--step"}) {
         if (!given(needed)) throw UsageError(std::string("strategy needs ") + needed);
     }
-    if (!s.spread && (given("--draws") || given("--seed"))) throw UsageError("--draws and --seed go with --spread");
+    if (!given("--spread") && (given("--draws") || given("--seed"))) throw UsageError("--draws and --seed go with --spread");
+    // The spread and its draws are checked now, so that nothing is opened for a line that cannot run.
+    try {
+        strategy::spreadOf(s.inputs);
+    } catch (const strategy::StrategyInputError& e) {
+        throw UsageError(optionMessage(e));
+    }
 }
 
 // --set NAME=VALUE: one threshold of the price checks.
@@ -172,12 +184,12 @@ void applyThreshold(evaluation::PriceCheckThresholds& thresholds, const std::str
 }
 
 void applyOption(Request& request, std::string_view name, const std::string& value) {
-    if (name == "--method") request.method = value;
-    else if (name == "--set" && request.command == Command::Check) applyThreshold(request.thresholds, value);
+    if (name == "--set" && request.command == Command::Check) applyThreshold(request.thresholds, value);
     else if (name == "--set") request.settings.push_back(assignment(name, value));
     else if (name == "--param") request.candidates.push_back(assignment(name, value));
     else if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
     else if (name == "--format") request.format = formatNamed(value, request.command);
+    else if (name == "--method") request.method = value;
     else if (name == "--k") request.kFactor = kFactorNamed(value);
     else if (name == "--award") request.awardRule = awardNamed(value);
     else if (name == "--save") request.savePath = value;
@@ -199,6 +211,16 @@ const char* inputName(Command command) {
 }
 
 }  // namespace
+
+std::string strategyOptionOf(strategy::InputField field) {
+    for (const StrategyField& f : kStrategyFields)
+        if (f.field == field) return std::string(f.option);
+    return {};
+}
+
+std::string optionMessage(const strategy::StrategyInputError& error) {
+    return strategyOptionOf(error.field()) + ": " + error.what();
+}
 
 Request parseArguments(const std::vector<std::string>& args) {
     const auto helpAsked = [](const std::string& a) { return a == "--help" || a == "-h"; };

@@ -10,25 +10,29 @@
 
 #include "evaluation/evaluation_types.h"
 #include "evaluation/price_check_thresholds.h"
+#include "strategy/strategy_inputs.h"
 
 namespace bidsim::cli {
 
 enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy, Check, Methods };
 enum class OutputFormat { Json, Csv, Summary, Text };
 
-// The options of strategy, as typed; the lists and amounts are read by the
-// strategy itself, which says what is wrong with them.
+// The options of strategy. The texts of the inputs the page 报价策略分析 has
+// too are kept as typed and read by the strategy's one reader; --spread,
+// --draws and --seed are checked by it at once.
 struct StrategyOptions {
     std::optional<int> row;               // --row N, the sheet row (1 = first bid)
     std::optional<std::string> firm;      // --firm NAME
-    std::string from, to, step;           // in 元
-    std::optional<std::string> kFactor, limitReduction, warningReduction, costRule, normRule;
+    strategy::StrategyInputs inputs;      // --from ... --seed; --method and --param stay in the Request
     std::optional<evaluation::AwardRule> awardRule;  // the project's own when not given
-    std::optional<double> spread;         // per cent
-    std::optional<std::uint64_t> draws;
-    std::uint64_t seed = 0;
     int threads = 0;                      // 0: one per processor
 };
+
+// The option of strategy that gives a field's text.
+std::string strategyOptionOf(strategy::InputField field);
+// A text of a strategy's field that cannot be read, as a command-line
+// error: the option, then the message that names the field and the text.
+std::string optionMessage(const strategy::StrategyInputError& error);
 
 // One command line, checked: what to do and with which files and options.
 struct Request {
@@ -48,9 +52,10 @@ struct Request {
     std::string firmColumn;
     std::string priceColumn;
     StrategyOptions strategy;
-    // evaluate and strategy: the method by id or file (the standard one when
-    // empty), parameter values as NAME=VALUE in the order given, and for
-    // strategy the candidate lists of drawn parameters as NAME=LIST.
+    // evaluate: the method by id or file (the project's own when empty);
+    // strategy has its list among its inputs. For both, parameter values as
+    // NAME=VALUE in the order given, and for strategy the candidate lists of
+    // drawn parameters as NAME=LIST.
     std::optional<std::string> method;
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::pair<std::string, std::string>> candidates;

@@ -10,8 +10,6 @@
 
 namespace bidsim::cli {
 
-bool ChosenMethod::standard() const { return program.get() == &evaluation::standardMethod(); }
-
 evaluation::ProjectMethod ChosenMethod::projectMethod() const {
     return evaluation::projectMethodOf(*program, values, document);
 }
@@ -21,33 +19,27 @@ bool namesMethodFile(const std::string& method) {
 }
 
 ChosenMethod chooseMethod(const std::optional<std::string>& method, const evaluation::Project& project) {
-    const evaluation::ProjectMethod& own = project.method();
     ChosenMethod chosen;
-    if (!method || *method == project.methodProgram()->id) {
-        chosen.program = project.methodProgram();
-        chosen.values = project.methodChoice().values;
-        chosen.document = own.document;
+    const strategy::CandidateMethod own{project.methodProgram(), project.methodChoice().values, project.method().document};
+    if (!method) {
+        static_cast<strategy::CandidateMethod&>(chosen) = own;
         return chosen;
     }
-    if (*method == evaluation::kStandardMethodId) {
-        chosen.program = evaluation::standardResolvedMethod().program;
-        chosen.values = evaluation::standardValuesOf(project.parameters());
-        return chosen;
-    }
-    if (namesMethodFile(*method)) {
+    if (!namesMethodFile(*method)) {
         try {
-            chosen.document = evaluation::readMethodText(*method);
-            chosen.program =
-                std::make_shared<const evaluation::MethodProgram>(evaluation::readMethodDocument(chosen.document, *method));
-        } catch (const evaluation::MethodFileError& e) {
-            throw FileError(e.what());
+            static_cast<strategy::CandidateMethod&>(chosen) =
+                strategy::candidateMethodNamed(*method, own, project.parameters(), storage::loadMethodCatalog());
+        } catch (const strategy::StrategyInputError&) {
+            throw UsageError("unknown method '" + *method + "' (bidsim-cli methods lists them)");
         }
-    } else {
-        const evaluation::MethodCatalog catalog = storage::loadMethodCatalog();
-        const evaluation::MethodEntry* entry = catalog.find(*method);
-        if (entry == nullptr) throw UsageError("unknown method '" + *method + "' (bidsim-cli methods lists them)");
-        chosen.program = entry->program;
-        chosen.document = entry->document;
+        return chosen;
+    }
+    try {
+        chosen.document = evaluation::readMethodText(*method);
+        chosen.program =
+            std::make_shared<const evaluation::MethodProgram>(evaluation::readMethodDocument(chosen.document, *method));
+    } catch (const evaluation::MethodFileError& e) {
+        throw FileError(e.what());
     }
     chosen.values = evaluation::defaultValuesOf(*chosen.program);
     return chosen;

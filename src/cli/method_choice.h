@@ -8,22 +8,20 @@
 
 #include "evaluation/method_program.h"
 #include "evaluation/project.h"
+#include "strategy/method_candidates.h"
 
 namespace bidsim::cli {
 
-// A method with its parameter values for one run.
-struct ChosenMethod {
-    std::shared_ptr<const evaluation::MethodProgram> program;
-    evaluation::MethodValues values;
-    std::string document;  // a method that does not ship with the program: its text, kept with a saved project
-    bool standard() const;
+// A method with its parameter values for one run; a method that does not
+// ship with the program keeps its text, to be saved with a project.
+struct ChosenMethod : strategy::CandidateMethod {
     // The method as a project stores it, with the program it runs.
     evaluation::ProjectMethod projectMethod() const;
     evaluation::ResolvedMethod resolved() const { return {program, values}; }
 };
 
-// The method named by id or file; none: the project's own. Its values are
-// the project's when it is the project's method (for the standard method
+// The method named by id, name or file; none: the project's own. Its values
+// are the project's when it is the project's method (for the standard method
 // those of the project's parameters), else the method's defaults. An unknown
 // id is a UsageError; a method file that cannot be used a FileError.
 ChosenMethod chooseMethod(const std::optional<std::string>& method, const evaluation::Project& project);

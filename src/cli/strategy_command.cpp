@@ -9,6 +9,7 @@
 #include "strategy/decimal_steps.h"
 #include "strategy/project_bids.h"
 #include "strategy/result_csv.h"
+#include "strategy/strategy_inputs.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_types.h"
 
@@ -32,23 +33,14 @@ int rowOfFirm(const strategy::ProjectBids& bids, const std::string& firm) {
 }
 
 strategy::StrategyRequest strategyRequestOf(const StrategyOptions& options, const strategy::ProjectBids& bids) {
-    strategy::StrategyRequest request;
-    request.row = options.row ? *options.row : rowOfFirm(bids, *options.firm);
-    request.quotesFen =
-        strategy::quoteSteps(strategy::fenOf(options.from), strategy::fenOf(options.to), strategy::fenOf(options.step));
-    strategy::CandidateLists& c = request.candidates;
-    if (options.kFactor) c.kFactor = strategy::candidateTexts(*options.kFactor, "--k");
-    if (options.limitReduction) c.limitReduction = strategy::candidateTexts(*options.limitReduction, "--limit-reduction");
-    if (options.warningReduction)
-        c.warningReduction = strategy::candidateTexts(*options.warningReduction, "--warning-reduction");
-    if (options.costRule) c.costRule = strategy::ruleCandidates(*options.costRule, "--cost-rule");
-    if (options.normRule) c.normRule = strategy::ruleCandidates(*options.normRule, "--norm-rule");
-    request.awardRule = options.awardRule;
-    if (options.spread) {
-        request.spread = strategy::Spread{*options.spread, options.draws.value_or(strategy::kDefaultDraws),
-                                          options.seed};
+    try {
+        strategy::StrategyRequest request =
+            strategy::strategyRequestOf(options.inputs, options.row ? *options.row : rowOfFirm(bids, *options.firm));
+        request.awardRule = options.awardRule;
+        return request;
+    } catch (const strategy::StrategyInputError& e) {
+        throw StrategyError(optionMessage(e));
     }
-    return request;
 }
 
 Json scoreJson(const strategy::QuoteSummary& q, double value) { return q.scored ? Json(value) : Json(nullptr); }

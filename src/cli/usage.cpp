@@ -111,10 +111,12 @@ Options
                         or noResult for every row of a run that did not
                         complete; score the text as the sheet shows it or null;
                         averaged null where the method averages no bids.
-  --method ID|FILE.json evaluate and strategy: the evaluation method by id (see
-                        methods) or a method file; default the standard run.
-                        strategy takes a list of them separated by commas when
-                        the opening draws the method.
+  --method ID|FILE.json evaluate and strategy: the evaluation method by id or
+                        Chinese name (see methods) or a method file; default
+                        the project's own. strategy takes a list of them
+                        separated by commas or "、" when the opening draws the
+                        method (the page's 评标办法候选): every method is tried
+                        with its own candidates and the counts are added.
   --set NAME=VALUE      evaluate and strategy: a parameter of the method by
                         its name (K, C, t1, r, award=closest, score=curve,
                         percentStep=ceil, ...);
@@ -122,7 +124,9 @@ Options
                         --set 'points=[[-10,80],[0,100]]'. An unknown name or a
                         bad value is a usage error naming it.
   --param NAME=LIST     strategy: the candidates of a drawn parameter, in the
-                        forms of --k ("0.975,0.98,0.985" or A:B:STEP).
+                        forms of --k ("0.975,0.98,0.985" or A:B:STEP), for
+                        every listed method that has it; the standard method
+                        takes --k, --norm-rule, ... instead.
   --k TEXT              K factor for evaluate, a number such as 0.97 (default:
                         the project's own; full-width digits are read, an
                         empty text counts as 1). A text that is no number is
@@ -155,9 +159,12 @@ Options
                         strategy: candidate averaging rules 0 to 5, same forms.
   --award highest|lowest
                         strategy: the award rule (default: the project's own).
-  --spread PCT          strategy: draw the rivals' prices within ±PCT %.
-  --draws N             number of draws (default 10000); --seed S the seed
-                        (default 0): the same seed gives the same output.
+  --spread PCT          strategy: draw the rivals' prices within ±PCT % (0 to 100).
+  --draws N             number of draws (1 to 1000000, default 10000); --seed S
+                        the seed (default 0): the same seed gives the same output.
+                        The strategy's texts are read as the page 报价策略分析
+                        reads them; a message names the option, the page's
+                        field and the text ("--spread: 对手报价浮动(%)：“abc”...").
   --threads N           strategy: worker threads (default: one per processor);
                         they never change the output.
   --set NAME=VALUE      check: a threshold, any number of times:

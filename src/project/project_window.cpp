@@ -78,7 +78,7 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     pages_->addTab(chartContainer_, QStringLiteral("评标曲线分析"));
     strategyPage_ = new StrategyPage(pages_.get());
     strategyPage_->setErrorSink([this](const QString& text) { host_.reportError(text); });
-    strategyPage_->setSource([this] { return strategySourceOf(document_); });
+    strategyPage_->setSource([this] { return strategySourceOf(document_, hasExistingFile() ? filePath_ : QString()); });
     strategyPage_->observe(document_);
     pages_->addTab(strategyPage_, QStringLiteral("报价策略分析"));
     priceCheckPage_ = new PriceCheckPage(document_, pages_.get());

@@ -1,20 +1,24 @@
 #include "project/strategy_source.h"
 
+#include <QFileInfo>
+
 namespace bidsim::project {
 
-StrategySource strategySourceOf(const evaluation::Project& project) {
+StrategySource strategySourceOf(const evaluation::Project& project, const QString& projectFile) {
     StrategySource source;
     source.bids = strategy::projectBidsOf(project);
     source.priceChecks = evaluation::priceCheckInputOf(project.sheet(), project.parameters());
-    if (!project.method().standard()) {
-        source.method = project.methodProgram();
-        source.methodValues = project.methodChoice().values;
+    source.method = {project.methodProgram(), project.methodChoice().values, project.method().document};
+    source.exportName = QString::fromStdString(project.info().name).trimmed();
+    if (!projectFile.isEmpty()) {
+        const QFileInfo file(projectFile);
+        if (source.exportName.isEmpty()) source.exportName = file.completeBaseName();
+        source.exportFolder = file.absolutePath();
     }
-    source.suggestedName = QString::fromStdString(project.info().name).trimmed();
     source.upperLimit = QString::fromStdString(project.results().upperLimit);
     source.warningValue = QString::fromStdString(project.results().warningValue);
     source.quoteFloor = source.warningValue;
-    if (source.quoteFloor.trimmed().isEmpty() && source.method) {
+    if (source.quoteFloor.trimmed().isEmpty() && !source.method.standard()) {
         // A method without a warning value: from the lowest price quoted, as typed.
         const strategy::BidRow* lowest = nullptr;
         for (const strategy::BidRow& row : source.bids.rows)

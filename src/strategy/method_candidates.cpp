@@ -1,7 +1,10 @@
 #include "strategy/method_candidates.h"
 
 #include "evaluation/method_values.h"
+#include "evaluation/project_method.h"
+#include "evaluation/standard_method.h"
 #include "strategy/decimal_steps.h"
+#include "strategy/strategy_inputs.h"
 #include "strategy/strategy_types.h"
 
 namespace bidsim::strategy {
@@ -25,6 +28,71 @@ MethodCandidates::Drawn drawnCandidates(const evaluation::MethodProgram& program
         drawn.values.push_back(scratch.numbers[index]);
     }
     return drawn;
+}
+
+bool CandidateMethod::standard() const { return program.get() == &evaluation::standardMethod(); }
+
+CandidateMethod candidateMethodNamed(const std::string& item, const CandidateMethod& own,
+                                     const evaluation::Parameters& parameters,
+                                     const evaluation::MethodCatalog& catalog) {
+    if (item == own.program->id || item == own.program->name) return own;
+    const evaluation::MethodEntry* entry = catalog.find(item);
+    for (std::size_t i = 0; entry == nullptr && i < catalog.methods.size(); ++i)
+        if (catalog.methods[i].program->name == item) entry = &catalog.methods[i];
+    if (entry == nullptr) {
+        throw StrategyInputError(InputField::Methods,
+                                 fieldCaption(InputField::Methods) + "：没有评标办法“" + item + "”");
+    }
+    if (entry->program->id == evaluation::kStandardMethodId) {
+        const evaluation::ResolvedMethod standard = evaluation::standardResolvedMethod();
+        return {standard.program, evaluation::standardValuesOf(parameters), {}};
+    }
+    return {entry->program, evaluation::defaultValuesOf(*entry->program), entry->document};
+}
+
+std::vector<MethodCandidates> methodCandidatesOf(const std::vector<CandidateMethod>& methods,
+                                                 const NamedTexts& settings, const ParameterField& settingField,
+                                                 const NamedTexts& lists, const ParameterField& listField) {
+    const bool standardAlone = methods.size() == 1 && methods.front().standard();
+    if (methods.empty() || (standardAlone && settings.empty() && lists.empty())) return {};
+
+    std::vector<MethodCandidates> out;
+    for (const CandidateMethod& method : methods) out.push_back({method.program, method.values, {}});
+    // Calls `use` on every method but the standard one that has parameter `name`, with its index.
+    const auto forEachHaving = [&](const std::string& name, const std::string& field, const auto& use) {
+        bool used = false;
+        bool standardHasIt = false;
+        for (MethodCandidates& method : out) {
+            const int index = method.program->parameterIndex(name);
+            if (index < 0) continue;
+            if (method.program.get() == &evaluation::standardMethod()) {
+                standardHasIt = true;
+                continue;
+            }
+            used = true;
+            use(method, static_cast<std::size_t>(index));
+        }
+        if (used) return;
+        if (standardHasIt) throw StrategyError(field + "：标准评标办法的参数在K值候选、评标基准价计算方法候选等栏中给出");
+        throw StrategyError(field + "：候选评标办法都没有参数“" + name + "”");
+    };
+    for (const auto& [name, value] : settings) {
+        const std::string field = settingField(name);
+        forEachHaving(name, field, [&](MethodCandidates& method, std::size_t) {
+            try {
+                evaluation::setMethodValue(*method.program, method.values, name, value);
+            } catch (const evaluation::MethodValueError& e) {
+                throw StrategyError(field + "：不能取“" + value + "”（" + e.what() + "）");
+            }
+        });
+    }
+    for (const auto& [name, list] : lists) {
+        const std::string field = listField(name);
+        forEachHaving(name, field, [&](MethodCandidates& method, std::size_t index) {
+            method.drawn.push_back(drawnCandidates(*method.program, method.values, index, list, field));
+        });
+    }
+    return out;
 }
 
 }  // namespace bidsim::strategy

@@ -4,6 +4,7 @@
 
 using namespace bidsim::cli;
 using bidsim::evaluation::AwardRule;
+namespace strategy = bidsim::strategy;
 
 TEST(Arguments, EvaluateTakesEveryOptionInEitherForm) {
     const Request r = parseArguments({"evaluate", "in.qtd", "--k", "-0.9", "--award=lowest", "--save", "out.qtd",
@@ -59,25 +60,27 @@ TEST(Arguments, StrategyTakesItsRangeListsAndDraws) {
     const StrategyOptions& s = r.strategy;
     EXPECT_EQ(s.firm, "乙公司");
     EXPECT_FALSE(s.row.has_value());
-    EXPECT_EQ(s.from, "-5");
-    EXPECT_EQ(s.to, "10.5");
-    EXPECT_EQ(s.step, "0.5");
-    EXPECT_EQ(s.kFactor, "0.95:1:0.01");
-    EXPECT_EQ(s.limitReduction, "3,5");
-    EXPECT_EQ(s.warningReduction, "5");
-    EXPECT_EQ(s.costRule, "0");
-    EXPECT_EQ(s.normRule, "0:5:1");
+    EXPECT_EQ(s.inputs.quoteFrom, "-5");
+    EXPECT_EQ(s.inputs.quoteTo, "10.5");
+    EXPECT_EQ(s.inputs.quoteStep, "0.5");
+    EXPECT_EQ(s.inputs.kFactors, "0.95:1:0.01");
+    EXPECT_EQ(s.inputs.limitReductions, "3,5");
+    EXPECT_EQ(s.inputs.warningReductions, "5");
+    EXPECT_EQ(s.inputs.costRules, "0");
+    EXPECT_EQ(s.inputs.normRules, "0:5:1");
     EXPECT_EQ(s.awardRule, AwardRule::LowestPrice);
-    EXPECT_EQ(s.spread, 2.5);
-    EXPECT_EQ(s.draws, 500u);
-    EXPECT_EQ(s.seed, 18446744073709551615ULL);
+    const std::optional<strategy::Spread> spread = strategy::spreadOf(s.inputs);
+    ASSERT_TRUE(spread.has_value());
+    EXPECT_EQ(spread->percent, 2.5);
+    EXPECT_EQ(spread->draws, 500u);
+    EXPECT_EQ(spread->seed, 18446744073709551615ULL);
     EXPECT_EQ(s.threads, 2);
     EXPECT_EQ(r.format, OutputFormat::Csv);
 
     const Request plain = parseArguments({"strategy", "in.qtd", "--row", "3", "--from", "1", "--to", "2", "--step", "1"});
     EXPECT_EQ(plain.strategy.row, 3);
     EXPECT_FALSE(plain.strategy.awardRule.has_value());  // the project's own
-    EXPECT_FALSE(plain.strategy.spread.has_value());
+    EXPECT_FALSE(strategy::spreadOf(plain.strategy.inputs).has_value());
     EXPECT_EQ(plain.strategy.threads, 0);
 }
 
@@ -123,6 +126,40 @@ TEST(Arguments, BadCommandLinesAreUsageErrors) {
         for (const auto& a : args) line += a + " ";
         EXPECT_THROW(parseArguments(args), UsageError) << line;
     }
+}
+
+// The spread and its draws are read by the strategy's own reader: the message
+// names the option, the field and the text.
+TEST(Arguments, StrategySpreadDrawsAndSeedAreRefusedNamingOptionFieldAndText) {
+    const std::vector<std::string> base{"strategy", "a.qtd", "--row", "1", "--from", "1", "--to", "2", "--step", "1"};
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--spread", "abc"}, "--spread: 对手报价浮动(%)：“abc”不是0到100之间的百分数"},
+        {{"--spread", "-1"}, "--spread: 对手报价浮动(%)：“-1”"},
+        {{"--spread", "3", "--draws", "0"}, "--draws: 抽样次数：“0”不是1到1000000之间的整数"},
+        {{"--spread", "3", "--draws", "1000001"}, "--draws: 抽样次数：“1000001”"},
+        {{"--spread", "3", "--seed", "x"}, "--seed: 随机种子：“x”"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        try {
+            parseArguments(args);
+            ADD_FAILURE() << c.message;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // Full-width digits, as a Chinese input method types them, read as plain ones.
+    const Request wide = parseArguments({"strategy", "a.qtd", "--row", "1", "--from", "1", "--to", "2", "--step", "1",
+                                         "--spread", "２.５", "--draws", "３００"});
+    const std::optional<strategy::Spread> spread = strategy::spreadOf(wide.strategy.inputs);
+    ASSERT_TRUE(spread.has_value());
+    EXPECT_EQ(spread->percent, 2.5);
+    EXPECT_EQ(spread->draws, 300u);
 }
 
 // A K that would silently count as 1 in the analysis is refused, naming the text.

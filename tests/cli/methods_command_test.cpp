@@ -205,10 +205,12 @@ TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--method", "lowest", "--param", "K=1,2"}, "--param K: no chosen method has a parameter K"},
+        {{"--method", "lowest", "--param", "K=1,2"}, "--param K：候选评标办法都没有参数“K”"},
+        {{"--method", "standard,lowest", "--param", "K=1,2"}, "--param K：标准评标办法的参数在K值候选"},
+        {{"--method", "lowest,coastal-2031"}, "--method: 评标办法候选：没有评标办法“coastal-2031”"},
         {{"--method", "lowest", "--param", "award=score,best"}, "\"best\" is not one of score, lowest, closest"},
         {{"--set", "fullScore=80"}, "--set and --param go with --method"},
-        {{"--method", "lowest,,limit-draw"}, "--method takes items separated by commas"},
+        {{"--method", "lowest,,limit-draw"}, "--method: 评标办法候选：“lowest,,limit-draw”中有空项"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = base;

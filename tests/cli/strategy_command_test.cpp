@@ -153,15 +153,19 @@ TEST_F(StrategyCommand, CandidateListsTakeTheSeparatorsUsersTypeAndRefuseTheRest
     struct Refused {
         const char* option;
         const char* value;
+        const char* field;
         const char* named;
     };
-    for (const Refused& r : {Refused{"--k", "abc", "abc"}, Refused{"--k", "0.95,x1", "x1"},
-                             Refused{"--limit-reduction", "abc", "abc"}, Refused{"--warning-reduction", "3%", "3%"},
-                             Refused{"--norm-rule", "0,a", "a"}}) {
+    for (const Refused& r : {Refused{"--k", "abc", "K值候选", "abc"}, Refused{"--k", "0.95,x1", "K值候选", "x1"},
+                             Refused{"--limit-reduction", "abc", "最高限价下浮率候选(%)", "abc"},
+                             Refused{"--warning-reduction", "3%", "成本警戒值下浮率候选(%)", "3%"},
+                             Refused{"--norm-rule", "0,a", "评标基准价计算方法候选", "a"}}) {
         const CliResult result = run({r.option, r.value});
         EXPECT_EQ(result.status, 2) << r.option << " " << r.value;
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find(std::string(r.option) + "：“" + r.named + "”"), std::string::npos) << result.err;
+        // The option, then the field's caption on the page and the text.
+        EXPECT_NE(result.err.find(std::string(r.option) + ": " + r.field + "：“" + r.named + "”"), std::string::npos)
+            << result.err;
     }
 }
 

@@ -5,6 +5,7 @@
 // never changed.
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "fake_project_host.h"
 #include "project/project_window.h"
 #include "project/strategy_chart.h"
+#include "project/strategy_input_form.h"
 #include "project/strategy_page.h"
 #include "project/strategy_source.h"
 #include "evaluation/method_catalog.h"
@@ -99,16 +101,16 @@ struct Fixture {
         QTest::keyClicks(edit, text);
     }
     void typeQuotes(const QString& from, const QString& to, const QString& step) const {
-        type("TxtQuoteFrom", from);
-        type("TxtQuoteTo", to);
-        type("TxtQuoteStep", step);
+        type("quoteFromField", from);
+        type("quoteToField", to);
+        type("quoteStepField", step);
     }
     // 10,001 quotes × a million draws: far longer than any test waits.
     void typeEndlessRun() const {
         // Few quotes and many draws: the progress strip moves soon even in a slow build.
         typeQuotes(QStringLiteral("900000"), QStringLiteral("1000000"), QStringLiteral("1000"));
-        type("TxtSpread", "5");
-        child<QSpinBox>(page(), "SpinDraws")->setValue(1'000'000);
+        type("spreadField", "5");
+        child<QSpinBox>(page(), "drawsField")->setValue(1'000'000);
     }
     void showPage() const {
         window->show();
@@ -119,15 +121,31 @@ struct Fixture {
     void expectRefusedOnStart(const QString& named) const {
         ModalAnswers answers;
         answers.click(QMessageBox::Ok);
-        child<QPushButton>(page(), "BtnStrategyStart")->click();
+        child<QPushButton>(page(), "startButton")->click();
         QCOMPARE(answers.seen.size(), std::size_t(1));
         QVERIFY2(answers.seen[0].text.contains(named), qPrintable(answers.seen[0].text));
         QVERIFY(!page().running());
         QVERIFY(!page().result().has_value());
     }
+    struct ShownDialog {
+        QString folder, file;
+    };
+    // The export's save dialog as it opens: its folder and the file it suggests; then cancelled.
+    ShownDialog exportDialogShown() const {
+        ShownDialog shown;
+        ModalAnswers answers;
+        answers.then([&](QWidget* modal, ModalAnswers& self) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) return self.unexpected(modal);
+            shown = {dialog->directory().absolutePath(), dialog->selectedFiles().value(0)};
+            dialog->reject();
+        });
+        child<QPushButton>(page(), "exportButton")->click();
+        return shown;
+    }
     bool runAndWait(int timeout = 20000) const {
         QSignalSpy ended(&page(), &StrategyPage::runEnded);
-        child<QPushButton>(page(), "BtnStrategyStart")->click();
+        child<QPushButton>(page(), "startButton")->click();
         return ended.wait(timeout);
     }
 };
@@ -148,16 +166,16 @@ private slots:
         const evaluation::Results results = f.window->project().fields().results;
         QVERIFY(!results.upperLimit.empty());
         f.showPage();
-        auto* ownBid = child<QComboBox>(f.page(), "CBoxOwnBid");
+        auto* ownBid = child<QComboBox>(f.page(), "ownBidPicker");
         QCOMPARE(ownBid->count(), 8);
         QCOMPARE(ownBid->currentText(), QStringLiteral("3. 单位3"));  // the sheet's current row
         // From the cost warning value to the upper limit price in at most 200 steps of a
         // round figure, the quotes on multiples of it.
         const long long warning = strategy::fenOf(results.warningValue);
         const long long limit = strategy::fenOf(results.upperLimit);
-        const long long from = strategy::fenOf(child<QLineEdit>(f.page(), "TxtQuoteFrom")->text().toStdString());
-        const long long step = strategy::fenOf(child<QLineEdit>(f.page(), "TxtQuoteStep")->text().toStdString());
-        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteTo")->text().toStdString(), results.upperLimit);
+        const long long from = strategy::fenOf(child<QLineEdit>(f.page(), "quoteFromField")->text().toStdString());
+        const long long step = strategy::fenOf(child<QLineEdit>(f.page(), "quoteStepField")->text().toStdString());
+        QCOMPARE(child<QLineEdit>(f.page(), "quoteToField")->text().toStdString(), results.upperLimit);
         QVERIFY(step * 200 >= limit - warning);
         QVERIFY(step * 80 < limit - warning);  // the next round figure down would need more than 200
         long long figure = step;
@@ -165,23 +183,23 @@ private slots:
         QVERIFY2(figure == 1 || figure == 2 || figure == 5, qPrintable(QString::number(step)));
         QCOMPARE(from % step, 0LL);
         QVERIFY(from >= warning && from - warning < step);
-        QCOMPARE(child<QSpinBox>(f.page(), "SpinDraws")->value(), 10000);
+        QCOMPARE(child<QSpinBox>(f.page(), "drawsField")->value(), 10000);
     }
 
     void listsShowHowManyValuesTheyHold() {
         Fixture f;
-        const auto count = [&] { return child<QLabel>(f.page(), "LblKCount")->text(); };
+        const auto count = [&] { return child<QLabel>(f.page(), "kFactorsCount")->text(); };
         QCOMPARE(count(), QStringLiteral("(本项目的值)"));
-        f.type("TxtKList", "0.95:1.00:0.01");
+        f.type("kFactorsField", "0.95:1.00:0.01");
         QCOMPARE(count(), QStringLiteral("(6 个)"));
-        f.type("TxtKList", "0.95, 0.97 1");
+        f.type("kFactorsField", "0.95, 0.97 1");
         QCOMPARE(count(), QStringLiteral("(3 个)"));
-        f.type("TxtKList", "0.95:1");
+        f.type("kFactorsField", "0.95:1");
         QCOMPARE(count(), QStringLiteral("(格式有误)"));
-        f.type("TxtNormList", "0:5:1");
-        QCOMPARE(child<QLabel>(f.page(), "LblNormCount")->text(), QStringLiteral("(6 个)"));
-        f.type("TxtCostList", "6");
-        QCOMPARE(child<QLabel>(f.page(), "LblCostCount")->text(), QStringLiteral("(格式有误)"));
+        f.type("normRulesField", "0:5:1");
+        QCOMPARE(child<QLabel>(f.page(), "normRulesCount")->text(), QStringLiteral("(6 个)"));
+        f.type("costRulesField", "6");
+        QCOMPARE(child<QLabel>(f.page(), "costRulesCount")->text(), QStringLiteral("(格式有误)"));
     }
 
     void listsThatAreNotNumbersAreRefusedNamingTheFieldAndTheText() {
@@ -191,12 +209,12 @@ private slots:
             QString named;  // what the message must quote
         };
         const Case cases[] = {
-            {"TxtKList", QStringLiteral("abc"), QStringLiteral("K值候选：“abc”")},
-            {"TxtKList", QStringLiteral("0.95,x"), QStringLiteral("K值候选：“x”")},
-            {"TxtLimitList", QStringLiteral("abc"), QStringLiteral("最高限价下浮率候选(%)：“abc”")},
-            {"TxtWarningList", QStringLiteral("3%"), QStringLiteral("成本警戒值下浮率候选(%)：“3%”")},
-            {"TxtNormList", QStringLiteral("0,7"), QStringLiteral("评标基准价计算方法候选：")},
-            {"TxtQuoteStep", QStringLiteral("1O00"), QStringLiteral("报价步长：“1O00”")},
+            {"kFactorsField", QStringLiteral("abc"), QStringLiteral("K值候选：“abc”")},
+            {"kFactorsField", QStringLiteral("0.95,x"), QStringLiteral("K值候选：“x”")},
+            {"limitReductionsField", QStringLiteral("abc"), QStringLiteral("最高限价下浮率候选(%)：“abc”")},
+            {"warningReductionsField", QStringLiteral("3%"), QStringLiteral("成本警戒值下浮率候选(%)：“3%”")},
+            {"normRulesField", QStringLiteral("0,7"), QStringLiteral("评标基准价计算方法候选：")},
+            {"quoteStepField", QStringLiteral("1O00"), QStringLiteral("报价步长：“1O00”")},
         };
         for (const Case& c : cases) {
             Fixture f;
@@ -210,16 +228,16 @@ private slots:
     void listsInFullWidthFormsAndWithChineseSeparatorsAreRead() {
         Fixture f;
         f.showPage();
-        const auto count = [&] { return child<QLabel>(f.page(), "LblKCount")->text(); };
+        const auto count = [&] { return child<QLabel>(f.page(), "kFactorsCount")->text(); };
         for (const QString& typed : {QStringLiteral("０．９５"), QStringLiteral("0.95、1；0.97"), QStringLiteral("0.95;1")}) {
-            child<QLineEdit>(f.page(), "TxtKList")->setText(typed);
+            child<QLineEdit>(f.page(), "kFactorsField")->setText(typed);
             QVERIFY2(count() != QStringLiteral("(格式有误)"), qPrintable(typed));
         }
-        child<QLineEdit>(f.page(), "TxtKList")->setText(QStringLiteral("abc"));
+        child<QLineEdit>(f.page(), "kFactorsField")->setText(QStringLiteral("abc"));
         QCOMPARE(count(), QStringLiteral("(格式有误)"));
-        QVERIFY(child<QLabel>(f.page(), "LblKCount")->toolTip().contains(QStringLiteral("“abc”")));
+        QVERIFY(child<QLabel>(f.page(), "kFactorsCount")->toolTip().contains(QStringLiteral("“abc”")));
 
-        child<QLineEdit>(f.page(), "TxtKList")->setText(QStringLiteral("０．９５，１"));
+        child<QLineEdit>(f.page(), "kFactorsField")->setText(QStringLiteral("０．９５，１"));
         f.typeQuotes("930000", "960000", "10000");
         QVERIFY(f.runAndWait());
         QVERIFY(f.host.errors.isEmpty());
@@ -231,7 +249,7 @@ private slots:
         f.showPage();
         f.typeQuotes("930000", "960000", "5000");
         QVERIFY(f.runAndWait());
-        auto* table = child<QTableWidget>(f.page(), "StrategyTable");
+        auto* table = child<QTableWidget>(f.page(), "resultTable");
         QVERIFY(f.page().result()->best.has_value());
         QCOMPARE(table->rowCount(), 7);
         QVERIFY(!table->selectionModel()->selectedRows().isEmpty());
@@ -239,19 +257,19 @@ private slots:
         // A run that is cancelled shows nothing of the last one under its inputs.
         f.typeEndlessRun();
         QSignalSpy ended(&f.page(), &StrategyPage::runEnded);
-        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        child<QPushButton>(f.page(), "startButton")->click();
         QCOMPARE(table->rowCount(), 0);
         QVERIFY(f.page().chart()->curve().quotes.empty());
-        child<QPushButton>(f.page(), "BtnStrategyCancel")->click();
+        child<QPushButton>(f.page(), "cancelButton")->click();
         QVERIFY(ended.wait(20000));
         QCOMPARE(table->rowCount(), 0);
         QVERIFY(table->selectionModel()->selectedRows().isEmpty());
         QVERIFY(f.page().chart()->curve().quotes.empty());
         QVERIFY(!f.page().chart()->curve().bestQuote.has_value());
-        QVERIFY(!child<QPushButton>(f.page(), "BtnStrategyExport")->isEnabled());
+        QVERIFY(!child<QPushButton>(f.page(), "exportButton")->isEnabled());
 
         // Quotes all above the upper limit price: none is ever first, and no row is marked best.
-        f.type("TxtSpread", "");
+        f.type("spreadField", "");
         f.typeQuotes("930000", "960000", "5000");
         QVERIFY(f.runAndWait());
         QVERIFY(!table->selectionModel()->selectedRows().isEmpty());
@@ -268,10 +286,10 @@ private slots:
         Fixture f;
         f.showPage();
         f.typeQuotes("900000", "980000", "2000");
-        f.type("TxtKList", "0.95:1.00:0.01");
-        f.type("TxtNormList", "0,4,5");
-        f.type("TxtSpread", "3");
-        child<QSpinBox>(f.page(), "SpinDraws")->setValue(500);
+        f.type("kFactorsField", "0.95:1.00:0.01");
+        f.type("normRulesField", "0,4,5");
+        f.type("spreadField", "3");
+        child<QSpinBox>(f.page(), "drawsField")->setValue(500);
         const std::string before = f.projectBytes();
         QVERIFY(f.runAndWait());
         QCOMPARE(f.projectBytes(), before);
@@ -295,7 +313,7 @@ private slots:
         for (std::size_t i = 0; i < direct->quotes.size(); ++i)
             QVERIFY(direct->quotes[i].counts == result->quotes[i].counts);
 
-        auto* table = child<QTableWidget>(f.page(), "StrategyTable");
+        auto* table = child<QTableWidget>(f.page(), "resultTable");
         QCOMPARE(table->rowCount(), 41);
         QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("第一中标 %"));
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("900000"));
@@ -307,9 +325,9 @@ private slots:
         QVERIFY(curve.upperLimit.has_value());
         QVERIFY(curve.warningValue.has_value());
         QCOMPARE(curve.bestQuote.has_value(), result->best.has_value());
-        QVERIFY(child<QPushButton>(f.page(), "BtnStrategyExport")->isEnabled());
-        QCOMPARE(child<QProgressBar>(f.page(), "StrategyProgress")->value(),
-                 child<QProgressBar>(f.page(), "StrategyProgress")->maximum());
+        QVERIFY(child<QPushButton>(f.page(), "exportButton")->isEnabled());
+        QCOMPARE(child<QProgressBar>(f.page(), "progressBar")->value(),
+                 child<QProgressBar>(f.page(), "progressBar")->maximum());
     }
 
     void theChosenQuoteIsCheckedAgainstTheRivalsPrices() {
@@ -318,10 +336,10 @@ private slots:
         // Quotes from 800,000 to 951,000 元: rival 1 quotes 951,000; the upper limit is 980,000.
         f.typeQuotes("800000", "951000", "151000");
         QVERIFY(f.runAndWait());
-        auto* table = child<QTableWidget>(f.page(), "StrategyTable");
+        auto* table = child<QTableWidget>(f.page(), "resultTable");
         QCOMPARE(table->rowCount(), 2);
         QLabel* note = f.page().quoteCheckNote();
-        QCOMPARE(note, child<QLabel>(f.page(), "LblQuoteCheck"));
+        QCOMPARE(note, child<QLabel>(f.page(), "quoteCheckNote"));
 
         table->selectRow(1);
         QVERIFY2(note->text().contains(QStringLiteral("第1、3行报价相同，均为951,000元")), qPrintable(note->text()));
@@ -353,18 +371,18 @@ private slots:
         f.typeEndlessRun();
         const std::string before = f.projectBytes();
         QSignalSpy ended(&f.page(), &StrategyPage::runEnded);
-        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        child<QPushButton>(f.page(), "startButton")->click();
         QVERIFY(f.page().running());
-        QVERIFY(!child<QPushButton>(f.page(), "BtnStrategyStart")->isEnabled());
+        QVERIFY(!child<QPushButton>(f.page(), "startButton")->isEnabled());
         // The event loop runs while the strategy works: the progress strip moves.
-        auto* progress = child<QProgressBar>(f.page(), "StrategyProgress");
+        auto* progress = child<QProgressBar>(f.page(), "progressBar");
         QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
-        child<QPushButton>(f.page(), "BtnStrategyCancel")->click();
+        child<QPushButton>(f.page(), "cancelButton")->click();
         QVERIFY(ended.wait(20000));
         QVERIFY(!f.page().running());
         QVERIFY(!f.page().result().has_value());
-        QVERIFY(!child<QPushButton>(f.page(), "BtnStrategyExport")->isEnabled());
-        QCOMPARE(child<QLabel>(f.page(), "LblStrategyStatus")->text(), QStringLiteral("已取消"));
+        QVERIFY(!child<QPushButton>(f.page(), "exportButton")->isEnabled());
+        QCOMPARE(child<QLabel>(f.page(), "statusLabel")->text(), QStringLiteral("已取消"));
         QCOMPARE(f.projectBytes(), before);
         QVERIFY(f.host.errors.isEmpty());
     }
@@ -372,7 +390,7 @@ private slots:
     void closingTheWindowDuringARunEndsIt() {
         Fixture f;
         f.typeEndlessRun();
-        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        child<QPushButton>(f.page(), "startButton")->click();
         QVERIFY(f.page().running());
         f.window.reset();  // waits for the workers to stop, without a result to deliver
     }
@@ -383,7 +401,7 @@ private slots:
         f.showPage();
         ModalAnswers answers;
         answers.click(QMessageBox::Ok);
-        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        child<QPushButton>(f.page(), "startButton")->click();
         QCOMPARE(answers.seen.size(), std::size_t(1));
         QCOMPARE(answers.seen[0].title, QStringLiteral("提示"));
         QCOMPARE(answers.seen[0].icon, QMessageBox::Question);
@@ -395,16 +413,16 @@ private slots:
         Fixture f;
         f.showPage();
         f.typeQuotes("930000", "960000", "5000");
-        f.type("TxtKList", "0.97 1");
+        f.type("kFactorsField", "0.97 1");
         QVERIFY(f.runAndWait());
         const QString path = f.dir.filePath(QStringLiteral("strategy.csv"));
         ModalAnswers answers;
         answers.chooseFile(path);
-        child<QPushButton>(f.page(), "BtnStrategyExport")->click();
+        child<QPushButton>(f.page(), "exportButton")->click();
         // The table on screen: its captions, its figures and their rounding.
         const std::string csv = storage::readWholeFile(QFile::encodeName(path).toStdString());
         QCOMPARE(csv, project::strategyTableCsv(*f.page().result()));
-        auto* table = child<QTableWidget>(f.page(), "StrategyTable");
+        auto* table = child<QTableWidget>(f.page(), "resultTable");
         QStringList lines = QString::fromStdString(csv.substr(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), table->rowCount() + 1);
         QCOMPARE(lines[0], QStringLiteral("报价(元),第一中标 %,前两名 %,无效 %,平均得分,最低,最高"));
@@ -424,16 +442,58 @@ private slots:
         f.showPage();
         f.typeQuotes("930000", "940000", "5000");
         QVERIFY(f.runAndWait());
-        QString suggested;
-        ModalAnswers answers;
-        answers.then([&](QWidget* modal, ModalAnswers&) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) return;
-            suggested = dialog->selectedFiles().value(0);
-            dialog->reject();
-        });
-        child<QPushButton>(f.page(), "BtnStrategyExport")->click();
+        const QString suggested = f.exportDialogShown().file;
         QVERIFY2(suggested.endsWith(QStringLiteral("/城南小学_教学楼_报价策略分析.csv")), qPrintable(suggested));
+    }
+
+    void exportOpensInTheProjectsFolderNamedAfterItsFileWithoutAName() {
+        Fixture f;
+        const QString folder = f.dir.filePath(QStringLiteral("标书"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/城南小学.qtd");
+        f.window->saveTo(file);
+        f.window->setFilePath(file);
+        f.showPage();
+        f.typeQuotes("930000", "940000", "5000");
+        QVERIFY(f.runAndWait());
+        const Fixture::ShownDialog shown = f.exportDialogShown();
+        QCOMPARE(shown.folder, QDir(folder).absolutePath());
+        QCOMPARE(shown.file, QDir(folder).absoluteFilePath(QStringLiteral("城南小学_报价策略分析.csv")));
+    }
+
+    void theInputsAreOneValueTheFormShowsAndGivesBack() {
+        Fixture f;
+        strategy::StrategyInputs inputs;
+        inputs.quoteFrom = "930000";
+        inputs.quoteTo = "960000";
+        inputs.quoteStep = "5000";
+        inputs.kFactors = "0.95:1.00:0.01";
+        inputs.limitReductions = "2，3";
+        inputs.warningReductions = "5";
+        inputs.costRules = "0";
+        inputs.normRules = "0 4";
+        inputs.spread = "2.5";
+        inputs.draws = "300";
+        inputs.seed = "7";
+        f.page().form()->setInputs(inputs);
+        QCOMPARE(f.page().form()->inputs(), inputs);
+        QCOMPARE(child<QLabel>(f.page(), "kFactorsCount")->text(), QStringLiteral("(6 个)"));
+        f.type("seedField", "-1");
+        f.expectRefusedOnStart(QStringLiteral("随机种子：“-1”"));
+        f.type("spreadField", "abc");
+        f.expectRefusedOnStart(QStringLiteral("对手报价浮动(%)：“abc”不是0到100之间的百分数"));
+        f.page().form()->setInputs(inputs);
+        // The seed draws the rivals' prices: the same seed, the same figures; another, others.
+        QVERIFY(f.runAndWait());
+        const auto first = f.page().result();
+        QVERIFY(f.runAndWait());
+        QVERIFY(first->quotes[3].counts == f.page().result()->quotes[3].counts);
+        f.type("seedField", "8");
+        QVERIFY(f.runAndWait());
+        bool differs = false;
+        for (std::size_t i = 0; i < first->quotes.size(); ++i)
+            differs = differs || first->quotes[i].counts != f.page().result()->quotes[i].counts;
+        QVERIFY(differs);
     }
 
     void onAnotherMethodTheFieldsAreItsDrawnParameters() {
@@ -442,22 +502,22 @@ private slots:
         f.window->analyse();
         f.showPage();
         // The standard lists give way to the drawn parameters t1, t2 and C.
-        QVERIFY(child<QLineEdit>(f.page(), "TxtKList")->isHidden());
-        QVERIFY(child<QLineEdit>(f.page(), "TxtNormList")->isHidden());
+        QVERIFY(child<QLineEdit>(f.page(), "kFactorsField")->isHidden());
+        QVERIFY(child<QLineEdit>(f.page(), "normRulesField")->isHidden());
         for (const char* name : {"t1", "t2", "C"}) QVERIFY(f.page().methodField(QString::fromLatin1(name)));
         QVERIFY(!f.page().methodField(QStringLiteral("bandLow")));  // set, not drawn
         QLineEdit* c = f.page().methodField(QStringLiteral("C"));
         QVERIFY(c->isVisible());
         QCOMPARE(c->accessibleName(), QStringLiteral("系数C候选"));
         QCOMPARE(f.page().methodField(QStringLiteral("t1"))->accessibleName(), QStringLiteral("A系列下浮率界限t1候选(%)"));
-        auto* count = child<QLabel>(f.page(), "LblParamCount_C");
+        auto* count = child<QLabel>(f.page(), "parameterCount_C");
         QCOMPARE(count->text(), QStringLiteral("(本项目的值)"));
         c->setText(QStringLiteral("0.95:1.05:0.05"));
         QCOMPARE(count->text(), QStringLiteral("(3 个)"));
 
         // The group median computes no warning value: the default quotes start at the lowest bid.
-        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteFrom")->text(), QStringLiteral("903500"));
-        QCOMPARE(child<QLineEdit>(f.page(), "TxtQuoteTo")->text(),
+        QCOMPARE(child<QLineEdit>(f.page(), "quoteFromField")->text(), QStringLiteral("903500"));
+        QCOMPARE(child<QLineEdit>(f.page(), "quoteToField")->text(),
                  QString::fromStdString(f.window->project().results().upperLimit));
 
         f.typeQuotes("900000", "980000", "10000");
@@ -486,9 +546,9 @@ private slots:
 
         // Back on the standard method the page is as it was.
         f.window->project().setMethod(evaluation::ProjectMethod{}, evaluation::standardResolvedMethod());
-        QTRY_VERIFY(child<QLineEdit>(f.page(), "TxtKList")->isVisible());
+        QTRY_VERIFY(child<QLineEdit>(f.page(), "kFactorsField")->isVisible());
         QVERIFY(!f.page().methodField(QStringLiteral("C")));
-        QVERIFY(!child<QWidget>(f.page(), "StrategyMethodFields")->isVisible());
+        QVERIFY(!child<QWidget>(f.page(), "methodParameterFields")->isVisible());
     }
 
     void aMethodsCandidateThatItCannotTakeIsRefusedNamingFieldAndText() {
@@ -510,7 +570,7 @@ private slots:
             f.showPage();
             f.typeQuotes("930000", "960000", "5000");
             f.page().methodField(QString::fromLatin1(c.parameter))->setText(c.typed);
-            QCOMPARE(child<QLabel>(f.page(), (std::string("LblParamCount_") + c.parameter).c_str())->text(),
+            QCOMPARE(child<QLabel>(f.page(), (std::string("parameterCount_") + c.parameter).c_str())->text(),
                      QStringLiteral("(格式有误)"));
             f.expectRefusedOnStart(c.named);
         }
@@ -519,8 +579,8 @@ private slots:
     void thePageFollowsTheProjectWhileInView() {
         Fixture f;
         f.showPage();
-        auto* ownBid = child<QComboBox>(f.page(), "CBoxOwnBid");
-        auto* to = child<QLineEdit>(f.page(), "TxtQuoteTo");
+        auto* ownBid = child<QComboBox>(f.page(), "ownBidPicker");
+        auto* to = child<QLineEdit>(f.page(), "quoteToField");
         QCOMPARE(to->text().toStdString(), f.window->project().results().upperLimit);
 
         // A firm renamed, a new reference price and an analysis: the firm list,
@@ -548,7 +608,7 @@ private slots:
         // A change of method while in view brings its fields.
         f.useMethod("group-median");
         QTRY_VERIFY(f.page().methodField(QStringLiteral("C")) != nullptr);
-        QVERIFY(child<QLineEdit>(f.page(), "TxtKList")->isHidden());
+        QVERIFY(child<QLineEdit>(f.page(), "kFactorsField")->isHidden());
     }
 
     void aRunIsCancelledWithANoteWhenTheProjectChangesUnderIt() {
@@ -556,13 +616,13 @@ private slots:
         f.showPage();
         f.typeEndlessRun();
         QSignalSpy ended(&f.page(), &StrategyPage::runEnded);
-        child<QPushButton>(f.page(), "BtnStrategyStart")->click();
+        child<QPushButton>(f.page(), "startButton")->click();
         QVERIFY(f.page().running());
         f.window->sheet().setText(evaluation::kPriceColumn, 5, "941000");
         QVERIFY(ended.wait(20000));
         QVERIFY(!f.page().running());
         QVERIFY(!f.page().result().has_value());
-        QCOMPARE(child<QLabel>(f.page(), "LblStrategyStatus")->text(),
+        QCOMPARE(child<QLabel>(f.page(), "statusLabel")->text(),
                  QStringLiteral("项目已更改，分析已取消，请重新开始分析"));
         QVERIFY(f.host.errors.isEmpty());
     }
@@ -574,24 +634,24 @@ private slots:
         storage::writeFileAtomically(QFile::encodeName(ini).toStdString(), system);
         f.page().setSettingsPath(ini);
         f.typeQuotes("930000", "960000", "10000");
-        f.type("TxtKList", "0.95:1.00:0.01");
-        child<QLineEdit>(f.page(), "TxtLimitList")->setText(QStringLiteral("2，3"));  // keyClicks types Latin-1 only
-        f.type("TxtNormList", "0 4");
-        f.type("TxtSpread", "2.5");
-        child<QSpinBox>(f.page(), "SpinDraws")->setValue(300);
+        f.type("kFactorsField", "0.95:1.00:0.01");
+        child<QLineEdit>(f.page(), "limitReductionsField")->setText(QStringLiteral("2，3"));  // keyClicks types Latin-1 only
+        f.type("normRulesField", "0 4");
+        f.type("spreadField", "2.5");
+        child<QSpinBox>(f.page(), "drawsField")->setValue(300);
         QVERIFY(f.runAndWait());
         const std::string bytes = storage::readWholeFile(QFile::encodeName(ini).toStdString());
         QCOMPARE(bytes.substr(0, system.size()), system);
 
         Fixture again;
         again.page().setSettingsPath(ini);
-        QCOMPARE(child<QLineEdit>(again.page(), "TxtKList")->text(), QStringLiteral("0.95:1.00:0.01"));
-        QCOMPARE(child<QLineEdit>(again.page(), "TxtLimitList")->text(), QStringLiteral("2，3"));
-        QCOMPARE(child<QLineEdit>(again.page(), "TxtWarningList")->text(), QString());
-        QCOMPARE(child<QLineEdit>(again.page(), "TxtNormList")->text(), QStringLiteral("0 4"));
-        QCOMPARE(child<QLineEdit>(again.page(), "TxtSpread")->text(), QStringLiteral("2.5"));
-        QCOMPARE(child<QSpinBox>(again.page(), "SpinDraws")->value(), 300);
-        QCOMPARE(child<QLabel>(again.page(), "LblKCount")->text(), QStringLiteral("(6 个)"));
+        QCOMPARE(child<QLineEdit>(again.page(), "kFactorsField")->text(), QStringLiteral("0.95:1.00:0.01"));
+        QCOMPARE(child<QLineEdit>(again.page(), "limitReductionsField")->text(), QStringLiteral("2，3"));
+        QCOMPARE(child<QLineEdit>(again.page(), "warningReductionsField")->text(), QString());
+        QCOMPARE(child<QLineEdit>(again.page(), "normRulesField")->text(), QStringLiteral("0 4"));
+        QCOMPARE(child<QLineEdit>(again.page(), "spreadField")->text(), QStringLiteral("2.5"));
+        QCOMPARE(child<QSpinBox>(again.page(), "drawsField")->value(), 300);
+        QCOMPARE(child<QLabel>(again.page(), "kFactorsCount")->text(), QStringLiteral("(6 个)"));
     }
 };
 
