@@ -76,7 +76,10 @@ std::vector<MethodCandidates> methodCandidatesOf(const std::vector<CandidateMeth
         if (standardHasIt) throw StrategyError(field + "：标准评标办法的参数在K值候选、评标基准价计算方法候选等栏中给出");
         throw StrategyError(field + "：候选评标办法都没有参数“" + name + "”");
     };
-    for (const auto& [name, value] : settings) {
+    // Plain names for the pair's parts: a lambda may not capture a structured binding in clang 14.
+    for (const auto& setting : settings) {
+        const std::string& name = setting.first;
+        const std::string& value = setting.second;
         const std::string field = settingField(name);
         forEachHaving(name, field, [&](MethodCandidates& method, std::size_t) {
             try {
@@ -86,7 +89,9 @@ std::vector<MethodCandidates> methodCandidatesOf(const std::vector<CandidateMeth
             }
         });
     }
-    for (const auto& [name, list] : lists) {
+    for (const auto& drawn : lists) {
+        const std::string& name = drawn.first;
+        const std::string& list = drawn.second;
         const std::string field = listField(name);
         forEachHaving(name, field, [&](MethodCandidates& method, std::size_t index) {
             method.drawn.push_back(drawnCandidates(*method.program, method.values, index, list, field));
