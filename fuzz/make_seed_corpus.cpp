@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     storage::ProjectFields filled;
     filled.info = {"办公楼工程", "某建设单位", "12000", "房建", {2024, 2, 29}};
     filled.parameters.referencePrice = "1200000";
-    filled.parameters.costRule = 2;
-    filled.parameters.normRule = 5;
+    filled.parameters.warningRule = 2;
+    filled.parameters.basePriceRule = 5;
     filled.results.awardFigure = "98.5";
     writeSeed(projects + "/filled", storage::saveProjectToBytes(evaluationSheet(3), filled));
     return 0;

@@ -58,9 +58,9 @@ storage::ProjectFields bigFields() {
     f.info = {"某市综合办公楼工程", "某市建设投资有限公司", "56000", "房屋建筑", {2024, 6, 18}};
     f.parameters.referencePrice = "12000000";
     f.parameters.limitReduction = "5";
-    f.parameters.costRule = 2;
+    f.parameters.warningRule = 2;
     f.parameters.warningReduction = "10";
-    f.parameters.normRule = 4;
+    f.parameters.basePriceRule = 4;
     f.parameters.belowDeduction = "0.5";
     f.parameters.aboveDeduction = "1";
     f.results = {"11400000", "10260000", "11055000.25", "99.68", std::string(evaluation::kHighestScoreCaption), "", "", {}};

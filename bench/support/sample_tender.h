@@ -36,9 +36,9 @@ inline evaluation::Parameters sampleParameters() {
     evaluation::Parameters p;
     p.referencePrice = "1000000";
     p.limitReduction = "3";
-    p.costRule = 0;
+    p.warningRule = 0;
     p.warningReduction = "10";
-    p.normRule = 5;
+    p.basePriceRule = 5;
     p.kFactor = "0.98";
     p.belowDeduction = "0.5";
     p.aboveDeduction = "1";

@@ -46,7 +46,7 @@ using evaluation::RunMessage;
 
 Json focusJson(const EvaluationOutcome& run) {
     if (const auto* field = std::get_if<evaluation::ParameterField>(&run.focus))
-        return std::string(evaluation::parameterFieldName(*field));
+        return std::string(parameterFieldName(*field));
     if (const auto* cell = std::get_if<evaluation::CellPosition>(&run.focus))
         return Json{{"row", cell->row}, {"col", cell->col}};
     return nullptr;

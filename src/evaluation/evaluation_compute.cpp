@@ -42,8 +42,8 @@ bool parametersComplete(const Parameters& p, const MethodChoice& method, Evaluat
          ParameterField::BelowDeduction},
         {isBlankText(p.aboveDeduction), "低于评标基准价，每上升1%扣分规则不能为空，请重新输入",
          ParameterField::AboveDeduction},
-        {!ruleChosen(p.costRule), "成本警戒值计算方法不能为空，请重新选择", ParameterField::CostRule},
-        {!ruleChosen(p.normRule), "评标基准价计算方法不能为空，请重新选择", ParameterField::NormRule},
+        {!ruleChosen(p.warningRule), "成本警戒值计算方法不能为空，请重新选择", ParameterField::WarningRule},
+        {!ruleChosen(p.basePriceRule), "评标基准价计算方法不能为空，请重新选择", ParameterField::BasePriceRule},
     };
     // Another method reads the reference price and the limit reduction, and the
     // warning figures only when its floor is the cost warning value.
@@ -52,7 +52,7 @@ bool parametersComplete(const Parameters& p, const MethodChoice& method, Evaluat
         const bool read = standard || check.field == ParameterField::ReferencePrice ||
                           check.field == ParameterField::LimitReduction ||
                           (warningFloor && (check.field == ParameterField::WarningReduction ||
-                                            check.field == ParameterField::CostRule));
+                                            check.field == ParameterField::WarningRule));
         if (read && check.missing) {
             askToCorrect(outcome, check.message);
             outcome.focus = check.field;
@@ -166,22 +166,6 @@ EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& p
         outcome.error = e.what();
     }
     return outcome;
-}
-
-std::string_view parameterFieldName(ParameterField field) {
-    switch (field) {
-    case ParameterField::ReferencePrice: return "TxtBdj";
-    case ParameterField::LimitReduction: return "TxtXjXf";
-    case ParameterField::CostRule: return "CBoxCost";
-    case ParameterField::WarningReduction: return "TxtCbXf";
-    case ParameterField::NormRule: return "CBoxNorm";
-    case ParameterField::KFactor: return "TxtKvalue";
-    case ParameterField::BelowDeduction: return "TxtUp";
-    case ParameterField::AboveDeduction: return "TxtDown";
-    case ParameterField::ScoreDecimals: return "SpinDecimal";
-    case ParameterField::AwardRule: return "RBtnHigthScore";
-    }
-    return {};
 }
 
 std::string_view markOf(RowVerdict verdict) {

@@ -18,18 +18,15 @@ namespace bidsim::evaluation {
 enum class ParameterField {
     ReferencePrice,
     LimitReduction,
-    CostRule,
+    WarningRule,
     WarningReduction,
-    NormRule,
+    BasePriceRule,
     KFactor,
     BelowDeduction,
     AboveDeduction,
     ScoreDecimals,
     AwardRule,
 };
-
-// The field's name as project files and bidsim-cli's reports spell it ("TxtBdj", "CBoxCost", ...).
-std::string_view parameterFieldName(ParameterField field);
 
 struct CellPosition {
     int col = 0;

@@ -15,9 +15,9 @@ enum class AwardRule { HighestScore, LowestPrice };
 struct Parameters {
     std::string referencePrice;      // 标底价, the price the limits derive from
     std::string limitReduction;      // the upper limit's reduction, per cent
-    int costRule = -1;               // the averaging rule of the cost warning value, 0..5
+    int warningRule = -1;            // the averaging rule of the cost warning value, 0..5
     std::string warningReduction;    // the cost warning value's reduction, per cent
-    int normRule = -1;               // the averaging rule of the evaluation base price, 0..5
+    int basePriceRule = -1;          // the averaging rule of the evaluation base price, 0..5
     std::string kFactor = "1";       // the K factor of the base price
     std::string belowDeduction;      // points per per cent below the base price
     std::string aboveDeduction;      // points per per cent above the base price

@@ -219,11 +219,11 @@ bool Judge::validity(const MethodStep& step) {
     if (floor == FloorRule::Warning) {
         prices_.clear();
         for (int i : valid) prices_.push_back(bids_[static_cast<std::size_t>(i)].price);
-        if (!averagingRuleHasFigure(inputs_->costRule, prices_.size())) {
-            j_.shortfall = {inputs_->costRule, RuleUse::CostWarning, prices_.size()};
+        if (!averagingRuleHasFigure(inputs_->warningRule, prices_.size())) {
+            j_.shortfall = {inputs_->warningRule, RuleUse::CostWarning, prices_.size()};
             return end(JudgementEnd::RuleShortfall);
         }
-        floorValue = applyAveragingRule(inputs_->costRule, RuleUse::CostWarning, prices_, inputs_->warningFactor);
+        floorValue = applyAveragingRule(inputs_->warningRule, RuleUse::CostWarning, prices_, inputs_->warningFactor);
         if (!std::isfinite(floorValue)) return outOfRange(RangeFigure::WarningValue);
         if (decimal) floorValue = fromNano(toNano(floorValue));
         j_.warningValue = floorValue;

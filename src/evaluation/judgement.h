@@ -28,7 +28,7 @@ struct RunInputs {
     double referencePrice = 0.0;
     double limitReduction = 0.0;
     double warningFactor = 1.0;  // 1 - warning reduction / 100
-    int costRule = 0;
+    int warningRule = 0;
     const ScoreReadBack* scoreReadBack = nullptr;  // the standard score's rounding
 };
 

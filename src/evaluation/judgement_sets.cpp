@@ -124,7 +124,7 @@ bool Judge::statistic(const MethodStep& step) {
             // Three bids: the middle price, whatever rule and K factor were chosen.
             figure = applyAveragingRule(0, RuleUse::BasePrice, prices_, 1.0);
         } else {
-            const int rule = word(step.normRule);
+            const int rule = word(step.basePriceRule);
             if (rule < 0 || rule >= kAveragingRuleCount) return outOfRange(RangeFigure::BasePrice, step.figure);
             if (!averagingRuleHasFigure(rule, count)) {
                 j_.shortfall = {rule, RuleUse::BasePrice, count};
@@ -132,7 +132,7 @@ bool Judge::statistic(const MethodStep& step) {
             }
             figure = applyAveragingRule(rule, RuleUse::BasePrice, prices_, value(step.kFactor));
         }
-        if (step.averaged && detailed_) markStandardAverage(set, count <= 3 ? 0 : word(step.normRule));
+        if (step.averaged && detailed_) markStandardAverage(set, count <= 3 ? 0 : word(step.basePriceRule));
     } else if (set.empty()) {
         if (step.whenEmpty.empty()) return end(JudgementEnd::NoValidBid);
         figure = evaluate(step.whenEmpty);

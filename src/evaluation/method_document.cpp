@@ -357,7 +357,7 @@ private:
             s.averaged = flagOf(object, "averaged", where);
             s.bandLow = option(object, "bandLow", where);
             s.bandHigh = option(object, "bandHigh", where);
-            s.normRule = option(object, "normRule", where);
+            s.basePriceRule = option(object, "normRule", where);
             s.kFactor = option(object, "K", where);
             if (object.contains("empty")) expression(object["empty"], where + ".empty", s.whenEmpty);
             s.figure = figureTarget(object, where);

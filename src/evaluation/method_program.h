@@ -84,7 +84,7 @@ struct MethodStep {
     int figure = -1;
     Expression whenEmpty;  // empty: the run ends when the set is empty
     bool averaged = false;
-    ValueRef bandLow, bandHigh, normRule, kFactor;
+    ValueRef bandLow, bandHigh, basePriceRule, kFactor;
     Expression expression;
     // score
     ScoreStyle scoreStyle = ScoreStyle::Curve;

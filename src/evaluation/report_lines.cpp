@@ -9,8 +9,8 @@ ReportLines reportLines(const ReportFields& in) {
         {2, "建设单位：" + in.builder},
         {3, "工程类型：" + in.projectType},
         {4, "标底价(元)：" + in.referencePrice + "   商务标最高限价=标底价×(1-" + in.limitReduction + ")%"},
-        {5, "成本警戒值=" + in.costRule + "下浮" + in.warningReduction + "%"},
-        {6, "评标基准价=" + in.normRule},
+        {5, "成本警戒值=" + in.warningRule + "下浮" + in.warningReduction + "%"},
+        {6, "评标基准价=" + in.basePriceRule},
     };
     lines.right = {
         {1, kReportPageLine},

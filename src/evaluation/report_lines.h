@@ -16,9 +16,9 @@ struct ReportFields {
     std::string bidDate;
     std::string referencePrice;
     std::string limitReduction;
-    std::string costRule;
+    std::string warningRule;
     std::string warningReduction;
-    std::string normRule;
+    std::string basePriceRule;
     std::string belowDeduction;
     std::string aboveDeduction;
     std::string scoreDecimals;

@@ -50,7 +50,7 @@ MethodValues standardValuesOf(const Parameters& parameters) {
     auto set = [&](const char* name, double value) {
         values.numbers[static_cast<std::size_t>(program.parameterIndex(name))] = value;
     };
-    set("normRule", parameters.normRule);
+    set("normRule", parameters.basePriceRule);
     set("K", readNumber(parameters.kFactor, 1.0));
     set("belowDeduction", readNumber(parameters.belowDeduction));
     set("aboveDeduction", readNumber(parameters.aboveDeduction));
@@ -68,7 +68,7 @@ void setStandardParameter(Parameters& parameters, std::string_view name, std::st
     const std::string exact = methodValueText(program, values, index);
     if (name == "normRule") {
         if (value != static_cast<int>(value)) throw MethodValueError("parameter normRule needs a whole number");
-        parameters.normRule = static_cast<int>(value);
+        parameters.basePriceRule = static_cast<int>(value);
     } else if (name == "K") {
         parameters.kFactor = exact;
     } else if (name == "belowDeduction") {
@@ -85,7 +85,7 @@ RunInputs runInputsOf(const Parameters& parameters) {
     inputs.referencePrice = readNumber(parameters.referencePrice);
     inputs.limitReduction = readNumber(parameters.limitReduction);
     inputs.warningFactor = 1 - readNumber(parameters.warningReduction) / 100;
-    inputs.costRule = parameters.costRule;
+    inputs.warningRule = parameters.warningRule;
     return inputs;
 }
 

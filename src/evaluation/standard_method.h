@@ -20,7 +20,7 @@ std::string_view standardMethodDocument();
 // The standard method's values from the evaluation page's parameters.
 MethodValues standardValuesOf(const Parameters& parameters);
 
-// Sets one of the standard method's values (normRule, K, belowDeduction,
+// Sets one of the standard method's values (basePriceRule, K, belowDeduction,
 // aboveDeduction, awardRule) where the page keeps it, in its parameters,
 // written as the page reads it back. Throws MethodValueError for another name
 // or a bad value.

@@ -464,9 +464,9 @@ void EvaluationPage::connectEdits() {
     text(belowDeductionField_, &evaluation::Parameters::belowDeduction);
     text(aboveDeductionField_, &evaluation::Parameters::aboveDeduction);
     connect(warningRuleList_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { editParameters([&](auto& p) { p.costRule = index; }); });
+            [this](int index) { editParameters([&](auto& p) { p.warningRule = index; }); });
     connect(basePriceRuleList_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { editParameters([&](auto& p) { p.normRule = index; }); });
+            [this](int index) { editParameters([&](auto& p) { p.basePriceRule = index; }); });
     connect(scoreDecimalsBox_, &QSpinBox::valueChanged, this,
             [this](int value) { editParameters([&](auto& p) { p.scoreDecimals = std::to_string(value); }); });
     connect(lowestPriceButton_, &QRadioButton::toggled, this, [this](bool lowest) {
@@ -494,9 +494,9 @@ void EvaluationPage::showParameters() {
     // Stored texts come back as they were, without the key filter.
     showText(referencePriceField_, p.referencePrice);
     showText(limitReductionField_, p.limitReduction);
-    warningRuleList_->setCurrentIndex(p.costRule >= 0 && p.costRule < warningRuleList_->count() ? p.costRule : -1);
+    warningRuleList_->setCurrentIndex(p.warningRule >= 0 && p.warningRule < warningRuleList_->count() ? p.warningRule : -1);
     showText(warningReductionField_, p.warningReduction);
-    basePriceRuleList_->setCurrentIndex(p.normRule >= 0 && p.normRule < basePriceRuleList_->count() ? p.normRule : -1);
+    basePriceRuleList_->setCurrentIndex(p.basePriceRule >= 0 && p.basePriceRule < basePriceRuleList_->count() ? p.basePriceRule : -1);
     showText(kFactorField_, p.kFactor);
     showText(belowDeductionField_, p.belowDeduction);
     showText(aboveDeductionField_, p.aboveDeduction);
@@ -520,9 +520,9 @@ QWidget* EvaluationPage::field(evaluation::ParameterField field) const {
     switch (field) {
     case ParameterField::ReferencePrice: return referencePriceField_;
     case ParameterField::LimitReduction: return limitReductionField_;
-    case ParameterField::CostRule: return warningRuleList_;
+    case ParameterField::WarningRule: return warningRuleList_;
     case ParameterField::WarningReduction: return warningReductionField_;
-    case ParameterField::NormRule: return basePriceRuleList_;
+    case ParameterField::BasePriceRule: return basePriceRuleList_;
     case ParameterField::KFactor: return kFactorField_;
     case ParameterField::BelowDeduction: return belowDeductionField_;
     case ParameterField::AboveDeduction: return aboveDeductionField_;

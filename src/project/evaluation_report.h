@@ -23,9 +23,9 @@ struct ReportInput {
     // Evaluation parameters; the two rules as the chosen item's text, empty when none.
     QString referencePrice;    // TxtBdj
     QString limitReduction;    // TxtXjXf
-    QString costRule;          // CBoxCost
+    QString warningRule;          // CBoxCost
     QString warningReduction;  // TxtCbXf
-    QString normRule;          // CBoxNorm
+    QString basePriceRule;          // CBoxNorm
     QString belowDeduction;    // TxtUp
     QString aboveDeduction;    // TxtDown
     QString scoreDecimals;     // SpinDecimal, the shown number

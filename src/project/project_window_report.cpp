@@ -36,9 +36,9 @@ ReportInput ProjectWindow::reportInput() const {
     in.bidDate = QDate(f.info.bidDate.year, f.info.bidDate.month, f.info.bidDate.day);
     in.referencePrice = fromStd(f.parameters.referencePrice);
     in.limitReduction = fromStd(f.parameters.limitReduction);
-    in.costRule = chosenRule(f.parameters.costRule);
+    in.warningRule = chosenRule(f.parameters.warningRule);
     in.warningReduction = fromStd(f.parameters.warningReduction);
-    in.normRule = chosenRule(f.parameters.normRule);
+    in.basePriceRule = chosenRule(f.parameters.basePriceRule);
     in.belowDeduction = fromStd(f.parameters.belowDeduction);
     in.aboveDeduction = fromStd(f.parameters.aboveDeduction);
     in.scoreDecimals = fromStd(f.parameters.scoreDecimals);

@@ -145,8 +145,8 @@ void StrategyInputForm::buildStandardLists(QGridLayout* grid) {
         {InputField::KFactors, "kFactors", &kFactors_, false},
         {InputField::LimitReductions, "limitReductions", &limitReductions_, false},
         {InputField::WarningReductions, "warningReductions", &warningReductions_, false},
-        {InputField::CostRules, "costRules", &costRules_, true},
-        {InputField::NormRules, "normRules", &normRules_, true},
+        {InputField::WarningRules, "warningRules", &warningRules_, true},
+        {InputField::BasePriceRules, "basePriceRules", &basePriceRules_, true},
     };
     for (int i = 0; i < 5; ++i) {
         const ListRow& l = lists[i];
@@ -250,8 +250,8 @@ strategy::StrategyInputs StrategyInputForm::inputs() const {
     in.kFactors = typed(kFactors_);
     in.limitReductions = typed(limitReductions_);
     in.warningReductions = typed(warningReductions_);
-    in.costRules = typed(costRules_);
-    in.normRules = typed(normRules_);
+    in.warningRules = typed(warningRules_);
+    in.basePriceRules = typed(basePriceRules_);
     QStringList ticked;
     for (int i = 0; i < methods_->count(); ++i)
         if (methods_->item(i)->checkState() == Qt::Checked) ticked << methods_->item(i)->data(kMethodRole).toString();
@@ -272,8 +272,8 @@ void StrategyInputForm::setInputs(const strategy::StrategyInputs& in) {
     show(kFactors_, in.kFactors);
     show(limitReductions_, in.limitReductions);
     show(warningReductions_, in.warningReductions);
-    show(costRules_, in.costRules);
-    show(normRules_, in.normRules);
+    show(warningRules_, in.warningRules);
+    show(basePriceRules_, in.basePriceRules);
     show(spread_, in.spread);
     if (!in.draws.empty()) draws_->setValue(static_cast<int>(strategy::drawCountOf(in.draws)));
     show(seed_, in.seed);

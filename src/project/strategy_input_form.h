@@ -83,8 +83,8 @@ private:
     QLineEdit* kFactors_ = nullptr;
     QLineEdit* limitReductions_ = nullptr;
     QLineEdit* warningReductions_ = nullptr;
-    QLineEdit* costRules_ = nullptr;
-    QLineEdit* normRules_ = nullptr;
+    QLineEdit* warningRules_ = nullptr;
+    QLineEdit* basePriceRules_ = nullptr;
     std::vector<QWidget*> standardFields_;  // shown when the standard method is a candidate
     QListWidget* methods_ = nullptr;
     std::string ownId_;  // the project's method

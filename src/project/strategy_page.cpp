@@ -49,16 +49,16 @@ strategy::StrategyInputs withRemembered(strategy::StrategyInputs inputs, const s
     inputs.kFactors = kept.kFactors;
     inputs.limitReductions = kept.limitReductions;
     inputs.warningReductions = kept.warningReductions;
-    inputs.costRules = kept.costRules;
-    inputs.normRules = kept.normRules;
+    inputs.warningRules = kept.warningRules;
+    inputs.basePriceRules = kept.basePriceRules;
     inputs.spread = kept.spread;
     if (!kept.draws.empty()) inputs.draws = kept.draws;
     return inputs;
 }
 
 storage::StrategyInputTexts textsToRemember(const strategy::StrategyInputs& inputs) {
-    return {inputs.kFactors, inputs.limitReductions, inputs.warningReductions, inputs.costRules,
-            inputs.normRules, inputs.spread,          inputs.draws};
+    return {inputs.kFactors, inputs.limitReductions, inputs.warningReductions, inputs.warningRules,
+            inputs.basePriceRules, inputs.spread,          inputs.draws};
 }
 
 }  // namespace

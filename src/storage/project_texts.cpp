@@ -87,9 +87,9 @@ std::array<std::string, kProjectTextCount> projectTexts(const ProjectFields& f) 
             formatShortDate(f.info.bidDate),
             p.referencePrice,
             p.limitReduction,
-            std::to_string(p.costRule),
+            std::to_string(p.warningRule),
             p.warningReduction,
-            std::to_string(p.normRule),
+            std::to_string(p.basePriceRule),
             p.belowDeduction,
             p.aboveDeduction,
             p.scoreDecimals,
@@ -110,9 +110,9 @@ void applyProjectText(ProjectFields& f, std::size_t index, const std::string& te
     case 4: f.info.bidDate = parseShortDate(text); break;
     case 5: p.referencePrice = text; break;
     case 6: p.limitReduction = text; break;
-    case 7: p.costRule = parseRuleIndex(text); break;
+    case 7: p.warningRule = parseRuleIndex(text); break;
     case 8: p.warningReduction = text; break;
-    case 9: p.normRule = parseRuleIndex(text); break;
+    case 9: p.basePriceRule = parseRuleIndex(text); break;
     case 10: p.belowDeduction = text; break;
     case 11: p.aboveDeduction = text; break;
     case 12: p.scoreDecimals = text; break;

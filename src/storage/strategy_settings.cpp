@@ -18,8 +18,8 @@ constexpr std::pair<std::string_view, Member> kKeys[] = {
     {"KValues", &StrategyInputTexts::kFactors},
     {"LimitReductions", &StrategyInputTexts::limitReductions},
     {"WarningReductions", &StrategyInputTexts::warningReductions},
-    {"CostRules", &StrategyInputTexts::costRules},
-    {"NormRules", &StrategyInputTexts::normRules},
+    {"CostRules", &StrategyInputTexts::warningRules},
+    {"NormRules", &StrategyInputTexts::basePriceRules},
     {"Spread", &StrategyInputTexts::spread},
     {"Draws", &StrategyInputTexts::draws},
 };

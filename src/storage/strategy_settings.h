@@ -12,8 +12,8 @@ struct StrategyInputTexts {
     std::string kFactors;
     std::string limitReductions;
     std::string warningReductions;
-    std::string costRules;
-    std::string normRules;
+    std::string warningRules;
+    std::string basePriceRules;
     std::string spread;
     std::string draws;
     bool operator==(const StrategyInputTexts&) const = default;

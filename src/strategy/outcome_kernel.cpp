@@ -83,8 +83,8 @@ void OutcomeKernel::setScenario(const Scenario& scenario) {
     const bool standard = &method == &evaluation::standardMethod();
     evaluation::MethodValues& values = standard ? values_ : methodValues_[scenario.method];
     const CandidateLists& c = plan_.candidates;
-    const int costRule = c.costRule[scenario.costRule];
-    const int normRule = c.normRule[scenario.normRule];
+    const int warningRule = c.warningRule[scenario.warningRule];
+    const int basePriceRule = c.basePriceRule[scenario.basePriceRule];
     if (!standard) {
         // The method's values with this scenario's draw of its drawn parameters.
         const MethodCandidates& candidates = plan_.methods[scenario.method];
@@ -94,15 +94,15 @@ void OutcomeKernel::setScenario(const Scenario& scenario) {
     }
     // The parameter checks of a run, by method.
     const bool warningRead = standard || evaluation::usesWarningFloor(method, values);
-    scenarioEnds_ = (standard ? fixedChecksFail_ || !ruleChosen(normRule) : referenceBlank_) ||
+    scenarioEnds_ = (standard ? fixedChecksFail_ || !ruleChosen(basePriceRule) : referenceBlank_) ||
                     limitBlank_[scenario.limitReduction] ||
-                    (warningRead && (warningBlank_[scenario.warningReduction] || !ruleChosen(costRule)));
+                    (warningRead && (warningBlank_[scenario.warningReduction] || !ruleChosen(warningRule)));
     if (scenarioEnds_) return;
-    inputs_.costRule = costRule;
+    inputs_.warningRule = warningRule;
     inputs_.limitReduction = limitReductions_[scenario.limitReduction];
     inputs_.warningFactor = 1 - warningReductions_[scenario.warningReduction] / 100;
     if (standard) {
-        values_.numbers[static_cast<std::size_t>(method.parameterIndex("normRule"))] = normRule;
+        values_.numbers[static_cast<std::size_t>(method.parameterIndex("normRule"))] = basePriceRule;
         values_.numbers[static_cast<std::size_t>(method.parameterIndex("K"))] = kFactors_[scenario.kFactor];
     }
     for (std::size_t i = 0; i < scenarioBids_.size(); ++i) {

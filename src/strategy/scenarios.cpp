@@ -33,7 +33,7 @@ private:
 // The scenarios of one method: the combinations of the shared lists times its drawn lists.
 std::uint64_t sharedCombinations(const CandidateLists& c) {
     return static_cast<std::uint64_t>(c.kFactor.size()) * c.limitReduction.size() * c.warningReduction.size() *
-           c.costRule.size() * c.normRule.size();
+           c.warningRule.size() * c.basePriceRule.size();
 }
 
 // Picks the method of combination `index` and leaves the index within it.
@@ -62,8 +62,8 @@ void combinationAt(const CandidateLists& c, std::uint64_t index, Scenario& out) 
         index /= size;
         return value;
     };
-    out.normRule = digit(c.normRule.size());
-    out.costRule = digit(c.costRule.size());
+    out.basePriceRule = digit(c.basePriceRule.size());
+    out.warningRule = digit(c.warningRule.size());
     out.warningReduction = digit(c.warningReduction.size());
     out.limitReduction = digit(c.limitReduction.size());
     out.kFactor = digit(c.kFactor.size());
@@ -93,8 +93,8 @@ void scenarioAt(const StrategyPlan& plan, const ProjectBids& bids, std::uint64_t
     out.kFactor = random.below(c.kFactor.size());
     out.limitReduction = random.below(c.limitReduction.size());
     out.warningReduction = random.below(c.warningReduction.size());
-    out.costRule = random.below(c.costRule.size());
-    out.normRule = random.below(c.normRule.size());
+    out.warningRule = random.below(c.warningRule.size());
+    out.basePriceRule = random.below(c.basePriceRule.size());
     const double spread = plan.spread->percent / 100;
     for (std::size_t i = 0; i < count; ++i) {
         const BidRow& bid = bids.rows[i];

@@ -15,8 +15,8 @@ struct Scenario {
     std::size_t kFactor = 0;
     std::size_t limitReduction = 0;
     std::size_t warningReduction = 0;
-    std::size_t costRule = 0;
-    std::size_t normRule = 0;
+    std::size_t warningRule = 0;
+    std::size_t basePriceRule = 0;
     // With several methods: the method's index among the plan's methods and
     // the index of each of its drawn parameters' candidates.
     std::size_t method = 0;

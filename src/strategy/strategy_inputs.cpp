@@ -60,8 +60,8 @@ std::string fieldCaption(InputField field) {
     case InputField::KFactors: return "K值候选";
     case InputField::LimitReductions: return "最高限价下浮率候选(%)";
     case InputField::WarningReductions: return "成本警戒值下浮率候选(%)";
-    case InputField::CostRules: return "成本警戒值计算方法候选";
-    case InputField::NormRules: return "评标基准价计算方法候选";
+    case InputField::WarningRules: return "成本警戒值计算方法候选";
+    case InputField::BasePriceRules: return "评标基准价计算方法候选";
     case InputField::Methods: return "评标办法候选";
     case InputField::Spread: return "对手报价浮动(%)";
     case InputField::Draws: return "抽样次数";
@@ -86,8 +86,8 @@ CandidateLists candidateListsOf(const StrategyInputs& inputs) {
     lists.kFactor = listOf(InputField::KFactors, inputs.kFactors, &candidateTexts);
     lists.limitReduction = listOf(InputField::LimitReductions, inputs.limitReductions, &candidateTexts);
     lists.warningReduction = listOf(InputField::WarningReductions, inputs.warningReductions, &candidateTexts);
-    lists.costRule = listOf(InputField::CostRules, inputs.costRules, &ruleCandidates);
-    lists.normRule = listOf(InputField::NormRules, inputs.normRules, &ruleCandidates);
+    lists.warningRule = listOf(InputField::WarningRules, inputs.warningRules, &ruleCandidates);
+    lists.basePriceRule = listOf(InputField::BasePriceRules, inputs.basePriceRules, &ruleCandidates);
     return lists;
 }
 

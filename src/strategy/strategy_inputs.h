@@ -20,8 +20,8 @@ enum class InputField {
     KFactors,
     LimitReductions,
     WarningReductions,
-    CostRules,
-    NormRules,
+    WarningRules,
+    BasePriceRules,
     Methods,
     Spread,
     Draws,
@@ -48,7 +48,7 @@ private:
 struct StrategyInputs {
     std::string quoteFrom, quoteTo, quoteStep;  // in 元
     // The standard method's candidate lists.
-    std::string kFactors, limitReductions, warningReductions, costRules, normRules;
+    std::string kFactors, limitReductions, warningReductions, warningRules, basePriceRules;
     // 评标办法候选: the methods the opening draws from, by id or name; empty: the project's own.
     std::string methods;
     // Another method's drawn parameters: NAME and its candidate list.

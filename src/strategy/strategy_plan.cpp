@@ -19,7 +19,7 @@ std::vector<T> orOwn(const std::vector<T>& candidates, const T& own) {
 std::uint64_t crossProductSize(const CandidateLists& c) {
     std::uint64_t count = 1;
     for (std::size_t size : {c.kFactor.size(), c.limitReduction.size(), c.warningReduction.size(),
-                             c.costRule.size(), c.normRule.size()}) {
+                             c.warningRule.size(), c.basePriceRule.size()}) {
         count *= size;
         if (count > kMaxScenarios) {
             throw StrategyError("候选值的组合超过" + std::to_string(kMaxScenarios) + "种，请减少候选值");
@@ -67,8 +67,8 @@ StrategyPlan planStrategy(const ProjectBids& bids, const StrategyRequest& reques
     plan.candidates.kFactor = orOwn(asked.kFactor, own.kFactor);
     plan.candidates.limitReduction = orOwn(asked.limitReduction, own.limitReduction);
     plan.candidates.warningReduction = orOwn(asked.warningReduction, own.warningReduction);
-    plan.candidates.costRule = orOwn(asked.costRule, own.costRule);
-    plan.candidates.normRule = orOwn(asked.normRule, own.normRule);
+    plan.candidates.warningRule = orOwn(asked.warningRule, own.warningRule);
+    plan.candidates.basePriceRule = orOwn(asked.basePriceRule, own.basePriceRule);
     plan.awardRule = request.awardRule.value_or(own.awardRule);
 
     if (request.spread) {

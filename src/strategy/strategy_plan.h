@@ -19,8 +19,8 @@ struct CandidateLists {
     std::vector<std::string> kFactor;
     std::vector<std::string> limitReduction;
     std::vector<std::string> warningReduction;
-    std::vector<int> costRule;
-    std::vector<int> normRule;
+    std::vector<int> warningRule;
+    std::vector<int> basePriceRule;
 };
 
 // An evaluation method other than the standard run, with its parameter

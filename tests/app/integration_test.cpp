@@ -66,9 +66,9 @@ ProjectWindow* newPricedProject(MainWindow& window) {
     evaluation::Parameters parameters;
     parameters.referencePrice = "100";
     parameters.limitReduction = "5";
-    parameters.costRule = 0;
+    parameters.warningRule = 0;
     parameters.warningReduction = "5";
-    parameters.normRule = 0;
+    parameters.basePriceRule = 0;
     parameters.belowDeduction = "2";
     parameters.aboveDeduction = "4";
     project->project().setParameters(parameters);

@@ -66,8 +66,8 @@ TEST(Arguments, StrategyTakesItsRangeListsAndDraws) {
     EXPECT_EQ(s.inputs.kFactors, "0.95:1:0.01");
     EXPECT_EQ(s.inputs.limitReductions, "3,5");
     EXPECT_EQ(s.inputs.warningReductions, "5");
-    EXPECT_EQ(s.inputs.costRules, "0");
-    EXPECT_EQ(s.inputs.normRules, "0:5:1");
+    EXPECT_EQ(s.inputs.warningRules, "0");
+    EXPECT_EQ(s.inputs.basePriceRules, "0:5:1");
     EXPECT_EQ(s.awardRule, AwardRule::LowestPrice);
     const std::optional<strategy::Spread> spread = strategy::spreadOf(s.inputs);
     ASSERT_TRUE(spread.has_value());

@@ -58,17 +58,17 @@ TEST(EvaluationOutcome, PureStepDecidesWhatTheAppliedRunWrites) {
         {"lowest price wins", kSixBids, [](Parameters& p) { p.awardRule = AwardRule::LowestPrice; }},
         {"shared second place", {{"A", "90"}, {"B", "90"}, {"C", "89"}, {"D", "91"}, {"E", "91"}}, {}},
         {"score decimals 0", kSixBids, [](Parameters& p) { p.scoreDecimals = "0"; }},
-        {"missing parameter", kSixBids, [](Parameters& p) { p.costRule = -1; }, RunEnd::Ended},
+        {"missing parameter", kSixBids, [](Parameters& p) { p.warningRule = -1; }, RunEnd::Ended},
         {"too few bids", {{"A", "90"}, {"B", "91"}, {"C", "92"}}, {}, RunEnd::Ended},
         {"blank price", {{"A", "90", "Yes"}, {"B", "91", "1"}, {"C", " "}, {"D", "92", "0"}}, {}, RunEnd::Ended},
         {"fewer than three valid", {{"A", "99"}, {"B", "98"}, {"C", "90"}, {"D", "91"}}, {}, RunEnd::Ended},
         {"nothing above the warning value", {{"A", "90"}, {"B", "91"}, {"C", "92"}, {"D", "93"}},
-         [](Parameters& p) { p.costRule = 4; p.warningReduction = "-50"; }, RunEnd::Ended},
+         [](Parameters& p) { p.warningRule = 4; p.warningReduction = "-50"; }, RunEnd::Ended},
         // Base price 53; 52 and 54 lie 1.89 % away and lose 53 points per per cent.
         {"highest score 0", {{"A", "50"}, {"B", "52"}, {"C", "54"}, {"D", "200"}},
          [](Parameters& p) { p.referencePrice = "1000"; p.belowDeduction = "53"; p.aboveDeduction = "53";
                              p.warningReduction = "100"; p.scoreDecimals = "0"; }, RunEnd::Ended},
-        {"zero divisor", {{"A", "90"}, {"B", "91"}, {"C", "92"}, {"D", "120"}}, [](Parameters& p) { p.costRule = 1; },
+        {"zero divisor", {{"A", "90"}, {"B", "91"}, {"C", "92"}, {"D", "120"}}, [](Parameters& p) { p.warningRule = 1; },
          RunEnd::Error},
         {"base price 0", {{"A", "90"}, {"B", "91"}, {"C", "92"}, {"D", "93"}}, [](Parameters& p) { p.kFactor = "0"; },
          RunEnd::Error},
@@ -131,7 +131,6 @@ TEST(EvaluationOutcome, FocusIsAParameterOrACellNotAWidget) {
     const EvaluationOutcome missing = computeEvaluation(sheet, parameters, Results{});
     ASSERT_TRUE(std::holds_alternative<ParameterField>(missing.focus));
     EXPECT_EQ(std::get<ParameterField>(missing.focus), ParameterField::LimitReduction);
-    EXPECT_EQ(parameterFieldName(ParameterField::LimitReduction), "TxtXjXf");
 
     const grid::Grid blank = sheetWith({{"A", "90"}, {"B", "91"}, {"C", ""}, {"D", "92"}});
     const EvaluationOutcome noPrice = computeEvaluation(blank, exampleParameters(), Results{});

@@ -106,19 +106,19 @@ TEST(EvaluationRun, InputChecksStopAtTheFirstMissingParameter) {
     struct Case {
         void (*spoil)(Parameters&);
         const char* message;
-        const char* field;
+        ParameterField field;
     };
     const Case cases[] = {
-        {[](Parameters& p) { p.referencePrice = " \t"; }, "标底价不能为空，请重新输入", "TxtBdj"},
-        {[](Parameters& p) { p.limitReduction = ""; }, "商务标最高限价下浮率不能为空，请重新输入", "TxtXjXf"},
-        {[](Parameters& p) { p.warningReduction = "\r\n"; }, "成本警戒值下浮率不能为空，请重新输入", "TxtCbXf"},
-        {[](Parameters& p) { p.belowDeduction = ""; }, "低于评标基准价，每下降1%扣分规则不能为空，请重新输入", "TxtUp"},
-        {[](Parameters& p) { p.aboveDeduction = ""; }, "低于评标基准价，每上升1%扣分规则不能为空，请重新输入", "TxtDown"},
-        {[](Parameters& p) { p.costRule = -1; }, "成本警戒值计算方法不能为空，请重新选择", "CBoxCost"},
-        {[](Parameters& p) { p.normRule = -1; }, "评标基准价计算方法不能为空，请重新选择", "CBoxNorm"},
-        {[](Parameters& p) { p.normRule = 6; }, "评标基准价计算方法不能为空，请重新选择", "CBoxNorm"},
+        {[](Parameters& p) { p.referencePrice = " \t"; }, "标底价不能为空，请重新输入", ParameterField::ReferencePrice},
+        {[](Parameters& p) { p.limitReduction = ""; }, "商务标最高限价下浮率不能为空，请重新输入", ParameterField::LimitReduction},
+        {[](Parameters& p) { p.warningReduction = "\r\n"; }, "成本警戒值下浮率不能为空，请重新输入", ParameterField::WarningReduction},
+        {[](Parameters& p) { p.belowDeduction = ""; }, "低于评标基准价，每下降1%扣分规则不能为空，请重新输入", ParameterField::BelowDeduction},
+        {[](Parameters& p) { p.aboveDeduction = ""; }, "低于评标基准价，每上升1%扣分规则不能为空，请重新输入", ParameterField::AboveDeduction},
+        {[](Parameters& p) { p.warningRule = -1; }, "成本警戒值计算方法不能为空，请重新选择", ParameterField::WarningRule},
+        {[](Parameters& p) { p.basePriceRule = -1; }, "评标基准价计算方法不能为空，请重新选择", ParameterField::BasePriceRule},
+        {[](Parameters& p) { p.basePriceRule = 6; }, "评标基准价计算方法不能为空，请重新选择", ParameterField::BasePriceRule},
         // Two missing: the earlier check speaks.
-        {[](Parameters& p) { p.aboveDeduction = ""; p.limitReduction = ""; }, "商务标最高限价下浮率不能为空，请重新输入", "TxtXjXf"},
+        {[](Parameters& p) { p.aboveDeduction = ""; p.limitReduction = ""; }, "商务标最高限价下浮率不能为空，请重新输入", ParameterField::LimitReduction},
     };
     for (const Case& c : cases) {
         grid::Grid sheet = sheetWith({{"A", "96", "1"}, {"B", "90"}, {"C", "88"}, {"D", "85"}});
@@ -251,7 +251,7 @@ TEST(EvaluationRun, WarningPassKeepsPriceAtTheWarningValueAndDropsUnreadablePric
     // and passes the upper limit, but then lies below W.
     grid::Grid sheet = sheetWithPrices({"90", "94", "92", "92", "n/a"});
     Parameters parameters = exampleParameters();
-    parameters.costRule = 4;
+    parameters.warningRule = 4;
     parameters.warningReduction = "0";
     Results results;
     RecordingHost host;
@@ -276,7 +276,7 @@ TEST(EvaluationRun, ThreeValidBidsTakeTheMiddlePriceWhateverRuleAndFactor) {
     grid::Grid sheet = sheetWithPrices({"80", "90", "85", "200"});
     Parameters parameters = exampleParameters();
     parameters.warningReduction = "20";
-    parameters.normRule = 3;
+    parameters.basePriceRule = 3;
     parameters.kFactor = "2";
     Results results;
     RecordingHost host;
@@ -291,7 +291,7 @@ TEST(EvaluationRun, FewerThanThreeAfterTheWarningPassTakeTheLowestPrice) {
     Parameters parameters = exampleParameters();
     parameters.referencePrice = "200";
     parameters.warningReduction = "0";
-    parameters.normRule = 4;
+    parameters.basePriceRule = 4;
     parameters.kFactor = "3";
     Results results;
     RecordingHost host;
@@ -304,7 +304,7 @@ TEST(EvaluationRun, NoValidBidLeftAfterTheWarningPassEndsBeforeScoring) {
     // A negative reduction lifts W above every price.
     grid::Grid sheet = sheetWithPrices({"90", "91", "92", "93"});
     Parameters parameters = exampleParameters();
-    parameters.costRule = 4;
+    parameters.warningRule = 4;
     parameters.warningReduction = "-50";
     Results results;
     results.basePrice = "old";
@@ -325,7 +325,7 @@ TEST(EvaluationRun, ZeroDivisorEndsTheRunWithAnArithmeticError) {
     // Rule 1 with three valid bids for the cost warning value.
     grid::Grid sheet = sheetWithPrices({"90", "91", "92", "120"});
     Parameters parameters = exampleParameters();
-    parameters.costRule = 1;
+    parameters.warningRule = 1;
     EXPECT_THROW(runEvaluation(sheet, parameters, results, host), EvaluationError);
     EXPECT_EQ(results.upperLimit, "95");
     EXPECT_EQ(results.warningValue, "old warning");
@@ -335,7 +335,7 @@ TEST(EvaluationRun, ZeroDivisorEndsTheRunWithAnArithmeticError) {
     // Rule 3 with four valid bids for the evaluation base price.
     grid::Grid four = sheetWithPrices({"90", "91", "92", "93"});
     parameters = exampleParameters();
-    parameters.normRule = 3;
+    parameters.basePriceRule = 3;
     try {
         runEvaluation(four, parameters, results, host);
         ADD_FAILURE() << "no error";

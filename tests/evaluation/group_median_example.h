@@ -16,8 +16,8 @@ inline void enterGroupMedianExample(Project& project) {
     p.referencePrice = "1000";
     p.limitReduction = "0";
     p.warningReduction = "5";
-    p.costRule = 0;
-    p.normRule = 0;
+    p.warningRule = 0;
+    p.basePriceRule = 0;
     p.belowDeduction = "0.5";
     p.aboveDeduction = "1";
     project.setParameters(p);

@@ -28,7 +28,7 @@ public:
     struct Call {
         Kind kind;
         Message message{};
-        std::string field{};
+        ParameterField field{};
         int col = 0, row = 0;  // focusCell; maximum and step for the progress strip
     };
 
@@ -40,7 +40,7 @@ public:
     void replay(const EvaluationOutcome& outcome) {
         for (const RunMessage& m : outcome.messages) showMessage(m.text, m.caption, m.icon);
         if (const auto* field = std::get_if<ParameterField>(&outcome.focus))
-            calls.push_back({Kind::FocusField, {}, std::string(parameterFieldName(*field))});
+            calls.push_back({Kind::FocusField, {}, *field});
         if (const auto* cell = std::get_if<CellPosition>(&outcome.focus))
             calls.push_back({Kind::FocusCell, {}, {}, cell->col, cell->row});
         if (outcome.end == RunEnd::Completed) {
@@ -117,9 +117,9 @@ inline Parameters exampleParameters() {
     Parameters p;
     p.referencePrice = "100";
     p.limitReduction = "5";
-    p.costRule = 0;
+    p.warningRule = 0;
     p.warningReduction = "5";
-    p.normRule = 0;
+    p.basePriceRule = 0;
     p.kFactor = "1";
     p.belowDeduction = "2";
     p.aboveDeduction = "4";

@@ -59,9 +59,9 @@ project::ReportInput sampleInput(const grid::Grid& sheet) {
     in.bidDate = QDate(2024, 3, 5);
     in.referencePrice = QStringLiteral("1000000");
     in.limitReduction = QStringLiteral("5");
-    in.costRule = QStringLiteral("去掉最高、最低报价后的算术平均值");
+    in.warningRule = QStringLiteral("去掉最高、最低报价后的算术平均值");
     in.warningReduction = QStringLiteral("3");
-    in.normRule = QStringLiteral("直接对有效标进行算术平均值");
+    in.basePriceRule = QStringLiteral("直接对有效标进行算术平均值");
     in.belowDeduction = QStringLiteral("2");
     in.aboveDeduction = QStringLiteral("4");
     in.scoreDecimals = QStringLiteral("2");

@@ -25,8 +25,8 @@ private slots:
         p.referencePrice = "100";
         p.limitReduction = "5";
         p.warningReduction = "5";
-        p.costRule = 0;
-        p.normRule = 0;
+        p.warningRule = 0;
+        p.basePriceRule = 0;
         p.belowDeduction = "2";
         p.aboveDeduction = "4";
         p.scoreDecimals = "7";

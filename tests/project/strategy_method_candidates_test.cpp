@@ -128,7 +128,7 @@ private slots:
     // two methods counts what the runs over each of them count.
     void aRunOverTwoMethodsCountsWhatEachMethodsRunCounts() {
         Fixture f;
-        f.field("normRulesField")->setText(QStringLiteral("0,1"));
+        f.field("basePriceRulesField")->setText(QStringLiteral("0,1"));
         const auto own = f.run();
         QVERIFY(own.has_value());
         f.tick({"standard"});
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(groupMedian.has_value());
         QCOMPARE(groupMedian->scenarios, 3u);
         // The standard lists cross every method's candidates, as in bidsim-cli strategy: one list item here.
-        f.field("normRulesField")->setText(QStringLiteral("1"));
+        f.field("basePriceRulesField")->setText(QStringLiteral("1"));
         f.tick({"standard"});
         const auto standardOnce = f.run();
         QVERIFY(standardOnce.has_value());

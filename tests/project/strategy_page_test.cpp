@@ -73,9 +73,9 @@ struct Fixture {
         evaluation::Parameters& p = fields.parameters;
         p.referencePrice = "1000000";
         p.limitReduction = "2";
-        p.costRule = 0;
+        p.warningRule = 0;
         p.warningReduction = "6";
-        p.normRule = 0;
+        p.basePriceRule = 0;
         p.belowDeduction = "0.5";
         p.aboveDeduction = "1";
         window->project().setFields(fields);
@@ -196,10 +196,10 @@ private slots:
         QCOMPARE(count(), QStringLiteral("(3 个)"));
         f.type("kFactorsField", "0.95:1");
         QCOMPARE(count(), QStringLiteral("(格式有误)"));
-        f.type("normRulesField", "0:5:1");
-        QCOMPARE(child<QLabel>(f.page(), "normRulesCount")->text(), QStringLiteral("(6 个)"));
-        f.type("costRulesField", "6");
-        QCOMPARE(child<QLabel>(f.page(), "costRulesCount")->text(), QStringLiteral("(格式有误)"));
+        f.type("basePriceRulesField", "0:5:1");
+        QCOMPARE(child<QLabel>(f.page(), "basePriceRulesCount")->text(), QStringLiteral("(6 个)"));
+        f.type("warningRulesField", "6");
+        QCOMPARE(child<QLabel>(f.page(), "warningRulesCount")->text(), QStringLiteral("(格式有误)"));
     }
 
     void listsThatAreNotNumbersAreRefusedNamingTheFieldAndTheText() {
@@ -213,7 +213,7 @@ private slots:
             {"kFactorsField", QStringLiteral("0.95,x"), QStringLiteral("K值候选：“x”")},
             {"limitReductionsField", QStringLiteral("abc"), QStringLiteral("最高限价下浮率候选(%)：“abc”")},
             {"warningReductionsField", QStringLiteral("3%"), QStringLiteral("成本警戒值下浮率候选(%)：“3%”")},
-            {"normRulesField", QStringLiteral("0,7"), QStringLiteral("评标基准价计算方法候选：")},
+            {"basePriceRulesField", QStringLiteral("0,7"), QStringLiteral("评标基准价计算方法候选：")},
             {"quoteStepField", QStringLiteral("1O00"), QStringLiteral("报价步长：“1O00”")},
         };
         for (const Case& c : cases) {
@@ -287,7 +287,7 @@ private slots:
         f.showPage();
         f.typeQuotes("900000", "980000", "2000");
         f.type("kFactorsField", "0.95:1.00:0.01");
-        f.type("normRulesField", "0,4,5");
+        f.type("basePriceRulesField", "0,4,5");
         f.type("spreadField", "3");
         child<QSpinBox>(f.page(), "drawsField")->setValue(500);
         const std::string before = f.projectBytes();
@@ -306,7 +306,7 @@ private slots:
         request.row = 3;
         request.quotesFen = strategy::quoteSteps(90'000'000, 98'000'000, 200'000);
         request.candidates.kFactor = strategy::candidateTexts("0.95:1.00:0.01", "K");
-        request.candidates.normRule = {0, 4, 5};
+        request.candidates.basePriceRule = {0, 4, 5};
         request.spread = strategy::Spread{3, 500, 0};
         const auto direct = strategy::runStrategy(source.bids, strategy::planStrategy(source.bids, request), 1);
         QVERIFY(direct.has_value());
@@ -470,8 +470,8 @@ private slots:
         inputs.kFactors = "0.95:1.00:0.01";
         inputs.limitReductions = "2，3";
         inputs.warningReductions = "5";
-        inputs.costRules = "0";
-        inputs.normRules = "0 4";
+        inputs.warningRules = "0";
+        inputs.basePriceRules = "0 4";
         inputs.spread = "2.5";
         inputs.draws = "300";
         inputs.seed = "7";
@@ -503,7 +503,7 @@ private slots:
         f.showPage();
         // The standard lists give way to the drawn parameters t1, t2 and C.
         QVERIFY(child<QLineEdit>(f.page(), "kFactorsField")->isHidden());
-        QVERIFY(child<QLineEdit>(f.page(), "normRulesField")->isHidden());
+        QVERIFY(child<QLineEdit>(f.page(), "basePriceRulesField")->isHidden());
         for (const char* name : {"t1", "t2", "C"}) QVERIFY(f.page().methodField(QString::fromLatin1(name)));
         QVERIFY(!f.page().methodField(QStringLiteral("bandLow")));  // set, not drawn
         QLineEdit* c = f.page().methodField(QStringLiteral("C"));
@@ -636,7 +636,7 @@ private slots:
         f.typeQuotes("930000", "960000", "10000");
         f.type("kFactorsField", "0.95:1.00:0.01");
         child<QLineEdit>(f.page(), "limitReductionsField")->setText(QStringLiteral("2，3"));  // keyClicks types Latin-1 only
-        f.type("normRulesField", "0 4");
+        f.type("basePriceRulesField", "0 4");
         f.type("spreadField", "2.5");
         child<QSpinBox>(f.page(), "drawsField")->setValue(300);
         QVERIFY(f.runAndWait());
@@ -648,7 +648,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(again.page(), "kFactorsField")->text(), QStringLiteral("0.95:1.00:0.01"));
         QCOMPARE(child<QLineEdit>(again.page(), "limitReductionsField")->text(), QStringLiteral("2，3"));
         QCOMPARE(child<QLineEdit>(again.page(), "warningReductionsField")->text(), QString());
-        QCOMPARE(child<QLineEdit>(again.page(), "normRulesField")->text(), QStringLiteral("0 4"));
+        QCOMPARE(child<QLineEdit>(again.page(), "basePriceRulesField")->text(), QStringLiteral("0 4"));
         QCOMPARE(child<QLineEdit>(again.page(), "spreadField")->text(), QStringLiteral("2.5"));
         QCOMPARE(child<QSpinBox>(again.page(), "drawsField")->value(), 300);
         QCOMPARE(child<QLabel>(again.page(), "kFactorsCount")->text(), QStringLiteral("(6 个)"));

@@ -66,7 +66,7 @@ TEST(ProjectFile, FreshProjectStoresExactlyFourNonEmptyTexts) {
 TEST(ProjectFile, TextLengthsCountCodePage936Bytes) {
     ProjectFields fields;
     fields.info.name = "工程";
-    fields.parameters.costRule = 3;
+    fields.parameters.warningRule = 3;
     const std::string bytes = saveProjectToBytes(grid::Grid(7, 1, 1, 1), fields);
     const StoredProject stored = split(bytes);
     EXPECT_EQ(stored.texts[0], "\xB9\xA4\xB3\xCC");
@@ -92,9 +92,9 @@ TEST(ProjectFile, RoundTripGivesBackSheetTextsKFactorAndAwardRule) {
     saved.info = {"办公楼工程", "某建设单位", "12000", "房建", {2024, 2, 29}};
     saved.parameters.referencePrice = "1200000";
     saved.parameters.limitReduction = "5";
-    saved.parameters.costRule = 2;
+    saved.parameters.warningRule = 2;
     saved.parameters.warningReduction = "10";
-    saved.parameters.normRule = 5;
+    saved.parameters.basePriceRule = 5;
     saved.parameters.belowDeduction = "0.5";
     saved.parameters.aboveDeduction = "1";
     saved.parameters.scoreDecimals = "3";
@@ -144,8 +144,8 @@ TEST(ProjectFile, AFileWrittenFromTheLayoutLoads) {
     EXPECT_EQ(fields.info.name, "工程");
     EXPECT_EQ(fields.info.bidDate, (CivilDate{2007, 4, 20}));
     EXPECT_EQ(fields.parameters.referencePrice, "800000");
-    EXPECT_EQ(fields.parameters.costRule, 5);
-    EXPECT_EQ(fields.parameters.normRule, 0);
+    EXPECT_EQ(fields.parameters.warningRule, 5);
+    EXPECT_EQ(fields.parameters.basePriceRule, 0);
     EXPECT_EQ(fields.results.awardFigure, "99.5");
 }
 
@@ -157,9 +157,9 @@ TEST(ProjectFile, RuleTextsOutsideTheSixRulesLeaveNothingChosen) {
     for (const Case& c : {Case{"-1", -1}, Case{"0", 0}, Case{"3", 3}, Case{"5", 5}, Case{"6", -1},
                           Case{"+2", 2}, Case{"-7", -1}, Case{"2147483647", -1}}) {
         ProjectFields fields;
-        fields.parameters.costRule = 1;
+        fields.parameters.warningRule = 1;
         applyProjectText(fields, 7, c.text);
-        EXPECT_EQ(fields.parameters.costRule, c.chosen) << c.text;
+        EXPECT_EQ(fields.parameters.warningRule, c.chosen) << c.text;
     }
     for (const std::string bad : {"", "abc", "1.0", " 1", "2147483648", "--1", "3x"}) {
         ProjectFields fields;
@@ -169,7 +169,7 @@ TEST(ProjectFile, RuleTextsOutsideTheSixRulesLeaveNothingChosen) {
         } catch (const StorageError& e) {
             EXPECT_EQ(std::string(e.what()), "'" + bad + "' is not a valid integer value");
         }
-        EXPECT_EQ(fields.parameters.normRule, -1);
+        EXPECT_EQ(fields.parameters.basePriceRule, -1);
     }
 }
 

@@ -48,7 +48,7 @@ TEST(StrategySettings, LineBreaksAreRefusedAndTheFileIsLeftAlone) {
     writeStrategyInputs(path, sampleInputs());
     const std::string before = readWholeFile(path);
     StrategyInputTexts broken = sampleInputs();
-    broken.normRules = "0\r\n[System]";
+    broken.basePriceRules = "0\r\n[System]";
     EXPECT_THROW(writeStrategyInputs(path, broken), StorageError);
     EXPECT_EQ(readWholeFile(path), before);
 }

@@ -64,8 +64,8 @@ RandomProject randomProject(std::mt19937_64& random) {
     p.referencePrice = chance(random, 0.97) ? formatMoney(reference) : pick(random, std::vector<std::string>{"", "x", "0"});
     p.limitReduction = pick(random, std::vector<std::string>{"0", "3", "5", "5.5", "10", "-5"});
     p.warningReduction = pick(random, std::vector<std::string>{"0", "5", "10", "-10", "15"});
-    p.costRule = chance(random, 0.95) ? std::uniform_int_distribution<int>(0, 5)(random) : -1;
-    p.normRule = chance(random, 0.95) ? std::uniform_int_distribution<int>(0, 5)(random) : -1;
+    p.warningRule = chance(random, 0.95) ? std::uniform_int_distribution<int>(0, 5)(random) : -1;
+    p.basePriceRule = chance(random, 0.95) ? std::uniform_int_distribution<int>(0, 5)(random) : -1;
     p.kFactor = pick(random, std::vector<std::string>{"1", "0.95", "0.98", "", "1.02"});
     const std::vector<std::string> deductions = {"0.5", "1", "2", "0", "3.3", "0.25", "0.7", "1e300", "1e308"};
     p.belowDeduction = chance(random, 0.98) ? pick(random, deductions) : "";
@@ -103,8 +103,8 @@ RandomProject randomProject(std::mt19937_64& random) {
     c.kFactor = someTexts(random, {"1", "0.95", "0.97", "1.03", "", "abc", "0", "2", "0.98"});
     c.limitReduction = someTexts(random, {"0", "3", "5", "5.5", "10", "", "x", "-5", "100", "1e1", "-20"});
     c.warningReduction = someTexts(random, {"0", "5", "10", "15", "", "-10", "-30", "50", "100", "120", "-60"});
-    c.costRule = someRules(random);
-    c.normRule = someRules(random);
+    c.warningRule = someRules(random);
+    c.basePriceRule = someRules(random);
     if (chance(random, 0.15)) request.awardRule = AwardRule::LowestPrice;
     if (chance(random, 0.4)) {
         request.spread = Spread{pick(random, std::vector<double>{0, 1, 5, 20}), 6,

@@ -27,8 +27,8 @@ ReferenceRun referenceRun(const grid::Grid& projectSheet, const Parameters& proj
     parameters.kFactor = plan.candidates.kFactor[scenario.kFactor];
     parameters.limitReduction = plan.candidates.limitReduction[scenario.limitReduction];
     parameters.warningReduction = plan.candidates.warningReduction[scenario.warningReduction];
-    parameters.costRule = plan.candidates.costRule[scenario.costRule];
-    parameters.normRule = plan.candidates.normRule[scenario.normRule];
+    parameters.warningRule = plan.candidates.warningRule[scenario.warningRule];
+    parameters.basePriceRule = plan.candidates.basePriceRule[scenario.basePriceRule];
     parameters.awardRule = plan.awardRule;
     Results results = projectResults;
     // Written only once the checks have passed: tells a check's message from later ones.

@@ -31,9 +31,9 @@ inline SampleProject sampleProject(int bids) {
     evaluation::Parameters& p = project.parameters;
     p.referencePrice = "1000000";
     p.limitReduction = "3";
-    p.costRule = 0;
+    p.warningRule = 0;
     p.warningReduction = "10";
-    p.normRule = 0;
+    p.basePriceRule = 0;
     p.kFactor = "1";
     p.belowDeduction = "0.5";
     p.aboveDeduction = "1";

@@ -24,8 +24,8 @@ TEST(StrategyInputs, ReadsQuotesListsAndSpreadAsTyped) {
     inputs.kFactors = "0.95:0.97:0.01";
     inputs.limitReductions = "";
     inputs.warningReductions = "5、6";
-    inputs.costRules = "０，4";
-    inputs.normRules = "  ";
+    inputs.warningRules = "０，4";
+    inputs.basePriceRules = "  ";
     inputs.spread = "２.５";
     inputs.draws = "300";
     inputs.seed = "18446744073709551615";
@@ -35,8 +35,8 @@ TEST(StrategyInputs, ReadsQuotesListsAndSpreadAsTyped) {
     EXPECT_EQ(request.candidates.kFactor, (std::vector<std::string>{"0.95", "0.96", "0.97"}));
     EXPECT_TRUE(request.candidates.limitReduction.empty());  // the project's own
     EXPECT_EQ(request.candidates.warningReduction, (std::vector<std::string>{"5", "6"}));
-    EXPECT_EQ(request.candidates.costRule, (std::vector<int>{0, 4}));
-    EXPECT_TRUE(request.candidates.normRule.empty());
+    EXPECT_EQ(request.candidates.warningRule, (std::vector<int>{0, 4}));
+    EXPECT_TRUE(request.candidates.basePriceRule.empty());
     ASSERT_TRUE(request.spread.has_value());
     EXPECT_EQ(request.spread->percent, 2.5);
     EXPECT_EQ(request.spread->draws, 300u);
@@ -74,8 +74,8 @@ TEST(StrategyInputs, RefusalsNameTheFieldAndTheText) {
         {InputField::KFactors, &StrategyInputs::kFactors, "0.95;x", "K值候选：“x”不是数值"},
         {InputField::LimitReductions, &StrategyInputs::limitReductions, "3%", "最高限价下浮率候选(%)：“3%”"},
         {InputField::WarningReductions, &StrategyInputs::warningReductions, "abc", "成本警戒值下浮率候选(%)：“abc”"},
-        {InputField::CostRules, &StrategyInputs::costRules, "6", "成本警戒值计算方法候选："},
-        {InputField::NormRules, &StrategyInputs::normRules, "0,a", "评标基准价计算方法候选：“a”"},
+        {InputField::WarningRules, &StrategyInputs::warningRules, "6", "成本警戒值计算方法候选："},
+        {InputField::BasePriceRules, &StrategyInputs::basePriceRules, "0,a", "评标基准价计算方法候选：“a”"},
         {InputField::Methods, &StrategyInputs::methods, "lowest,,limit-draw", "评标办法候选：“lowest,,limit-draw”中有空项"},
         {InputField::Spread, &StrategyInputs::spread, "101", "对手报价浮动(%)：“101”不是0到100之间的百分数"},
         {InputField::Spread, &StrategyInputs::spread, "abc", "对手报价浮动(%)：“abc”"},

@@ -34,7 +34,7 @@ TEST(StrategyRun, TheNumberOfThreadsDoesNotChangeAnyFigure) {
     const ProjectBids bids = project.bids();
     StrategyRequest request = requestFor(3, 85'000'000, 97'000'000, 300'000);
     request.candidates.kFactor = candidateTexts("0.95:1.02:0.01", "K");
-    request.candidates.normRule = ruleCandidates("0,4,5", "norm");
+    request.candidates.basePriceRule = ruleCandidates("0,4,5", "norm");
     request.spread = Spread{8, 3000, 42};  // several pieces of work
     const StrategyPlan plan = planStrategy(bids, request);
     const auto one = runStrategy(bids, plan, 1);
@@ -69,8 +69,8 @@ TEST(StrategyRun, SummariesCountTheRunsOfEveryCombination) {
     StrategyRequest request = requestFor(2, 86'000'000, 98'000'000, 1'000'000);
     request.candidates.limitReduction = {"3", "8"};
     request.candidates.warningReduction = {"5", "12"};
-    request.candidates.costRule = {0, 1};
-    request.candidates.normRule = {0, 3};
+    request.candidates.warningRule = {0, 1};
+    request.candidates.basePriceRule = {0, 3};
     const StrategyPlan plan = planStrategy(bids, request);
     ASSERT_EQ(plan.scenarioCount, 16u);
     const auto result = runStrategy(bids, plan, 2);
@@ -184,12 +184,12 @@ TEST(StrategyPlan, RefusesWhatCannotBeComputed) {
 TEST(StrategyPlan, EmptyListsTakeTheProjectsOwnValues) {
     auto project = sampleProject(5);
     project.parameters.kFactor = "0.97";
-    project.parameters.costRule = 3;
+    project.parameters.warningRule = 3;
     project.parameters.awardRule = evaluation::AwardRule::LowestPrice;
     const StrategyPlan plan = planStrategy(project.bids(), requestFor(2, 100, 150, 25));
     EXPECT_EQ(plan.candidates.kFactor, std::vector<std::string>{"0.97"});
     EXPECT_EQ(plan.candidates.limitReduction, std::vector<std::string>{"3"});
-    EXPECT_EQ(plan.candidates.costRule, std::vector<int>{3});
+    EXPECT_EQ(plan.candidates.warningRule, std::vector<int>{3});
     EXPECT_EQ(plan.awardRule, evaluation::AwardRule::LowestPrice);
     EXPECT_EQ(plan.scenarioCount, 1u);
     ASSERT_EQ(plan.quotes.size(), 3u);
@@ -203,14 +203,14 @@ TEST(Scenarios, CombinationsEachComeOnce) {
     StrategyRequest request = requestFor(1, 100, 100, 1);
     request.candidates.kFactor = {"1", "2"};
     request.candidates.limitReduction = {"3", "4", "5"};
-    request.candidates.normRule = {0, 4};
+    request.candidates.basePriceRule = {0, 4};
     const StrategyPlan plan = planStrategy(bids, request);
     ASSERT_EQ(plan.scenarioCount, 12u);
     std::map<std::tuple<std::size_t, std::size_t, std::size_t>, int> seen;
     Scenario scenario;
     for (std::uint64_t s = 0; s < plan.scenarioCount; ++s) {
         scenarioAt(plan, bids, s, scenario);
-        ++seen[{scenario.kFactor, scenario.limitReduction, scenario.normRule}];
+        ++seen[{scenario.kFactor, scenario.limitReduction, scenario.basePriceRule}];
         for (std::size_t i = 0; i < bids.rows.size(); ++i) EXPECT_EQ(scenario.prices[i], bids.rows[i].price);
     }
     EXPECT_EQ(seen.size(), 12u);
