@@ -17,7 +17,8 @@ namespace bidsim::exchange {
 namespace {
 
 // The address space the process holds now (the first field of statm, in pages).
-std::size_t addressSpaceBytes() {
+// Unused where the child's memory is not capped (under the sanitizers).
+[[maybe_unused]] std::size_t addressSpaceBytes() {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
     statm >> pages;
