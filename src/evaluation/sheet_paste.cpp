@@ -8,7 +8,7 @@
 #include "evaluation/price_header.h"
 #include "evaluation/price_text.h"
 #include "evaluation/sheet.h"
-#include "evaluation/suspect_prices.h"
+#include "evaluation/unlikely_prices.h"
 #include "grid/delimited_text.h"
 
 namespace bidsim::evaluation {

@@ -9,7 +9,7 @@
 #include "evaluation/numbers.h"
 #include "evaluation/price_header.h"
 #include "evaluation/price_text.h"
-#include "evaluation/suspect_prices.h"
+#include "evaluation/unlikely_prices.h"
 #include "exchange/exchange_error.h"
 #include "storage/grid_stream.h"
 #include "storage/text_encoding.h"

@@ -125,7 +125,7 @@ TEST_F(ExchangeCommands, ImportNamesTheSheetTheUnitHiddenRowsAndWarnings) {
     EXPECT_EQ(hidden["hiddenRows"], 2);
     EXPECT_EQ(hidden["rows"], 4);
 
-    const json suspect = expectDone({"import", kFixtures + "suspect_prices_gbk.csv", "-o", dir.path("w.qtd")}).json();
+    const json suspect = expectDone({"import", kFixtures + "unlikely_prices_gbk.csv", "-o", dir.path("w.qtd")}).json();
     EXPECT_EQ(suspect["sheet"], nullptr);
     ASSERT_EQ(suspect["warnings"].size(), 4u);
     EXPECT_EQ(suspect["warnings"][0]["row"], 3);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "evaluation/suspect_prices.h"
+#include "evaluation/unlikely_prices.h"
 
 namespace bidsim::evaluation {
 namespace {

@@ -64,7 +64,7 @@ TEST(ImportCases, TakesTheRightPricesOrWarns) {
          {{"甲公司", "12345678.9"}, {"乙公司", "12270000"}}},
         {"hidden rows are data", "hidden_rows.xlsx", "",
          {{"甲公司", "12345678.9"}, {"乙公司", "12270000"}, {"丙公司", "12400000"}, {"丁公司", "12500000"}}},
-        {"GBK CSV with an exponent, zero, a negative and a tiny price", "suspect_prices_gbk.csv", "",
+        {"GBK CSV with an exponent, zero, a negative and a tiny price", "unlikely_prices_gbk.csv", "",
          {{"甲公司", "12345678.90"}, {"乙公司", "1.2345E+07"}, {"丙公司", "0"}, {"丁公司", "-12000000"}, {"戊公司", "12000"},
           {"己公司", "12400000"}},
          false, {3, 4, 5, 6}},

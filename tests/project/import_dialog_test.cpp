@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!converted.warnings()->isVisibleTo(&converted));
         ImportDialog hidden(fixture("hidden_rows.xlsx"), true);
         QVERIFY(hidden.summary()->text().endsWith(QStringLiteral("其中 2 行在表格中是隐藏的，也已导入。")));
-        ImportDialog suspect(fixture("suspect_prices_gbk.csv"), true);
+        ImportDialog suspect(fixture("unlikely_prices_gbk.csv"), true);
         QVERIFY(suspect.warnings()->isVisibleTo(&suspect));
         const QStringList lines = suspect.warnings()->text().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 5);  // the heading and four warnings

@@ -142,7 +142,7 @@ with zipfile.ZipFile("hidden_rows.xlsx") as source, zipfile.ZipFile("entities.xl
         target.writestr(item, data)
 
 # CSV as platforms and narrow Excel columns write it (UTF-8 here, GBK below).
-with open("suspect_prices.utf8.csv", "w", encoding="utf-8", newline="") as f:
+with open("unlikely_prices.utf8.csv", "w", encoding="utf-8", newline="") as f:
     f.write("序号,投标单位,投标报价(元)\r\n"
             "1,甲公司,12345678.90\r\n"
             "2,乙公司,1.2345E+07\r\n"
@@ -157,8 +157,8 @@ with open("text_formula.csv", "w", encoding="utf-8-sig", newline="") as f:
 with open("header_only.csv", "w", encoding="utf-8-sig", newline="") as f:
     f.write("序号,投标单位,投标报价(元)\r\n")
 
-subprocess.run(["iconv", "-f", "UTF-8", "-t", "GBK", "-o", "suspect_prices_gbk.csv", "suspect_prices.utf8.csv"], check=True)
-subprocess.run(["rm", "suspect_prices.utf8.csv"], check=True)
+subprocess.run(["iconv", "-f", "UTF-8", "-t", "GBK", "-o", "unlikely_prices_gbk.csv", "unlikely_prices.utf8.csv"], check=True)
+subprocess.run(["rm", "unlikely_prices.utf8.csv"], check=True)
 
 # LibreOffice writes the OpenDocument spreadsheets of the number format and hidden row cases.
 subprocess.run(["soffice", "-env:UserInstallation=file:///tmp/lo-import", "--headless", "--convert-to", "ods",

@@ -1,4 +1,4 @@
-#include "evaluation/suspect_prices.h"
+#include "evaluation/unlikely_prices.h"
 
 #include <algorithm>
 
