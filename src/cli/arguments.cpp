@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <cstdint>
 #include <system_error>
 #include <string_view>
@@ -120,8 +118,7 @@ std::uint64_t wholeNumber(std::string_view name, const std::string& value, std::
 // would silently count as 1.
 std::string kFactorNamed(const std::string& value) {
     const std::string text = strategy::plainWidthText(value);
-    const bool readable = !std::isnan(evaluation::readNumber(text, std::numeric_limits<double>::quiet_NaN()));
-    if (!evaluation::isBlankText(text) && !readable) throw UsageError("--k takes a number, such as 0.97, not '" + value + "'");
+    if (!evaluation::isBlankText(text) && !isKFactorNumber(text)) throw UsageError("--k takes a number, such as 0.97, not '" + value + "'");
     return text;
 }
 

@@ -15,7 +15,7 @@
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "evaluation/sheet.h"
-#include "fake_project_host.h"
+#include "project_window_fixture.h"
 #include "project/evaluation_page.h"
 #include "project/method_parameter_form.h"
 #include "project/project_window.h"
@@ -29,16 +29,11 @@ using testing::child;
 namespace {
 
 // A window holding the group median's worked example: limit 1000, nine bids.
-struct Fixture {
-    QTemporaryDir dir;
-    FakeProjectHost host;
-    std::unique_ptr<ProjectWindow> window;
-
+struct Fixture : testing::ProjectWindowFixture {
     Fixture() {
         // The user's methods come from a folder of this test alone.
-        qputenv("BIDSIM_DATA_DIR", dir.path().toUtf8());
-        window = std::make_unique<ProjectWindow>(host, dir.filePath(QStringLiteral("BidUnit.but")));
-        evaluation::setUpNewSheet(window->sheet(), evaluation::SheetSettings{});
+        useOwnDataFolder();
+        openWindow();
         evaluation::testing::enterGroupMedianExample(window->project());
         window->resize(1280, 800);
         window->showPage(ProjectWindow::EvaluationPageIndex);

@@ -12,7 +12,7 @@
 
 #include "../gui_support/modal_answers.h"
 #include "evaluation/sheet.h"
-#include "fake_project_host.h"
+#include "project_window_fixture.h"
 #include "project/grid_view.h"
 #include "project/price_check_page.h"
 #include "project/price_finding_model.h"
@@ -31,15 +31,9 @@ namespace {
 // Eight bids: rows 2, 4, 6 and 8 step by 123,457 元 from 1,000,000; the
 // others follow no pattern. The upper limit is 1,200,000, so row 2 alone is
 // below 85 % of it.
-struct Fixture {
-    QTemporaryDir dir;
-    FakeProjectHost host;
-    std::unique_ptr<ProjectWindow> window;
-
+struct Fixture : testing::ProjectWindowFixture {
     Fixture() {
-        window = std::make_unique<ProjectWindow>(host, dir.filePath(QStringLiteral("BidUnit.but")));
-        grid::Grid& sheet = window->sheet();
-        evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
+        grid::Grid& sheet = openWindow().sheet();
         const char* prices[] = {"1650321", "1000000", "1811977", "1123457",
                                 "2046513", "1246914", "2333009", "1370371"};
         for (const char* price : prices) {

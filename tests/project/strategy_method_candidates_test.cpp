@@ -16,7 +16,7 @@
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "evaluation/sheet.h"
-#include "fake_project_host.h"
+#include "project_window_fixture.h"
 #include "project/project_window.h"
 #include "project/strategy_input_form.h"
 #include "project/strategy_page.h"
@@ -33,18 +33,13 @@ namespace {
 
 // The example under the standard method after one analysis, with the user's
 // own method 中间区间平均法 (it draws K, as the standard method does) in the user's folder.
-struct Fixture {
-    QTemporaryDir dir;
-    FakeProjectHost host;
-    std::unique_ptr<ProjectWindow> window;
-
+struct Fixture : testing::ProjectWindowFixture {
     Fixture() {
-        qputenv("BIDSIM_DATA_DIR", dir.path().toUtf8());
+        useOwnDataFolder();
         QDir(dir.path()).mkpath(QStringLiteral("methods"));
         QFile::copy(QString::fromUtf8(qgetenv("BIDSIM_TEST_DATA_DIR")) + QStringLiteral("/methods/central-average.json"),
                     dir.filePath(QStringLiteral("methods/central-average.json")));
-        window = std::make_unique<ProjectWindow>(host, dir.filePath(QStringLiteral("BidUnit.but")));
-        evaluation::setUpNewSheet(window->sheet(), evaluation::SheetSettings{});
+        openWindow();
         evaluation::testing::enterGroupMedianExample(window->project());
         ModalAnswers answers;
         answers.click(QMessageBox::Ok);

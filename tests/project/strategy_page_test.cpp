@@ -24,7 +24,7 @@
 #include "../gui_support/modal_answers.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_marks.h"
-#include "fake_project_host.h"
+#include "project_window_fixture.h"
 #include "project/project_window.h"
 #include "project/strategy_chart.h"
 #include "project/strategy_input_form.h"
@@ -53,16 +53,10 @@ using testing::child;
 namespace {
 
 // A project window with eight bids around 950,000 元 after one analysis.
-struct Fixture {
-    QTemporaryDir dir;
-    FakeProjectHost host;
-    std::unique_ptr<ProjectWindow> window;
-
+struct Fixture : testing::ProjectWindowFixture {
     Fixture() {
-        window = std::make_unique<ProjectWindow>(host, dir.filePath(QStringLiteral("BidUnit.but")));
-        window->setUntitledCaption(QStringLiteral("未命名文件1"));
+        openWindow().setUntitledCaption(QStringLiteral("未命名文件1"));
         grid::Grid& sheet = window->sheet();
-        evaluation::setUpNewSheet(sheet, evaluation::SheetSettings{});
         const char* prices[] = {"951000", "903500", "968000", "925000", "940000", "979000", "912000", "958500"};
         for (int i = 0; i < 8; ++i) {
             const int row = sheet.appendRow();
