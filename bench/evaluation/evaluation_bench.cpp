@@ -54,7 +54,7 @@ BENCHMARK(BM_EvaluationRun)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 
 void BM_SortBidRows(benchmark::State& state) {
     const grid::Grid prepared = bench::sampleSheet(static_cast<int>(state.range(0)));
-    const auto sameBytes = [](const std::string& text) { return text; };
+    const auto sameBytes = [](std::string_view text) { return std::string(text); };
     for (auto _ : state) {
         state.PauseTiming();
         grid::Grid sheet = prepared;

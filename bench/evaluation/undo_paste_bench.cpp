@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMostBids = 65535;
 
-std::string sameBytes(const std::string& text) { return text; }
+std::string sameBytes(std::string_view text) { return std::string(text); }
 
 grid::GridChange recordedRun(grid::Grid& sheet) {
     const Parameters parameters = bench::sampleParameters();

@@ -16,6 +16,7 @@
 #include "project/grid_view.h"
 #include "project/message_box.h"
 #include "project/native_path.h"
+#include "project/std_text.h"
 #include "project/widget_names.h"
 #include "storage/grid_stream.h"
 #include "storage/safe_file.h"
@@ -60,7 +61,7 @@ void loadRegistry(grid::Grid& registry, const QString& path, QWidget* parent) {
 
 int addMissingFirms(grid::Grid& registry, const std::vector<std::string>& firms) {
     std::unordered_set<std::string> held;
-    for (int row = 1; row < registry.rowCount(); ++row) held.insert(registry.text(kFirmColumn, row));
+    for (int row = 1; row < registry.rowCount(); ++row) held.emplace(registry.text(kFirmColumn, row));
     grid::UpdateBatch batch(registry);
     int added = 0;
     for (const std::string& firm : firms) {
@@ -161,7 +162,7 @@ void BidUnitDialog::newFirm() {
 void BidUnitDialog::modifyFirm() {
     const int row = currentFirmRow();
     if (row == 0) return;
-    const QString old = QString::fromStdString(registry_->text(kFirmColumn, row));
+    const QString old = project::fromStd(registry_->text(kFirmColumn, row));
     const QString name = askFirmName(old);
     if (name != old) registry_->setText(kFirmColumn, row, name.toStdString());
 }
@@ -184,7 +185,7 @@ void BidUnitDialog::selectFirm() {
     }
     const int row = currentFirmRow();
     if (row == 0) return;
-    emit firmSelected(QString::fromStdString(registry_->text(kFirmColumn, row)));
+    emit firmSelected(project::fromStd(registry_->text(kFirmColumn, row)));
 }
 
 }  // namespace bidsim::app

@@ -55,7 +55,7 @@ void deleteBidRows(grid::Grid& sheet) {
 }
 
 std::vector<int> sortedBidRowOrder(const grid::Grid& sheet, SortOrder order,
-                                   const std::function<std::string(const std::string&)>& toSortBytes) {
+                                   const std::function<std::string(std::string_view)>& toSortBytes) {
     const int bidCount = sheet.rowCount() - 1;
     if (bidCount < 2) return {};
     // Rows with some content are ordered by their price bytes; rows with every
@@ -68,7 +68,7 @@ std::vector<int> sortedBidRowOrder(const grid::Grid& sheet, SortOrder order,
             emptyRows.push_back(row);
             continue;
         }
-        const std::string& price = sheet.text(kPriceColumn, row);
+        const std::string_view price = sheet.text(kPriceColumn, row);
         priced.push_back({price.empty() ? std::string() : toSortBytes(price), row});
     }
     // std::string compares its bytes as unsigned values, as the order needs;
@@ -88,7 +88,7 @@ std::vector<int> sortedBidRowOrder(const grid::Grid& sheet, SortOrder order,
 }
 
 void sortBidRows(grid::Grid& sheet, SortOrder order,
-                 const std::function<std::string(const std::string&)>& toSortBytes) {
+                 const std::function<std::string(std::string_view)>& toSortBytes) {
     const std::vector<int> rows = sortedBidRowOrder(sheet, order, toSortBytes);
     if (rows.empty()) return;
     grid::UpdateBatch batch(sheet);

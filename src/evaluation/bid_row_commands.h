@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/grid.h"
@@ -37,11 +38,11 @@ enum class SortOrder { Ascending, Descending };
 // An empty price is smaller than any other; rows with every cell empty go last
 // in their own order; equal prices keep their order. Rows move whole.
 void sortBidRows(grid::Grid& sheet, SortOrder order,
-                 const std::function<std::string(const std::string&)>& toSortBytes);
+                 const std::function<std::string(std::string_view)>& toSortBytes);
 
 // The order sortBidRows gives the bid rows, for Grid::reorderRows from row 1;
 // empty when there are fewer than two bid rows.
 std::vector<int> sortedBidRowOrder(const grid::Grid& sheet, SortOrder order,
-                                   const std::function<std::string(const std::string&)>& toSortBytes);
+                                   const std::function<std::string(std::string_view)>& toSortBytes);
 
 }  // namespace bidsim::evaluation

@@ -9,9 +9,9 @@ std::vector<ChartPoint> chartPointsOf(const grid::Grid& sheet) {
     std::vector<ChartPoint> points;
     if (sheet.colCount() < kSheetColumnCount) return points;
     for (int row = 1; row < sheet.rowCount(); ++row) {
-        const std::string& mark = sheet.text(kValidityColumn, row);
+        const std::string_view mark = sheet.text(kValidityColumn, row);
         if (mark != kMarkValid && mark != kMarkFirst && mark != kMarkSecond) continue;
-        points.push_back({row, readNumber(sheet.text(kScoreColumn, row)), sheet.text(kPriceColumn, row)});
+        points.push_back({row, readNumber(sheet.text(kScoreColumn, row)), std::string(sheet.text(kPriceColumn, row))});
     }
     return points;
 }

@@ -66,7 +66,7 @@ std::vector<BidInput> bidsOf(const grid::Grid& sheet) {
     std::vector<BidInput> bids(static_cast<std::size_t>(std::max(0, sheet.rowCount() - 1)));
     for (int row = 1; row < sheet.rowCount(); ++row) {
         BidInput& bid = bids[static_cast<std::size_t>(row - 1)];
-        const std::string& price = sheet.text(kPriceColumn, row);
+        const std::string_view price = sheet.text(kPriceColumn, row);
         bid.blank = isBlankText(price);
         bid.price = bid.blank ? 0.0 : readNumber(price);
         bid.userInvalid = sheet.text(kValidityColumn, row) == kMarkUserInvalid;
@@ -78,12 +78,13 @@ std::vector<BidInput> bidsOf(const grid::Grid& sheet) {
 // and the candidates) in row order, with its score as it read back (0 when
 // none was given) and its price text exactly as typed.
 std::vector<ChartPoint> chartOf(const grid::Grid& sheet, const Judgement& judgement) {
+    auto charted = [](RowVerdict v) { return v == RowVerdict::Valid || v == RowVerdict::First || v == RowVerdict::Second; };
     std::vector<ChartPoint> points;
+    points.reserve(static_cast<std::size_t>(std::count_if(judgement.verdicts.begin(), judgement.verdicts.end(), charted)));
     for (std::size_t i = 0; i < judgement.verdicts.size(); ++i) {
-        const RowVerdict verdict = judgement.verdicts[i];
-        if (verdict != RowVerdict::Valid && verdict != RowVerdict::First && verdict != RowVerdict::Second) continue;
+        if (!charted(judgement.verdicts[i])) continue;
         const int row = static_cast<int>(i) + 1;
-        points.push_back({row, judgement.scored[i] ? judgement.scores[i] : 0.0, sheet.text(kPriceColumn, row)});
+        points.push_back({row, judgement.scored[i] ? judgement.scores[i] : 0.0, std::string(sheet.text(kPriceColumn, row))});
     }
     return points;
 }
@@ -118,19 +119,18 @@ RunEnd runSteps(const grid::Grid& sheet, const Parameters& parameters, const Met
     RunInputs inputs = runInputsOf(parameters);
     inputs.scoreReadBack = &readBack;
     Judge judge(method.program);
-    const Judgement& j = judge.run(bids, inputs, method.values);
-
-    if (j.end == JudgementEnd::TooFewBidRows) {
+    if (judge.run(bids, inputs, method.values).end == JudgementEnd::TooFewBidRows) {
         askToCorrect(outcome, "投标单位必须有3家以上，才构成投标。");
         return RunEnd::Ended;
     }
     results.lastScoreFormat = scoreFormat;
     outcome.rows.resize(static_cast<std::size_t>(sheet.rowCount()));
-    outcome.judgement = j;
+    outcome.judgement = judge.takeJudgement();
+    const Judgement& j = outcome.judgement;
     for (std::size_t i = 0; i < bids.size(); ++i) outcome.rows[i + 1].verdict = j.verdicts[i];
     if (j.end == JudgementEnd::BlankPrice) {
         const int row = static_cast<int>(j.blankIndex) + 1;
-        askToCorrect(outcome, "投标单位：" + sheet.text(kFirmColumn, row) + "工程报价为空，请重新输入。");
+        askToCorrect(outcome, "投标单位：" + std::string(sheet.text(kFirmColumn, row)) + "工程报价为空，请重新输入。");
         outcome.focus = CellPosition{kPriceColumn, row};
         return RunEnd::Ended;
     }

@@ -44,9 +44,10 @@ struct RunMessage {
     bool operator==(const RunMessage&) const = default;
 };
 
+// The text first, so that a row takes 40 bytes: a large sheet has one per row.
 struct RowOutcome {
-    RowVerdict verdict = RowVerdict::Untouched;
     std::string score;  // the score text the row receives; empty: none
+    RowVerdict verdict = RowVerdict::Untouched;
     bool leftOutOfAverage = false;  // a valid bid the method scored but did not average
     bool operator==(const RowOutcome&) const = default;
 };

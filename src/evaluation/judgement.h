@@ -107,6 +107,10 @@ public:
 
     const MethodProgram& program() const { return program_; }
 
+    // The last run's judgement, moved out, for a caller that keeps it: the
+    // next run grows the buffers again.
+    Judgement takeJudgement() { return std::move(j_); }
+
     // Whether runs also mark the bids the standard run's averaging rule took
     // part in; the strategy, which reads only its own row, leaves it off.
     void setDetailed(bool detailed) { detailed_ = detailed; }

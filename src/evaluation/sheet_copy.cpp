@@ -11,7 +11,7 @@ namespace {
 std::string cellText(const grid::Grid& sheet, int col, int row) {
     // The fixed column shows the row's sequence number, not a text of its own.
     if (col < sheet.fixedCols() && row >= sheet.fixedRows()) return std::to_string(row - sheet.fixedRows() + 1);
-    return sheet.text(col, row);
+    return std::string(sheet.text(col, row));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ std::vector<int> shownColumns(const grid::Grid& sheet) {
 
 std::string shownCellText(const grid::Grid& sheet, int col, int row) {
     if (col == evaluation::kSequenceColumn && row > 0) return std::to_string(row);
-    return sheet.text(col, row);
+    return std::string(sheet.text(col, row));
 }
 
 std::optional<NumericCell> numericCellOf(std::string_view text) {

@@ -5,10 +5,10 @@
 
 namespace bidsim::grid {
 
-// Asks the system to back a large block with huge pages, so that filling it
-// costs a few page faults instead of one per 4 KiB page (a 60,000-row sheet
-// fills about 20 MB at once). Only a hint: where the system has no huge pages
-// nothing changes.
+// Asks the system to back the whole huge pages inside a block with huge
+// pages, so that filling it costs a few page faults instead of one per 4 KiB
+// page (a 60,000-row sheet fills several megabytes at once). Only a hint:
+// where the system has no huge pages nothing changes.
 void adviseHugePages(void* block, std::size_t bytes) noexcept;
 
 // Allocates as std::allocator does and gives large blocks the hint above.

@@ -14,7 +14,7 @@ void checkCount(int count, const char* what) {
 }
 
 std::uint16_t cellFormatId(std::uint32_t id, const char* what) {
-    if (id > Cell::kMaxFormatId) throw std::length_error(std::string("too many distinct cell ") + what);
+    if (id > Grid::kMaxFormatId) throw std::length_error(std::string("too many distinct cell ") + what);
     return static_cast<std::uint16_t>(id);
 }
 
@@ -69,6 +69,7 @@ void Grid::setRowCount(int count) {
         rows_.resize(static_cast<std::size_t>(count));
         rowsInserted(old, count - old);
     } else {
+        releaseTexts(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_), cells_.size());
         rows_.resize(static_cast<std::size_t>(count));
         cells_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_));
         clampCurrent();
@@ -84,7 +85,8 @@ void Grid::setColCount(int count) {
     const std::size_t kept = std::min(oldStride, stride);
     CellBlock cells(rows_.size() * stride);
     for (std::size_t r = 0; r < rows_.size(); ++r) {
-        for (std::size_t c = 0; c < kept; ++c) cells[r * stride + c] = std::move(cells_[r * oldStride + c]);
+        for (std::size_t c = 0; c < kept; ++c) cells[r * stride + c] = cells_[r * oldStride + c];
+        for (std::size_t c = kept; c < oldStride; ++c) texts_.release(cells_[r * oldStride + c].text);
     }
     cells_ = std::move(cells);
     colCount_ = count;
@@ -160,15 +162,22 @@ void Grid::setFontColor(Color color) {
 
 // --- cells ------------------------------------------------------------------------
 
-void Grid::setText(int col, int row, std::string text) {
-    Cell& c = mutableCell(col, row);
-    if (c.text == text) return;
-    c.text = std::move(text);
+void Grid::setText(int col, int row, std::string_view text) {
+    StoredCell& c = mutableCell(col, row);
+    if (texts_.view(c.text) == text) return;
+    // Stored before the old text goes: `text` may be a view of it.
+    const TextRef old = c.text;
+    c.text = texts_.store(text);
+    texts_.release(old);
     cellsChanged(col, row, col, row);
 }
 
+void Grid::releaseTexts(std::size_t first, std::size_t last) noexcept {
+    for (std::size_t i = first; i < last; ++i) texts_.release(cells_[i].text);
+}
+
 void Grid::setCellFontColor(int col, int row, Color color) {
-    Cell& c = mutableCell(col, row);
+    StoredCell& c = mutableCell(col, row);
     if (c.fontColor == color) return;
     c.fontColor = color;
     cellsChanged(col, row, col, row);
@@ -176,7 +185,7 @@ void Grid::setCellFontColor(int col, int row, Color color) {
 
 void Grid::setCellFont(int col, int row, const Font& font) {
     const std::uint16_t id = cellFormatId(internFont(font), "fonts");
-    Cell& c = mutableCell(col, row);
+    StoredCell& c = mutableCell(col, row);
     if (c.font == id) return;
     c.font = id;
     cellsChanged(col, row, col, row);
@@ -192,17 +201,25 @@ void Grid::setCellFontStyle(int col, int row, std::uint8_t styleBits) {
 
 void Grid::setCellStyle(int col, int row, const CellStyle& style) {
     const std::uint16_t id = cellFormatId(styles_.intern(style), "styles");
-    Cell& c = mutableCell(col, row);
+    StoredCell& c = mutableCell(col, row);
     if (c.style == id) return;
     c.style = id;
     cellsChanged(col, row, col, row);
 }
 
-void Grid::setCell(int col, int row, const Cell& cell) {
+void Grid::setCell(int col, int row, const CellView& cell) {
     if (cell.style >= styles_.size() || cell.font > fonts_.size()) throw std::out_of_range("style or font outside the grid");
-    Cell& c = mutableCell(col, row);
-    if (c.text == cell.text && c.fontColor == cell.fontColor && c.style == cell.style && c.font == cell.font) return;
-    c = cell;
+    StoredCell& c = mutableCell(col, row);
+    const bool sameText = texts_.view(c.text) == cell.text;
+    if (sameText && c.fontColor == cell.fontColor && c.style == cell.style && c.font == cell.font) return;
+    if (!sameText) {
+        const TextRef old = c.text;
+        c.text = texts_.store(cell.text);
+        texts_.release(old);
+    }
+    c.fontColor = cell.fontColor;
+    c.style = cell.style;
+    c.font = cell.font;
     cellsChanged(col, row, col, row);
 }
 
@@ -216,7 +233,7 @@ void Grid::setRowFormat(int row, const RowFormat& format) {
 }
 
 Color Grid::effectiveFontColor(int col, int row) const {
-    const Cell& c = cell(col, row);
+    const StoredCell& c = storedCell(col, row);
     if (c.fontColor != kColorWindowText) return c.fontColor;
     const Column& column = colAt(col);
     if (column.fontColor != kColorWindowText) return column.fontColor;
@@ -270,7 +287,7 @@ void Grid::insertRows(int at, int count) {
     checkCount(count, "row count");
     if (at < 0 || at > rowCount()) throw std::out_of_range("insert position outside the grid");
     if (count == 0) return;
-    cells_.insert(rowCells(at), static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_), Cell{});
+    cells_.insert(rowCells(at), static_cast<std::size_t>(count) * static_cast<std::size_t>(colCount_), StoredCell{});
     rows_.insert(rows_.begin() + at, static_cast<std::size_t>(count), Row{});
     rowsInserted(at, count);
 }
@@ -283,6 +300,7 @@ int Grid::appendRow() {
 void Grid::deleteRows(int first, int count) {
     if (first < 0 || first >= rowCount() || count <= 0) return;
     count = std::min(count, rowCount() - first);
+    releaseTexts(static_cast<std::size_t>(first) * colCount_, static_cast<std::size_t>(first + count) * colCount_);
     cells_.erase(rowCells(first), rowCells(first + count));
     rows_.erase(rows_.begin() + first, rows_.begin() + first + count);
     clampCurrent();
@@ -301,7 +319,7 @@ void Grid::reorderRows(int first, const std::vector<int>& order) {
     }
     std::vector<Row> moved;
     moved.reserve(static_cast<std::size_t>(n));
-    std::vector<Cell> movedCells;
+    std::vector<StoredCell> movedCells;
     movedCells.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(colCount_));
     for (int source : order) {
         moved.push_back(rows_[static_cast<std::size_t>(source)]);
@@ -313,7 +331,8 @@ void Grid::reorderRows(int first, const std::vector<int>& order) {
 }
 
 void Grid::reset() {
-    for (Cell& c : cells_) c = Cell{};
+    for (StoredCell& c : cells_) c = StoredCell{};
+    texts_.clear();
     for (Row& row : rows_) row = Row{};
     for (Column& col : cols_) col = Column{};
     styles_.clear();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/block_allocator.h"
@@ -10,6 +11,7 @@
 #include "grid/font.h"
 #include "grid/intern_pool.h"
 #include "grid/observer_list.h"
+#include "grid/text_pool.h"
 
 namespace bidsim::grid {
 
@@ -34,18 +36,18 @@ struct Picture {
 using StyleId = std::uint32_t;  // 0 is the library default style
 using FontId = std::uint32_t;   // 0 is "the grid's own font"
 
-// One cell: its text exactly as typed (UTF-8), its font colour and shared
-// style and font. kColorWindowText means "no colour of its own".
-// A cell refers to at most kMaxFormatId styles and fonts (as many as a
-// file can store), so that a large sheet's cells take 40 bytes each.
-struct Cell {
-    static constexpr std::uint32_t kMaxFormatId = 0xFFFF;
-    std::string text;
+// One cell as the grid holds it: its text exactly as typed (UTF-8), its font
+// colour and shared style and font. kColorWindowText means "no colour of its
+// own". The text is a view: it stays valid until that cell's text changes or
+// the grid is reset or destroyed.
+struct CellView {
+    std::string_view text;
     Color fontColor = kColorWindowText;
     std::uint16_t style = 0;  // a StyleId
     std::uint16_t font = 0;   // a FontId
 
     bool isPlain() const { return text.empty() && fontColor == kColorWindowText && style == 0 && font == 0; }
+    bool operator==(const CellView&) const = default;
 };
 
 // Told about changes so that a view can redraw. Inside an update batch the
@@ -69,6 +71,9 @@ public:
     static constexpr int kDefaultRowHeight = 19;
     static constexpr int kDefaultColWidth = 73;
     static constexpr int kTextNumberFormat = 49;
+    // A cell refers to at most this many styles and fonts (as many as a file
+    // can store), so that a large sheet's cells take 16 bytes each.
+    static constexpr std::uint32_t kMaxFormatId = 0xFFFF;
 
     Grid(int colCount = 5, int rowCount = 5, int fixedCols = 1, int fixedRows = 1);
 
@@ -106,15 +111,18 @@ public:
     void setAutoRowHeight(bool on) { autoRowHeight_ = on; }
 
     // --- cells ---------------------------------------------------------------
-    const Cell& cell(int col, int row) const { return cells_[cellIndex(col, row)]; }
-    const std::string& text(int col, int row) const { return cell(col, row).text; }
-    void setText(int col, int row, std::string text);
-    Color cellFontColor(int col, int row) const { return cell(col, row).fontColor; }
+    CellView cell(int col, int row) const {
+        const StoredCell& c = storedCell(col, row);
+        return CellView{texts_.view(c.text), c.fontColor, c.style, c.font};
+    }
+    std::string_view text(int col, int row) const { return texts_.view(storedCell(col, row).text); }
+    void setText(int col, int row, std::string_view text);
+    Color cellFontColor(int col, int row) const { return storedCell(col, row).fontColor; }
     void setCellFontColor(int col, int row, Color color);
-    const Font& cellFont(int col, int row) const { return fontById(cell(col, row).font); }
+    const Font& cellFont(int col, int row) const { return fontById(storedCell(col, row).font); }
     void setCellFont(int col, int row, const Font& font);
     void setCellFontStyle(int col, int row, std::uint8_t styleBits);
-    const CellStyle& cellStyle(int col, int row) const { return styles_.at(cell(col, row).style); }
+    const CellStyle& cellStyle(int col, int row) const { return styles_.at(storedCell(col, row).style); }
     void setCellStyle(int col, int row, const CellStyle& style);
     // The colour a cell is drawn in: its own, else its column's, else the grid's.
     Color effectiveFontColor(int col, int row) const;
@@ -137,7 +145,7 @@ public:
         StyleId style = 0;
         bool operator==(const RowFormat&) const = default;
     };
-    void setCell(int col, int row, const Cell& cell);
+    void setCell(int col, int row, const CellView& cell);
     RowFormat rowFormat(int row) const { return RowFormat{rowAt(row).height, rowAt(row).style}; }
     void setRowFormat(int row, const RowFormat& format);
 
@@ -181,6 +189,15 @@ public:
     [[nodiscard]] ObserverRegistration observe(GridObserver& observer) { return observers_.add(observer); }
 
 private:
+    // A cell in 16 bytes: its text in place or in texts_, its format by id.
+    struct StoredCell {
+        TextRef text;
+        Color fontColor = kColorWindowText;
+        std::uint16_t style = 0;
+        std::uint16_t font = 0;
+    };
+    static_assert(sizeof(StoredCell) == 16);
+
     // A row's own format; its cells live in cells_.
     struct Row {
         int height = -1;  // -1: the default row height
@@ -200,9 +217,12 @@ private:
     Column& colAt(int col);
     std::size_t checkedCol(int col) const;
     std::size_t cellIndex(int col, int row) const;
-    Cell& mutableCell(int col, int row) { return cells_[cellIndex(col, row)]; }
+    const StoredCell& storedCell(int col, int row) const { return cells_[cellIndex(col, row)]; }
+    StoredCell& mutableCell(int col, int row) { return cells_[cellIndex(col, row)]; }
+    // Gives up the texts of cells first .. last - 1 of cells_.
+    void releaseTexts(std::size_t first, std::size_t last) noexcept;
     // The cells of rows from `row` on.
-    using CellBlock = std::vector<Cell, BlockAllocator<Cell>>;
+    using CellBlock = std::vector<StoredCell, BlockAllocator<StoredCell>>;
     CellBlock::iterator rowCells(int row) { return cells_.begin() + static_cast<std::ptrdiff_t>(row) * colCount_; }
     CellBlock::const_iterator rowCells(int row) const {
         return cells_.begin() + static_cast<std::ptrdiff_t>(row) * colCount_;
@@ -220,6 +240,7 @@ private:
     // Every cell in one block, row after row, colCount_ cells a row: a large
     // sheet costs one allocation, not one per row.
     CellBlock cells_;
+    TextPool texts_;  // the cells' texts too long to sit in their cell
     std::vector<Column> cols_;
     int colCount_ = 0;
     int fixedRows_ = 0;

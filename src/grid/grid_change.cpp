@@ -5,14 +5,6 @@
 
 namespace bidsim::grid {
 
-namespace {
-
-bool sameCell(const Cell& a, const Cell& b) {
-    return a.text == b.text && a.fontColor == b.fontColor && a.style == b.style && a.font == b.font;
-}
-
-}  // namespace
-
 // --- RowBlock ---------------------------------------------------------------------
 
 RowBlock::RowBlock(const Grid& grid, int first, int count) : first_(first), colCount_(grid.colCount()) {
@@ -43,7 +35,7 @@ void RowBlock::insertInto(Grid& grid) const {
     for (int i = 0; i < count(); ++i) {
         const int row = first_ + i;
         for (int col = 0; col < colCount_; ++col) {
-            const Cell cell = cellAt(i, col);
+            const CellView cell = cellAt(i, col);
             if (!cell.isPlain()) grid.setCell(col, row, cell);
         }
         grid.setRowFormat(row, formats_[static_cast<std::size_t>(i)]);
@@ -87,9 +79,9 @@ void GridChange::captureAfter(const Grid& grid) {
     const int commonEnd = std::min(capturedEnd, rowCountAfter_);
     for (int col = 0; col < grid.colCount(); ++col) {
         for (int row = capturedFirst_; row < commonEnd; ++row) {
-            const Cell& now = grid.cell(col, row);
-            const Cell was = captured.cellAt(row - capturedFirst_, col);
-            if (sameCell(was, now)) continue;
+            const CellView now = grid.cell(col, row);
+            const CellView was = captured.cellAt(row - capturedFirst_, col);
+            if (was == now) continue;
             if (!runs_.empty() && runs_.back().col == col && runs_.back().row + runs_.back().count == static_cast<std::uint32_t>(row))
                 ++runs_.back().count;
             else

@@ -19,7 +19,7 @@ public:
     // Inserts the rows at their place again.
     void insertInto(Grid& grid) const;
     // Cell `col` and the format of the block's row `index` (0 is the first).
-    Cell cellAt(int index, int col) const { return cells_.at(static_cast<std::size_t>(index) * colCount_ + col); }
+    CellView cellAt(int index, int col) const { return cells_.at(static_cast<std::size_t>(index) * colCount_ + col); }
     Grid::RowFormat formatAt(int index) const { return formats_.at(static_cast<std::size_t>(index)); }
     // The block's rows from grid row `from` on.
     RowBlock tail(int from) const;

@@ -17,7 +17,7 @@ std::uint16_t PackedCells::formatIndex(const Format& format) {
     return lastFormat_ = static_cast<std::uint16_t>(formats_.size() - 1);
 }
 
-void PackedCells::push(const Cell& cell) {
+void PackedCells::push(const CellView& cell) {
     if (texts_.size() + cell.text.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("too much text to keep for undo");
     texts_ += cell.text;
@@ -25,16 +25,12 @@ void PackedCells::push(const Cell& cell) {
     format_.push_back(formatIndex(Format{cell.fontColor, cell.style, cell.font}));
 }
 
-Cell PackedCells::at(std::size_t index) const {
+CellView PackedCells::at(std::size_t index) const {
     const std::size_t begin = index == 0 ? 0 : ends_.at(index - 1);
     const Format& format = formats_[format_.at(index)];
-    Cell cell;
-    cell.text.assign(texts_, begin, ends_[index] - begin);
-    cell.fontColor = format.color;
     // The ids came from cells, so they fit a cell again.
-    cell.style = static_cast<std::uint16_t>(format.style);
-    cell.font = static_cast<std::uint16_t>(format.font);
-    return cell;
+    return CellView{std::string_view(texts_).substr(begin, ends_[index] - begin), format.color,
+                    static_cast<std::uint16_t>(format.style), static_cast<std::uint16_t>(format.font)};
 }
 
 std::size_t PackedCells::memoryBytes() const {

@@ -13,8 +13,9 @@ namespace bidsim::grid {
 // short texts take a few bytes each instead of a string apiece.
 class PackedCells {
 public:
-    void push(const Cell& cell);
-    Cell at(std::size_t index) const;
+    void push(const CellView& cell);
+    // The cell's text is a view of this object's buffer, valid until the next push.
+    CellView at(std::size_t index) const;
     std::size_t size() const { return ends_.size(); }
     std::size_t memoryBytes() const;
     void shrinkToFit();

@@ -22,14 +22,15 @@
 
 #include "evaluation/averaging.h"
 #include "evaluation/method_formula.h"
-#include "evaluation/numbers.h"
 #include "evaluation/method_values.h"
+#include "evaluation/numbers.h"
 #include "evaluation/standard_method.h"
 #include "project/collapsible_splitter.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"
 #include "project/method_parameter_form.h"
 #include "project/numeric_field.h"
+#include "project/std_text.h"
 #include "project/widget_names.h"
 #include "storage/method_folders.h"
 
@@ -43,7 +44,6 @@ constexpr int kUpperPanelHeight = 219;
 constexpr int kNumberFieldWidth = 64;
 constexpr int kSheetMinimumHeight = 30;
 
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 std::string toStd(const QString& text) { return text.toStdString(); }
 
 NumericField* numericField(const char* name, int width, QWidget* parent) {

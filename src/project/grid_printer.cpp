@@ -14,6 +14,7 @@
 #include "project/grid_qt_conversions.h"
 #include "project/print_placeholders.h"
 #include "project/print_target.h"
+#include "project/std_text.h"
 
 namespace bidsim::project {
 
@@ -97,7 +98,7 @@ QString printedText(const grid::Grid& grid, int col, int row) {
     if (col < grid.fixedCols() && row >= grid.fixedRows() && grid.text(col, row).empty()) {
         return QString::number(row - grid.fixedRows() + 1);
     }
-    return QString::fromStdString(grid.text(col, row));
+    return fromStd(grid.text(col, row));
 }
 
 void drawGridRow(QPainter& painter, const PageContext& c, int row, double top) {

@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include "project/grid_qt_conversions.h"
+#include "project/std_text.h"
 
 namespace bidsim::project {
 
@@ -37,11 +38,11 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
     const int row = sourceRow(index.row());
     const int col = gridCol(index.column());
     if (row < 0 || row >= grid_.rowCount() || col >= grid_.colCount()) return {};
-    const grid::Cell& cell = grid_.cell(col, row);
+    const grid::CellView cell = grid_.cell(col, row);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(cell.text);
+        return fromStd(cell.text);
     case Qt::ForegroundRole: {
         const grid::Color color = grid_.effectiveFontColor(col, row);
         if (color == grid::kColorWindowText) return {};  // the palette's own text colour
@@ -89,7 +90,7 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, in
     }
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(grid_.text(col, 0));
+        return fromStd(grid_.text(col, 0));
     case Qt::FontRole:
         return fontFor(grid_.cell(col, 0).font);
     default:
@@ -106,7 +107,7 @@ QModelIndex GridTableModel::indexForCell(int col, int row) const {
 
 QString GridTableModel::cornerText() const {
     if (fixedRows_ == 0 || fixedCols_ == 0 || grid_.rowCount() == 0 || grid_.colCount() == 0) return {};
-    return QString::fromStdString(grid_.text(0, 0));
+    return fromStd(grid_.text(0, 0));
 }
 
 void GridTableModel::refreshCounts() {

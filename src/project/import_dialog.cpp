@@ -21,12 +21,11 @@
 #include "exchange/exchange_error.h"
 #include "exchange/table_file.h"
 #include "project/native_path.h"
+#include "project/std_text.h"
 
 namespace bidsim::project {
 
 namespace {
-
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
 const QColor kHeaderShade(0xE4, 0xE4, 0xE4);
 const QColor kFirmShade(0xDD, 0xEB, 0xF7);

@@ -23,18 +23,19 @@
 #include "project/bidder_registry_file.h"
 #include "project/command_guard.h"
 #include "project/evaluation_page.h"
-#include "project/method_change_command.h"
 #include "project/evaluation_report.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"
+#include "project/method_change_command.h"
 #include "project/native_path.h"
-#include "project/project_host.h"
 #include "project/price_check_page.h"
+#include "project/project_host.h"
 #include "project/project_info_page.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
 #include "project/run_results_step_command.h"
+#include "project/std_text.h"
 #include "project/strategy_page.h"
 #include "project/strategy_source.h"
 #include "project/widget_names.h"
@@ -132,7 +133,7 @@ void ProjectWindow::loadBidderRegistry(const QString& registryPath) {
         if (!readBidderRegistryFile(registryGrid_, registryPath, QApplication::activeWindow())) return;
         QStringList firms;
         for (int row = 1; row < registryGrid_.rowCount(); ++row) {
-            firms << (registryGrid_.colCount() > 1 ? QString::fromStdString(registryGrid_.text(1, row)) : QString());
+            firms << (registryGrid_.colCount() > 1 ? fromStd(registryGrid_.text(1, row)) : QString());
         }
         infoPage_->pickList()->setFirms(firms);
     });
@@ -286,7 +287,7 @@ void ProjectWindow::deleteBids() {
 
 namespace {
 
-std::string gbkBytes(const std::string& text) { return storage::utf8ToGbk(text); }
+std::string gbkBytes(std::string_view text) { return storage::utf8ToGbk(text); }
 
 }  // namespace
 
@@ -310,7 +311,7 @@ void ProjectWindow::reportCurrentFirm() {
     const grid::Grid& sheet = document_.sheet();
     const int row = sheet.currentRow();
     if (row < sheet.fixedRows() || row >= sheet.rowCount()) return;  // no bid row is current
-    host_.showCurrentFirm(QString::fromStdString(sheet.text(evaluation::kFirmColumn, row)));
+    host_.showCurrentFirm(fromStd(sheet.text(evaluation::kFirmColumn, row)));
 }
 
 void ProjectWindow::sheetMousePressed(Qt::MouseButton button, const QPoint& /*globalPos*/) {

@@ -11,12 +11,11 @@
 #include "project/price_check_page.h"
 #include "project/project_info_page.h"
 #include "project/project_window.h"
+#include "project/std_text.h"
 
 namespace bidsim::project {
 
 namespace {
-
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
 // The name of a chosen averaging rule; empty when nothing is chosen.
 QString chosenRule(int rule) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "grid/block_allocator.h"
 #include "storage/file_access.h"
 #include "storage/safe_file.h"
 
@@ -48,7 +49,11 @@ std::string readWholeFile(const std::string& path) {
     refuseUnreadable(st, path);
 
     // Never more than the size: a file that grows meanwhile is read as it was.
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    // A large project fills megabytes at once: huge pages spare the faults.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    grid::adviseHugePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);

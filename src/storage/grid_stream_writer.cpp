@@ -201,7 +201,7 @@ private:
             appendRecord(rowRecords, kRow, encodeRow(rec));
         }
         for (int c = c0_; c < grid_.colCount(); ++c) {
-            const grid::Cell& cell = grid_.cell(c, r);
+            const grid::CellView cell = grid_.cell(c, r);
             const std::uint16_t font = fontIndexOf(cell.font, grid_.fontById(cell.font));
             if (cell.text.empty() && grid_.styleById(cell.style).isDefault() && font == 0 &&
                 cell.fontColor == grid::kColorWindowText) {

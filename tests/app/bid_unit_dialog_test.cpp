@@ -12,6 +12,7 @@
 #include "../gui_support/gui_test_support.h"
 #include "app/bid_unit_dialog.h"
 #include "project/grid_view.h"
+#include "project/std_text.h"
 #include "storage/grid_stream.h"
 #include "storage/storage_error.h"
 
@@ -63,7 +64,7 @@ std::shared_ptr<ModalAnswer> deleteAnswering(BidUnitDialog* d, QMessageBox::Stan
 
 QStringList firms(const bidsim::grid::Grid& registry) {
     QStringList names;
-    for (int row = 1; row < registry.rowCount(); ++row) names << QString::fromStdString(registry.text(1, row));
+    for (int row = 1; row < registry.rowCount(); ++row) names << bidsim::project::fromStd(registry.text(1, row));
     return names;
 }
 

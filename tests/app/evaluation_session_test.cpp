@@ -12,14 +12,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app_test_support.h"
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
+#include "app_test_support.h"
 #include "evaluation/sheet.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
 #include "project/project_window.h"
+#include "project/std_text.h"
 #include "storage/grid_stream.h"
 
 using namespace bidsim;
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(sheet.text(kValidityColumn, 4), "");
         chooseFromPopup(window, *project, 1, app::CommandId::SortDescending);
         QStringList order;
-        for (int row = 1; row < sheet.rowCount(); ++row) order << QString::fromStdString(sheet.text(kPriceColumn, row));
+        for (int row = 1; row < sheet.rowCount(); ++row) order << bidsim::project::fromStd(sheet.text(kPriceColumn, row));
         QCOMPARE(order, (QStringList{"96", "91", "90", "88", "85", "70"}));
         QCOMPARE(shownColour(*project, kPriceColumn, 4), QColor(255, 0, 0));  // 88 took its red along
         answers.click(QMessageBox::Yes);
@@ -140,7 +141,7 @@ private slots:
 
         // Save and open again: the same sheet and results.
         QStringList statuses;
-        for (int row = 1; row < sheet.rowCount(); ++row) statuses << QString::fromStdString(sheet.text(kStatusColumn, row));
+        for (int row = 1; row < sheet.rowCount(); ++row) statuses << bidsim::project::fromStd(sheet.text(kStatusColumn, row));
         const QString path = dataDir.filePath("session.qtd");
         answers.chooseFile(path);
         testing::trigger(window, app::CommandId::SaveProject);
@@ -156,7 +157,7 @@ private slots:
         QVERIFY(reopened);
         QCOMPARE(reopened->sheet().rowCount(), 6);
         for (int row = 1; row < 6; ++row)
-            QCOMPARE(QString::fromStdString(reopened->sheet().text(kStatusColumn, row)), statuses[row - 1]);
+            QCOMPARE(bidsim::project::fromStd(reopened->sheet().text(kStatusColumn, row)), statuses[row - 1]);
         QCOMPARE(child<QLineEdit>(*reopened, "Txtmark")->text(), QStringLiteral("97.75"));
         QCOMPARE(child<QComboBox>(*reopened, "CBoxCost")->currentIndex(), 0);
         QVERIFY(answers.allAnswered());

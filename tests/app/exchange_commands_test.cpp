@@ -25,10 +25,10 @@
 #include <QDir>
 #include <QtTest>
 
-#include "app_test_support.h"
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
+#include "app_test_support.h"
 #include "evaluation/chart_points.h"
 #include "evaluation/evaluation_types.h"
 #include "evaluation/sheet.h"
@@ -38,6 +38,7 @@
 #include "project/project_window.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
+#include "project/std_text.h"
 #include "storage/grid_stream.h"
 
 using namespace bidsim;
@@ -65,7 +66,7 @@ QStringList registryFirms(const QTemporaryDir& folder) {
     grid::Grid registry(2, 1, 1, 1);
     storage::loadGridFromFile(registry, QFile::encodeName(registryPath(folder)).toStdString());
     QStringList firms;
-    for (int row = 1; row < registry.rowCount(); ++row) firms << QString::fromStdString(registry.text(1, row));
+    for (int row = 1; row < registry.rowCount(); ++row) firms << bidsim::project::fromStd(registry.text(1, row));
     return firms;
 }
 
@@ -74,8 +75,8 @@ QStringList bids(ProjectWindow& window) {
     QStringList rows;
     const grid::Grid& sheet = window.sheet();
     for (int row = 1; row < sheet.rowCount(); ++row)
-        rows << QString::fromStdString(sheet.text(evaluation::kFirmColumn, row) + " " +
-                                       sheet.text(evaluation::kPriceColumn, row));
+        rows << bidsim::project::fromStd(sheet.text(evaluation::kFirmColumn, row)) + " " +
+                    bidsim::project::fromStd(sheet.text(evaluation::kPriceColumn, row));
     return rows;
 }
 

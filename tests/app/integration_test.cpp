@@ -22,7 +22,6 @@
 
 #include <functional>
 
-#include "app_test_support.h"
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/about_box.h"
@@ -30,6 +29,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/option_dialog.h"
+#include "app_test_support.h"
 #include "evaluation/sheet.h"
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
@@ -38,6 +38,7 @@
 #include "project/project_window.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
+#include "project/std_text.h"
 #include "storage/grid_stream.h"
 
 using namespace bidsim;
@@ -112,8 +113,8 @@ private slots:
         for (size_t i = 0; i < chart.points().size(); ++i) {
             const project::ChartPoint& point = chart.points()[i];
             QCOMPARE(point.x, double(rows[i]));
-            QCOMPARE(point.label, QString::fromStdString(project->sheet().text(kPriceColumn, rows[i])));
-            QCOMPARE(point.y, std::stod(project->sheet().text(kScoreColumn, rows[i])));
+            QCOMPARE(point.label, bidsim::project::fromStd(project->sheet().text(kPriceColumn, rows[i])));
+            QCOMPARE(point.y, std::stod(std::string(project->sheet().text(kScoreColumn, rows[i]))));
         }
 
         trigger(window, app::CommandId::ShowChart);
@@ -267,7 +268,7 @@ private slots:
         QVERIFY(selectShown);
         QCOMPARE(first->sheet().rowCount(), 3);
         for (int row : {1, 2}) {
-            QCOMPARE(QString::fromStdString(first->sheet().text(kFirmColumn, row)), kFirms[2]);
+            QCOMPARE(bidsim::project::fromStd(first->sheet().text(kFirmColumn, row)), kFirms[2]);
             QCOMPARE(first->sheet().text(kPriceColumn, row), "");
             QCOMPARE(first->sheet().text(evaluation::kValidityColumn, row), "");
         }
@@ -281,7 +282,7 @@ private slots:
         });
         trigger(window, app::CommandId::AddBidder);
         QVERIFY(again->answered);
-        QCOMPARE(QString::fromStdString(first->sheet().text(kFirmColumn, 3)), kFirms[0]);
+        QCOMPARE(bidsim::project::fromStd(first->sheet().text(kFirmColumn, 3)), kFirms[0]);
     }
 
     void registryFromTheMenuHasNoSelectButtonAndSavesOnClose() {

@@ -17,11 +17,11 @@ using namespace bidsim::evaluation::testing;
 
 namespace {
 
-std::string sameBytes(const std::string& text) { return text; }
+std::string sameBytes(std::string_view text) { return std::string(text); }
 
 std::vector<std::string> column(const grid::Grid& sheet, int col) {
     std::vector<std::string> out;
-    for (int row = 1; row < sheet.rowCount(); ++row) out.push_back(sheet.text(col, row));
+    for (int row = 1; row < sheet.rowCount(); ++row) out.emplace_back(sheet.text(col, row));
     return out;
 }
 
@@ -43,7 +43,7 @@ struct ReferenceRow {
 // is, or both are not empty and its price is strictly smaller (greater when
 // descending). Returns the row ids in their final order.
 std::vector<int> neighbourExchangeOrder(std::vector<ReferenceRow> rows, SortOrder order,
-                                        const std::function<std::string(const std::string&)>& bytes) {
+                                        const std::function<std::string(std::string_view)>& bytes) {
     const auto risesAbove = [&](const ReferenceRow& row, const ReferenceRow& above) {
         if (row.empty) return false;
         if (above.empty) return true;
@@ -215,10 +215,10 @@ TEST(BidRowSort, RowsMoveWholeWithMarksColoursAndStyles) {
 }
 
 TEST(BidRowSort, EqualsTheNeighbourExchangeOrderOnRandomSheets) {
-    using ByteKey = std::function<std::string(const std::string&)>;
+    using ByteKey = std::function<std::string(std::string_view)>;
     // Bytes mapped in reverse, so the order must follow the byte key given.
-    const ByteKey reversedBytes = [](const std::string& text) {
-        std::string out = text;
+    const ByteKey reversedBytes = [](std::string_view text) {
+        std::string out(text);
         for (char& c : out) c = static_cast<char>(255 - static_cast<unsigned char>(c));
         return out;
     };
@@ -241,7 +241,7 @@ TEST(BidRowSort, EqualsTheNeighbourExchangeOrderOnRandomSheets) {
             for (const ByteKey& bytes : {ByteKey(sameBytes), reversedBytes}) {
                 grid::Grid sorted = sheet;
                 int calls = 0;
-                sortBidRows(sorted, order, [&](const std::string& t) {
+                sortBidRows(sorted, order, [&](std::string_view t) {
                     ++calls;
                     return bytes(t);
                 });

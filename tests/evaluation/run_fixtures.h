@@ -128,8 +128,8 @@ inline Parameters exampleParameters() {
     return p;
 }
 
-inline const std::string& markOf(const grid::Grid& sheet, int row) { return sheet.text(kValidityColumn, row); }
-inline const std::string& statusOf(const grid::Grid& sheet, int row) { return sheet.text(kStatusColumn, row); }
-inline const std::string& scoreOf(const grid::Grid& sheet, int row) { return sheet.text(kScoreColumn, row); }
+inline std::string_view markOf(const grid::Grid& sheet, int row) { return sheet.text(kValidityColumn, row); }
+inline std::string_view statusOf(const grid::Grid& sheet, int row) { return sheet.text(kStatusColumn, row); }
+inline std::string_view scoreOf(const grid::Grid& sheet, int row) { return sheet.text(kScoreColumn, row); }
 
 }  // namespace bidsim::evaluation::testing

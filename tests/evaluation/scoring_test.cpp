@@ -56,7 +56,7 @@ void expectSharedSecondMessage(const RecordingHost& host) {
 
 std::vector<std::string> marks(const grid::Grid& sheet) {
     std::vector<std::string> out;
-    for (int row = 1; row < sheet.rowCount(); ++row) out.push_back(markOf(sheet, row));
+    for (int row = 1; row < sheet.rowCount(); ++row) out.emplace_back(markOf(sheet, row));
     return out;
 }
 

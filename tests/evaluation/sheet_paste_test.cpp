@@ -42,7 +42,7 @@ using Column = std::vector<std::string>;
 
 Column column(const grid::Grid& sheet, int col) {
     Column out;
-    for (int row = 1; row < sheet.rowCount(); ++row) out.push_back(sheet.text(col, row));
+    for (int row = 1; row < sheet.rowCount(); ++row) out.emplace_back(sheet.text(col, row));
     return out;
 }
 

@@ -24,7 +24,7 @@ GridState stateOf(const Grid& grid) {
     for (int row = 0; row < grid.rowCount(); ++row) {
         std::vector<CellState> line;
         for (int col = 0; col < grid.colCount(); ++col) {
-            const Cell& c = grid.cell(col, row);
+            const CellView c = grid.cell(col, row);
             line.emplace_back(c.text, c.fontColor, c.style, c.font);
         }
         state.cells.push_back(line);

@@ -204,12 +204,12 @@ TEST(Grid, ACellNamesAtMostTheStylesAFileCanStore) {
     Grid g(2, 2);
     CellStyle style;
     // Style 0 is the default; the next 65,535 distinct styles still fit a cell.
-    for (std::uint32_t i = 1; i <= Cell::kMaxFormatId; ++i) {
+    for (std::uint32_t i = 1; i <= Grid::kMaxFormatId; ++i) {
         style.background = i;
         g.setCellStyle(1, 1, style);
     }
-    EXPECT_EQ(g.cellStyle(1, 1).background, Cell::kMaxFormatId);
-    style.background = Cell::kMaxFormatId + 1;
+    EXPECT_EQ(g.cellStyle(1, 1).background, Grid::kMaxFormatId);
+    style.background = Grid::kMaxFormatId + 1;
     EXPECT_THROW(g.setCellStyle(1, 1, style), std::length_error);
-    EXPECT_EQ(g.cellStyle(1, 1).background, Cell::kMaxFormatId);  // the cell keeps its style
+    EXPECT_EQ(g.cellStyle(1, 1).background, Grid::kMaxFormatId);  // the cell keeps its style
 }

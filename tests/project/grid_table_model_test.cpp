@@ -10,6 +10,7 @@
 #include "grid/grid.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
+#include "project/std_text.h"
 
 using bidsim::grid::CellRange;
 using bidsim::grid::Grid;
@@ -30,7 +31,7 @@ void expectModelMatchesGrid(const GridTableModel& model, const Grid& grid) {
     QCOMPARE(model.columnCount(), grid.colCount() - grid.fixedCols());
     for (int r = 0; r < model.rowCount(); ++r)
         for (int c = 0; c < model.columnCount(); ++c)
-            QCOMPARE(model.index(r, c).data().toString(), QString::fromStdString(grid.text(c + grid.fixedCols(), r + grid.fixedRows())));
+            QCOMPARE(model.index(r, c).data().toString(), bidsim::project::fromStd(grid.text(c + grid.fixedCols(), r + grid.fixedRows())));
 }
 
 }  // namespace
@@ -207,7 +208,7 @@ private slots:
         for (const QString& typed : {QStringLiteral("1200000.50"), QStringLiteral("1,200,000"), QStringLiteral(" 0012 "),
                                      QStringLiteral("1E5"), QStringLiteral("备注：联合体")}) {
             QVERIFY(model.setData(model.index(1, 1), typed));
-            QCOMPARE(QString::fromStdString(grid.text(2, 2)), typed);
+            QCOMPARE(bidsim::project::fromStd(grid.text(2, 2)), typed);
         }
     }
 

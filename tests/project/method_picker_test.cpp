@@ -15,10 +15,11 @@
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "evaluation/sheet.h"
-#include "project_window_fixture.h"
 #include "project/evaluation_page.h"
 #include "project/method_parameter_form.h"
 #include "project/project_window.h"
+#include "project/std_text.h"
+#include "project_window_fixture.h"
 
 using namespace bidsim;
 using project::ProjectWindow;
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(child<QLabel>(*f.window, QStringLiteral("MethodFormula"))
                     ->text()
                     .contains(QStringLiteral("D = min(L × (1 − t2), M) × C（D = 831.6，L = 1,000，t2 = 13，M = 840，C = 0.99）")));
-        QCOMPARE(QString::fromStdString(f.window->sheet().text(evaluation::kRemarkColumn, 1)), QStringLiteral("不参与平均"));
+        QCOMPARE(bidsim::project::fromStd(f.window->sheet().text(evaluation::kRemarkColumn, 1)), QStringLiteral("不参与平均"));
         // Undoing the run takes the figures back with the results.
         f.window->undoStack()->undo();
         QVERIFY(f.window->findChild<QLineEdit*>(QStringLiteral("MethodFigure_M")) == nullptr);

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(opened.parameters().scoreDecimals, std::string("6"));
         QCOMPARE(evaluation::evaluateProject(opened).end, evaluation::RunEnd::Completed);
         for (int row = 1; row < opened.sheet().rowCount(); ++row) {
-            const std::string score = opened.sheet().text(evaluation::kScoreColumn, row);
+            const std::string_view score = opened.sheet().text(evaluation::kScoreColumn, row);
             QCOMPARE(window.sheet().text(evaluation::kScoreColumn, row), score);
             QCOMPARE(score.size() - score.find('.') - 1, std::size_t{6});
         }

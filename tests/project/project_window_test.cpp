@@ -22,11 +22,12 @@
 #include "evaluation/sheet.h"
 #include "fake_project_host.h"
 #include "project/bidder_pick_list.h"
-#include "project/grid_table_model.h"
 #include "project/collapsible_splitter.h"
 #include "project/evaluation_page.h"
+#include "project/grid_table_model.h"
 #include "project/grid_view.h"
 #include "project/project_window.h"
+#include "project/std_text.h"
 #include "storage/grid_stream.h"
 #include "storage/project_file.h"
 
@@ -56,7 +57,7 @@ QString registryIn(const QTemporaryDir& dir, const QStringList& firms) {
 const QStringList kSixFirms{"甲建设公司", "乙建工集团", "丙路桥公司", "丁市政公司", "戊安装公司", "己园林公司"};
 
 QString cellText(ProjectWindow& window, int col, int row) {
-    return QString::fromStdString(window.sheet().text(col, row));
+    return bidsim::project::fromStd(window.sheet().text(col, row));
 }
 
 // A new project's window with the six firms extracted into its sheet.
@@ -402,7 +403,7 @@ private slots:
         grid::Grid saved;
         storage::ProjectFields fields;
         storage::loadProjectFile(QFile::encodeName(path).toStdString(), saved, fields);
-        QCOMPARE(QString::fromStdString(saved.text(kPriceColumn, 6)), QStringLiteral("91"));
+        QCOMPARE(bidsim::project::fromStd(saved.text(kPriceColumn, 6)), QStringLiteral("91"));
 
         // A run started from the keyboard while typing sees the typed price.
         f.window->sheet().setCurrentCell(kPriceColumn, 5);

@@ -21,9 +21,10 @@
 #include "project/evaluation_page.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
+#include "project/project_window.h"
 #include "project/result_chart.h"
 #include "project/result_chart_page.h"
-#include "project/project_window.h"
+#include "project/std_text.h"
 #include "storage/grid_stream.h"
 
 using namespace bidsim;
@@ -72,7 +73,7 @@ struct Fixture {
 
     grid::Grid& sheet() { return window->sheet(); }
     QUndoStack& stack() { return *window->undoStack(); }
-    QString text(int col, int row) { return QString::fromStdString(sheet().text(col, row)); }
+    QString text(int col, int row) { return bidsim::project::fromStd(sheet().text(col, row)); }
     QStringList column(int col) {
         QStringList out;
         for (int row = 1; row < sheet().rowCount(); ++row) out << text(col, row);
@@ -98,7 +99,7 @@ struct Fixture {
         for (int row = 0; row < sheet().rowCount(); ++row) {
             std::vector<CellState> line;
             for (int col = 0; col < sheet().colCount(); ++col) {
-                const grid::Cell& c = sheet().cell(col, row);
+                const grid::CellView c = sheet().cell(col, row);
                 line.emplace_back(c.text, c.fontColor, c.style, c.font);
             }
             s.cells.push_back(line);

@@ -41,9 +41,9 @@ ReferenceRun referenceRun(const grid::Grid& projectSheet, const Parameters& proj
     const bool focused = !std::holds_alternative<std::monostate>(outcome.focus);
     run.endedAtCheck = focused || (outcome.end == RunEnd::Ended && outcome.messages.size() == 1 &&
                                    outcome.results.upperLimit.empty());
-    const std::string& mark = sheet.text(kValidityColumn, plan.row);
-    const std::string& status = sheet.text(kStatusColumn, plan.row);
-    const std::string& score = sheet.text(kScoreColumn, plan.row);
+    const std::string_view mark = sheet.text(kValidityColumn, plan.row);
+    const std::string_view status = sheet.text(kStatusColumn, plan.row);
+    const std::string_view score = sheet.text(kScoreColumn, plan.row);
     if (!score.empty()) {
         run.verdict.scored = true;
         run.verdict.score = readNumber(score);
@@ -53,7 +53,7 @@ ReferenceRun referenceRun(const grid::Grid& projectSheet, const Parameters& proj
         return run;
     }
     for (int row = 1; row < sheet.rowCount(); ++row) {
-        const std::string& m = sheet.text(kValidityColumn, row);
+        const std::string_view m = sheet.text(kValidityColumn, row);
         if (m == kMarkSecond) ++run.secondCandidates;
         if (m == kMarkValid || m == kMarkFirst || m == kMarkSecond) ++run.validBids;
     }
@@ -62,7 +62,7 @@ ReferenceRun referenceRun(const grid::Grid& projectSheet, const Parameters& proj
     else if (mark == kMarkValid) run.verdict.outcome = Outcome::Valid;
     else if (mark == kMarkRunInvalid && status == kStatusAboveLimit) run.verdict.outcome = Outcome::AboveLimit;
     else if (mark == kMarkRunInvalid && status == kStatusBelowWarning) run.verdict.outcome = Outcome::BelowWarning;
-    else throw std::logic_error("a completed run left our row with the mark '" + mark + "'");
+    else throw std::logic_error("a completed run left our row with the mark '" + std::string(mark) + "'");
     return run;
 }
 
