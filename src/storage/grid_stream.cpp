@@ -46,7 +46,8 @@ void loadGridFromBytes(grid::Grid& grid, std::string_view bytes, int pixelsPerIn
 }
 
 void saveGridToFile(const grid::Grid& grid, const std::string& path, bool includeFixed) {
-    writeFileAtomically(path, saveGridToBytes(grid, includeFixed));
+    GridStream stream(grid, includeFixed);
+    writeFileAtomically(path, stream.size(), [&stream](const ByteWriter& out) { stream.write(out); });
 }
 
 void loadGridFromFile(grid::Grid& grid, const std::string& path) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "grid/grid.h"
+#include "storage/safe_file.h"
 #include "storage/storage_error.h"
 
 namespace bidsim::storage {
@@ -24,6 +27,26 @@ inline constexpr int kMaxPictureBytes = 65531;   // 65535 minus the picture head
 inline constexpr int kMaxMergedRanges = 8191;    // (65535 - 2) / 8
 inline constexpr int kMaxTwips = 65535;
 inline constexpr int kMaxRowFormatIndex = 0x0FFF;
+
+// A grid's whole content as a grid document stream, measured before it is
+// written, so that a large sheet goes to its file in pieces instead of being
+// held whole. Content that the 16-bit fields cannot hold is refused with a
+// StorageError when the stream is made, before any byte is produced.
+class GridStream {
+public:
+    explicit GridStream(const grid::Grid& grid, bool includeFixed = true, int pixelsPerInch = 96);
+    ~GridStream();
+    GridStream(const GridStream&) = delete;
+    GridStream& operator=(const GridStream&) = delete;
+
+    std::size_t size() const;  // of the whole stream, in bytes
+    // Hands the stream to `out` in pieces; the grid must not change meanwhile.
+    void write(const ByteWriter& out);
+
+private:
+    class Writer;
+    std::unique_ptr<Writer> writer_;
+};
 
 // Writes the grid's whole content as a grid document stream. With includeFixed
 // the fixed rows and columns are written with their cells too. Content that the

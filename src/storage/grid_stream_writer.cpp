@@ -1,6 +1,8 @@
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
-#include "grid/block_allocator.h"
 #include "storage/grid_records.h"
 #include "storage/grid_stream.h"
 #include "storage/text_encoding.h"
@@ -61,51 +63,63 @@ CellFormatRecord formatOf(const grid::CellStyle& s, std::uint16_t fontIndex, gri
     return f;
 }
 
-// Room reserved beyond the cell records for the records before and after
-// them and for what a caller appends (the project texts), so that these
-// rarely make the buffer move.
-constexpr std::size_t kRoomBesideCells = 64 * 1024;
+// Cell records are handed on in pieces of about this size.
+constexpr std::size_t kPieceBytes = 64 * 1024;
 
-class StreamWriter {
+}  // namespace
+
+class GridStream::Writer {
 public:
-    StreamWriter(const grid::Grid& grid, bool includeFixed, int pixelsPerInch)
+    Writer(const grid::Grid& grid, bool includeFixed, int pixelsPerInch)
         : grid_(grid), ppi_(pixelsPerInch), r0_(includeFixed ? 0 : grid.fixedRows()),
           c0_(includeFixed ? 0 : grid.fixedCols()) {}
 
-    void write(std::string& out) {
+    // The first pass: every refusal, every format and font the cells use, the
+    // records around the cells and the size of the cell records. What stands
+    // before the cells depends on the formats they use, so the cells are
+    // walked twice rather than held: a large sheet is never in memory twice.
+    void prepare() {
         checkCounts();
         formatIndex(grid::CellStyle{}, 0, grid::kColorWindowText);  // cell format 0: the library default
         for (const grid::Picture& p : grid_.pictures()) addPicture(p);
         fontIndex(grid_.font());  // font 0: the grid's own font
-
-        // The cell records go straight into `out`. What stands before them
-        // depends on the formats the cells use, so it is put in front of them
-        // afterwards, within the same buffer: a large sheet is never held twice.
-        const std::size_t start = out.size();
-        out.reserve(start + cellRecordsBound() + kRoomBesideCells);
-        grid::adviseHugePages(out.data(), out.capacity());
         std::string rowRecords;
-        for (int r = r0_; r < grid_.rowCount(); ++r) writeRow(r, rowRecords, out);
-        const std::string merged = mergedRanges();
-        const std::string columns = columnRecords();
-        out.insert(start, recordsBeforeCells(rowRecords, columns));
-        appendRecord(out, kMergedRanges, merged);
-        appendRecord(out, kEof, {});
-        appendRecord(out, kEnd, {});
+        for (int r = r0_; r < grid_.rowCount(); ++r) {
+            appendRowRecord(r, rowRecords);
+            for (int c = c0_; c < grid_.colCount(); ++c) {
+                if (const auto cell = writtenCell(c, r)) cellBytes_ += kHeaderSize + kTextCellHeaderSize + 2 * cell->units;
+            }
+        }
+        head_ = recordsBeforeCells(rowRecords, columnRecords());
+        appendRecord(tail_, kMergedRanges, mergedRanges());
+        appendRecord(tail_, kEof, {});
+        appendRecord(tail_, kEnd, {});
+    }
+
+    std::size_t size() const { return head_.size() + cellBytes_ + tail_.size(); }
+
+    // The second pass: the stream, in pieces.
+    void write(const ByteWriter& out) {
+        out(head_);
+        std::string piece;
+        piece.reserve(kPieceBytes + kHeaderSize + kTextCellHeaderSize + 2 * kMaxCellTextUnits);
+        for (int r = r0_; r < grid_.rowCount(); ++r) {
+            for (int c = c0_; c < grid_.colCount(); ++c) {
+                const auto written = writtenCell(c, r);
+                if (!written) continue;
+                appendTextCell(piece, static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(c), written->format,
+                               grid_.text(c, r), written->units);
+            }
+            if (piece.size() >= kPieceBytes) {
+                out(piece);
+                piece.clear();
+            }
+        }
+        out(piece);
+        out(tail_);
     }
 
 private:
-    // At most this many bytes of cell records: a header per cell and two bytes
-    // per byte of text. Reserved once, so the records are never copied as they grow.
-    std::size_t cellRecordsBound() const {
-        std::size_t bound = 0;
-        for (int r = r0_; r < grid_.rowCount(); ++r) {
-            for (int c = c0_; c < grid_.colCount(); ++c)
-                bound += kHeaderSize + kTextCellHeaderSize + 2 * grid_.text(c, r).size();
-        }
-        return bound;
-    }
-
     void checkCounts() const {
         if (ppi_ <= 0) refuse("屏幕分辨率必须为正数");
         if (grid_.colCount() < 1 || grid_.colCount() > kMaxStreamCols) {
@@ -184,37 +198,42 @@ private:
         return static_cast<std::uint16_t>(twips);
     }
 
-    void writeRow(int r, std::string& rowRecords, std::string& cellRecords) {
-        const auto row = static_cast<std::uint16_t>(r);
+    void appendRowRecord(int r, std::string& rowRecords) {
         const grid::CellStyle& rowStyle = grid_.rowStyle(r);
-        if (grid_.rowHeight(r) != grid_.defaultRowHeight() || !rowStyle.isDefault()) {
-            RowRecord rec;
-            rec.row = row;
-            rec.firstCol = static_cast<std::uint16_t>(c0_);
-            rec.colCount = static_cast<std::uint16_t>(grid_.colCount());
-            // Heights from 32768 twips on lose bit 15, as the record holds only 15 bits.
-            rec.height = twipsOf(grid_.rowHeight(r), "行", r) & kRowHeightMask;
-            rec.flags = kRowFlagsWritten;
-            const std::uint16_t format = formatIndex(rowStyle, 0, grid::kColorWindowText);
-            if (format > kMaxRowFormatIndex) refuse("行格式超过4095种，无法写入行记录");
-            rec.format = format;
-            appendRecord(rowRecords, kRow, encodeRow(rec));
+        if (grid_.rowHeight(r) == grid_.defaultRowHeight() && rowStyle.isDefault()) return;
+        RowRecord rec;
+        rec.row = static_cast<std::uint16_t>(r);
+        rec.firstCol = static_cast<std::uint16_t>(c0_);
+        rec.colCount = static_cast<std::uint16_t>(grid_.colCount());
+        // Heights from 32768 twips on lose bit 15, as the record holds only 15 bits.
+        rec.height = twipsOf(grid_.rowHeight(r), "行", r) & kRowHeightMask;
+        rec.flags = kRowFlagsWritten;
+        const std::uint16_t format = formatIndex(rowStyle, 0, grid::kColorWindowText);
+        if (format > kMaxRowFormatIndex) refuse("行格式超过4095种，无法写入行记录");
+        rec.format = format;
+        appendRecord(rowRecords, kRow, encodeRow(rec));
+    }
+
+    struct WrittenCell {
+        std::size_t units;  // of UTF-16 in the text
+        std::uint16_t format;
+    };
+    // How a cell is written, if at all: a cell without text, style, font or
+    // colour of its own is left out.
+    std::optional<WrittenCell> writtenCell(int c, int r) {
+        const grid::CellView cell = grid_.cell(c, r);
+        const std::uint16_t font = fontIndexOf(cell.font, grid_.fontById(cell.font));
+        if (cell.text.empty() && grid_.styleById(cell.style).isDefault() && font == 0 &&
+            cell.fontColor == grid::kColorWindowText) {
+            return std::nullopt;
         }
-        for (int c = c0_; c < grid_.colCount(); ++c) {
-            const grid::CellView cell = grid_.cell(c, r);
-            const std::uint16_t font = fontIndexOf(cell.font, grid_.fontById(cell.font));
-            if (cell.text.empty() && grid_.styleById(cell.style).isDefault() && font == 0 &&
-                cell.fontColor == grid::kColorWindowText) {
-                continue;
-            }
-            const std::uint16_t format = formatIndexOf(cell.style, font, cell.fontColor);
-            const std::size_t units = utf16Length(cell.text);
-            if (units > static_cast<std::size_t>(kMaxCellTextUnits)) {
-                refuse("第" + std::to_string(r) + "行第" + std::to_string(c) + "列的内容有" + std::to_string(units) +
-                       "个字符，一个单元格最多只能保存" + std::to_string(kMaxCellTextUnits) + "个字符");
-            }
-            appendTextCell(cellRecords, row, static_cast<std::uint16_t>(c), format, cell.text, units);
+        const std::uint16_t format = formatIndexOf(cell.style, font, cell.fontColor);
+        const std::size_t units = utf16Length(cell.text);
+        if (units > static_cast<std::size_t>(kMaxCellTextUnits)) {
+            refuse("第" + std::to_string(r) + "行第" + std::to_string(c) + "列的内容有" + std::to_string(units) +
+                   "个字符，一个单元格最多只能保存" + std::to_string(kMaxCellTextUnits) + "个字符");
         }
+        return WrittenCell{units, format};
     }
 
     std::string mergedRanges() const {
@@ -300,18 +319,26 @@ private:
     RecordPool pictures_;
     std::unordered_map<grid::FontId, std::uint16_t> fontById_;
     std::unordered_map<FormatKey, std::uint16_t, FormatKeyHash> formatByKey_;
+    std::string head_;  // everything before the first cell record
+    std::size_t cellBytes_ = 0;
+    std::string tail_;  // everything after the last
 };
 
-}  // namespace
+GridStream::GridStream(const grid::Grid& grid, bool includeFixed, int pixelsPerInch)
+    : writer_(std::make_unique<Writer>(grid, includeFixed, pixelsPerInch)) {
+    writer_->prepare();
+}
+
+GridStream::~GridStream() = default;
+
+std::size_t GridStream::size() const { return writer_->size(); }
+
+void GridStream::write(const ByteWriter& out) { writer_->write(out); }
 
 void appendGridBytes(std::string& out, const grid::Grid& grid, bool includeFixed, int pixelsPerInch) {
-    const std::size_t start = out.size();
-    try {
-        StreamWriter(grid, includeFixed, pixelsPerInch).write(out);
-    } catch (...) {
-        out.resize(start);
-        throw;
-    }
+    GridStream stream(grid, includeFixed, pixelsPerInch);
+    out.reserve(out.size() + stream.size());
+    stream.write([&out](std::string_view piece) { out.append(piece); });
 }
 
 std::string saveGridToBytes(const grid::Grid& grid, bool includeFixed, int pixelsPerInch) {

@@ -131,25 +131,46 @@ void putLengthAndBytes(std::string& out, std::string_view bytes) {
     out.append(bytes);
 }
 
+// A project file: the sheet's stream after its length, then the project's
+// texts and the extension block. Measured first, so that the sheet goes to
+// the file in pieces.
+class ProjectStream {
+public:
+    ProjectStream(const grid::Grid& sheet, const ProjectFields& fields) : sheet_(sheet, true) {
+        if (sheet_.size() > static_cast<std::size_t>(INT32_MAX)) throw StorageError("A project text is too long to be saved");
+        putI32(head_, static_cast<std::int32_t>(sheet_.size()));
+        for (const std::string& text : projectTexts(fields)) putLengthAndBytes(tail_, utf8ToGbk(text));
+        const ExtensionEntries extension = projectExtensionEntries(fields);
+        if (!extension.empty()) appendExtensionBlock(tail_, extension);
+    }
+
+    std::uint64_t size() const { return head_.size() + sheet_.size() + tail_.size(); }
+
+    void write(const ByteWriter& out) {
+        out(head_);
+        sheet_.write(out);
+        out(tail_);
+    }
+
+private:
+    GridStream sheet_;
+    std::string head_;
+    std::string tail_;
+};
+
 }  // namespace
 
 std::string saveProjectToBytes(const grid::Grid& sheet, const ProjectFields& fields) {
-    // The sheet's stream is written in place after room for its length.
-    std::string out(4, '\0');
-    appendGridBytes(out, sheet, true);
-    const std::size_t gridLength = out.size() - 4;
-    if (gridLength > static_cast<std::size_t>(INT32_MAX)) throw StorageError("A project text is too long to be saved");
-    std::string length;
-    putI32(length, static_cast<std::int32_t>(gridLength));
-    out.replace(0, 4, length);
-    for (const std::string& text : projectTexts(fields)) putLengthAndBytes(out, utf8ToGbk(text));
-    const ExtensionEntries extension = projectExtensionEntries(fields);
-    if (!extension.empty()) appendExtensionBlock(out, extension);
+    ProjectStream stream(sheet, fields);
+    std::string out;
+    out.reserve(stream.size());
+    stream.write([&out](std::string_view piece) { out.append(piece); });
     return out;
 }
 
 void saveProjectFile(const std::string& path, const grid::Grid& sheet, const ProjectFields& fields) {
-    writeFileAtomically(path, saveProjectToBytes(sheet, fields));
+    ProjectStream stream(sheet, fields);
+    writeFileAtomically(path, stream.size(), [&stream](const ByteWriter& out) { stream.write(out); });
 }
 
 void loadProjectFromBytes(std::string_view bytes, grid::Grid& sheet, ProjectFields& fields) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <random>
+#include <stdexcept>
 
 #include "storage/file_access.h"
 #include "storage/temporary_names.h"
@@ -124,9 +125,13 @@ void writeAll(int fd, std::string_view bytes, const std::string& shownPath) {
 }  // namespace
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    writeFileAtomically(path, bytes.size(), [bytes](const ByteWriter& write) { write(bytes); });
+}
+
+void writeFileAtomically(const std::string& path, std::uint64_t size, const std::function<void(const ByteWriter&)>& produce) {
     if (path.empty()) failFileAccess("Cannot create file", path, "No file name given");
     // What is written must be readable again.
-    if (bytes.size() > kMaxFileBytes) failTooLarge("保存", path, bytes.size());
+    if (size > kMaxFileBytes) failTooLarge("保存", path, size);
     const std::string target = followLinks(path, path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
@@ -136,7 +141,13 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
     TemporaryFile temp = createTemporaryBeside(target, path);
     if (replacing) keepOwnerAndMode(temp, old, path);
 
-    writeAll(temp.fd(), bytes, path);
+    std::uint64_t written = 0;
+    produce([&](std::string_view piece) {
+        if (piece.size() > size - written) throw std::logic_error("more bytes than announced for " + path);
+        writeAll(temp.fd(), piece, path);
+        written += piece.size();
+    });
+    if (written != size) throw std::logic_error("fewer bytes than announced for " + path);
     if (::fsync(temp.fd()) != 0) failFileAccess("Cannot write file", path, errno);
     if (temp.close() != 0) failFileAccess("Cannot write file", path, errno);
     if (::rename(temp.path().c_str(), target.c_str()) != 0) failFileAccess("Cannot create file", path, errno);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,14 @@ inline constexpr std::uint64_t kMaxFileBytes = 256ull << 20;
 // stays as it was, the temporary is removed, and a FileAccessError names the
 // path and the reason.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// Takes the bytes of a file in pieces.
+using ByteWriter = std::function<void(std::string_view)>;
+
+// The same for a file of `size` bytes that `produce` hands over in pieces, so
+// that a large file is never held whole. Producing other than `size` bytes is
+// a fault of the caller: the old file stays and a std::logic_error says so.
+void writeFileAtomically(const std::string& path, std::uint64_t size, const std::function<void(const ByteWriter&)>& produce);
 
 // Reads a whole regular file of at most kMaxFileBytes, allocating no more than
 // its size. FileAccessError "Cannot open file \"path\". reason" when it cannot
