@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "file_size_limit.h"
 #include "storage/safe_file.h"
@@ -58,6 +60,30 @@ TEST(SafeFile, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(error, "Cannot write file \"" + path + "\". File too large");
     EXPECT_EQ(readWholeFile(path), "old content");
     EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+TEST(SafeFile, AFileWrittenInPiecesIsWhole) {
+    TempFolder folder;
+    const std::string path = folder.file("a.qtd");
+    writeFileAtomically(path, 9, [](const ByteWriter& write) {
+        write("one");
+        write("");
+        write(std::string("\0two\0", 5));
+        write("3");
+    });
+    EXPECT_EQ(readWholeFile(path), std::string("one\0two\0" "3", 9));
+}
+
+TEST(SafeFile, PiecesOtherThanAnnouncedLeaveTheOldFileAndNoTemporary) {
+    TempFolder folder;
+    const std::string path = folder.file("a.qtd");
+    writeFileAtomically(path, "old content");
+    for (const std::string& produced : {std::string("short"), std::string("far too long")}) {
+        SCOPED_TRACE(produced);
+        EXPECT_THROW(writeFileAtomically(path, 8, [&](const ByteWriter& write) { write(produced); }), std::logic_error);
+        EXPECT_EQ(readWholeFile(path), "old content");
+        EXPECT_EQ(folder.entryCount(), 1u);
+    }
 }
 
 TEST(SafeFile, FailuresNameThePathAndTheReason) {
