@@ -97,11 +97,13 @@ echo "  project file size:      $(stat -c %s "$WORK/big.qtd") bytes in, $(stat -
 outcome=$("$CLI" evaluate "$WORK/big.qtd" | sed -n 's/^    "outcome": "\(.*\)",$/\1/p')
 echo "  run outcome:            $outcome"
 [ "$outcome" = completed ] || { echo "the benchmark run did not complete" >&2; exit 1; }
-# Targets: under 150 ms and 40 MB at peak. Other work on a shared machine
-# stretches the wall time, so the processor time is judged beside it.
+# Targets: under 100 ms and 30 MB at peak; before the cells took 16 bytes and
+# saving streamed, the same run took 150 ms and 43 MB on a quiet two-core
+# machine. Other work on a shared machine stretches the wall time, so the
+# processor time is judged beside it.
 verdict() { if [ "$1" -lt "$2" ]; then echo "met"; else echo "NOT met"; fi; }
-echo "  target time < 150 ms:   wall $(verdict "$wall_ms" 150), processor $(verdict "$cpu_ms" 150)"
-echo "  target peak < 40 MB:    $(verdict "$rss" $((40 * 1024)))"
+echo "  target time < 100 ms:   wall $(verdict "$wall_ms" 100), processor $(verdict "$cpu_ms" 100) (was 150 ms)"
+echo "  target peak < 30 MB:    $(verdict "$rss" $((30 * 1024))) (was 43 MB)"
 
 echo
 IMPORT_BIDS=65535

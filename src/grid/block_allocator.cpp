@@ -7,7 +7,7 @@
 namespace bidsim::grid {
 
 void adviseHugePages(void* block, std::size_t bytes) noexcept {
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    constexpr std::uintptr_t kHugePage = kHugePageBytes;
     // Only whole huge pages inside the block are advised.
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);

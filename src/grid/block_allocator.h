@@ -11,6 +11,15 @@ namespace bidsim::grid {
 // where the system has no huge pages nothing changes.
 void adviseHugePages(void* block, std::size_t bytes) noexcept;
 
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// The room to ask for a block of `bytes` that is filled at once: a large
+// block gets a huge page more, so that the whole huge pages inside it cover
+// all of its bytes. Untouched room costs no memory.
+constexpr std::size_t roomForHugePages(std::size_t bytes) {
+    return bytes >= kHugePageBytes ? bytes + kHugePageBytes : bytes;
+}
+
 // Allocates as std::allocator does and gives large blocks the hint above.
 template <class T>
 struct BlockAllocator {

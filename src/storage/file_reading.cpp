@@ -51,7 +51,7 @@ std::string readWholeFile(const std::string& path) {
     // Never more than the size: a file that grows meanwhile is read as it was.
     // A large project fills megabytes at once: huge pages spare the faults.
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(grid::roomForHugePages(static_cast<std::size_t>(st.st_size)));
     grid::adviseHugePages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
