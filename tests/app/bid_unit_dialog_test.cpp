@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "../gui_support/gui_test_support.h"
+#include "../gui_support/qt_test_registry.h"
 #include "app/bid_unit_dialog.h"
 #include "project/grid_view.h"
 #include "project/std_text.h"
@@ -308,5 +309,5 @@ private:
     QString path_;
 };
 
-QTEST_MAIN(BidUnitDialogTest)
+BIDSIM_QTEST(BidUnitDialogTest)
 #include "bid_unit_dialog_test.moc"

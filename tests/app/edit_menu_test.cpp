@@ -14,6 +14,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/edit_commands.h"
@@ -150,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditMenuTest)
+BIDSIM_QTEST(EditMenuTest)
 #include "edit_menu_test.moc"

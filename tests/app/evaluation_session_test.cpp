@@ -14,6 +14,7 @@
 
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "app/main_window.h"
 #include "app_test_support.h"
 #include "evaluation/sheet.h"
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EvaluationSessionTest)
+BIDSIM_QTEST(EvaluationSessionTest)
 #include "evaluation_session_test.moc"

@@ -27,6 +27,7 @@
 
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "app/main_window.h"
 #include "app_test_support.h"
 #include "evaluation/chart_points.h"
@@ -446,5 +447,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ExchangeCommandsTest)
+BIDSIM_QTEST(ExchangeCommandsTest)
 #include "exchange_commands_test.moc"

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/build_info.h"
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileOpeningTest)
+BIDSIM_QTEST(FileOpeningTest)
 #include "file_opening_test.moc"

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "../gui_support/gui_test_support.h"
+#include "../gui_support/qt_test_registry.h"
 #include "app/about_box.h"
 #include "app/help_texts.h"
 #include "app/help_window.h"
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpAboutTest)
+BIDSIM_QTEST(HelpAboutTest)
 #include "help_about_test.moc"

@@ -24,6 +24,7 @@
 
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "app/about_box.h"
 #include "app/bid_unit_dialog.h"
 #include "app/help_window.h"
@@ -350,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(IntegrationTest)
+BIDSIM_QTEST(IntegrationTest)
 #include "integration_test.moc"

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/command_set.h"
@@ -754,5 +755,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+BIDSIM_QTEST(MainWindowTest)
 #include "main_window_test.moc"

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "../gui_support/gui_test_support.h"
+#include "../gui_support/qt_test_registry.h"
 #include "app/main_window.h"
 #include "app/method_edit_dialog.h"
 #include "app/method_library_dialog.h"
@@ -308,5 +309,5 @@ private:
     std::unique_ptr<bidsim::testing::ProgramDataFolder> data_;
 };
 
-QTEST_MAIN(MethodLibraryDialogTest)
+BIDSIM_QTEST(MethodLibraryDialogTest)
 #include "method_library_dialog_test.moc"

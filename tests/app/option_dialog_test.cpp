@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "../gui_support/gui_test_support.h"
+#include "../gui_support/qt_test_registry.h"
 #include "app/option_dialog.h"
 #include "storage/storage_error.h"
 #include "storage/text_encoding.h"
@@ -199,5 +200,5 @@ private:
     QString ini_;
 };
 
-QTEST_MAIN(OptionDialogTest)
+BIDSIM_QTEST(OptionDialogTest)
 #include "option_dialog_test.moc"

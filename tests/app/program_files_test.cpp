@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "app/app_info.h"
 #include "app/program_files.h"
 
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgramFilesTest)
+BIDSIM_QTEST(ProgramFilesTest)
 #include "program_files_test.moc"

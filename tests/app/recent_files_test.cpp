@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "app_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "app/main_window.h"
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RecentFilesTest)
+BIDSIM_QTEST(RecentFilesTest)
 #include "recent_files_test.moc"

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "app/application_setup.h"
 #include "app/locale_setup.h"
 #include "app/program_files.h"
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+BIDSIM_QTEST(StartupTest)
 #include "startup_test.moc"

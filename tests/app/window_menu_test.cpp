@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "app_test_support.h"
 #include "app/main_window.h"
 #include "app/window_placement.h"
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowMenuTest)
+BIDSIM_QTEST(WindowMenuTest)
 #include "window_menu_test.moc"

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "project/collapsible_splitter.h"
 
 using bidsim::project::CollapsibleSplitter;
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CollapsibleSplitterTest)
+BIDSIM_QTEST(CollapsibleSplitterTest)
 #include "collapsible_splitter_test.moc"

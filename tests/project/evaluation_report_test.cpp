@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "../gui_support/gui_test_support.h"
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/price_check_input.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_marks.h"
@@ -526,5 +527,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_MAIN(EvaluationReportTest)
+BIDSIM_QTEST(EvaluationReportTest)
 #include "evaluation_report_test.moc"

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "grid/grid.h"
 #include "project/grid_table_model.h"
 #include "project/grid_view.h"
@@ -339,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GridTableModelTest)
+BIDSIM_QTEST(GridTableModelTest)
 #include "grid_table_model_test.moc"

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "exchange/exchange_error.h"
 #include "project/import_dialog.h"
 
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ImportDialogTest)
+BIDSIM_QTEST(ImportDialogTest)
 #include "import_dialog_test.moc"

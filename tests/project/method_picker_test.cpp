@@ -14,6 +14,7 @@
 #include "../evaluation/group_median_example.h"
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/sheet.h"
 #include "project/evaluation_page.h"
 #include "project/method_parameter_form.h"
@@ -164,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MethodPickerTest)
+BIDSIM_QTEST(MethodPickerTest)
 #include "method_picker_test.moc"

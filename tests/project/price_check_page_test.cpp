@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/sheet.h"
 #include "project_window_fixture.h"
 #include "project/grid_view.h"
@@ -164,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PriceCheckPageTest)
+BIDSIM_QTEST(PriceCheckPageTest)
 #include "price_check_page_test.moc"

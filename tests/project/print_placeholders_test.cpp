@@ -1,6 +1,7 @@
 #include <QLocale>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "project/print_placeholders.h"
 
 class PrintPlaceholdersTest : public QObject {
@@ -32,5 +33,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PrintPlaceholdersTest)
+BIDSIM_QTEST(PrintPlaceholdersTest)
 #include "print_placeholders_test.moc"

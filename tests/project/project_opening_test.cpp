@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/evaluation_apply.h"
 #include "evaluation/sheet.h"
 #include "fake_project_host.h"
@@ -56,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProjectOpeningTest)
+BIDSIM_QTEST(ProjectOpeningTest)
 #include "project_opening_test.moc"

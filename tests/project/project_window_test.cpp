@@ -19,6 +19,7 @@
 
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/sheet.h"
 #include "fake_project_host.h"
 #include "project/bidder_pick_list.h"
@@ -696,5 +697,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProjectWindowTest)
+BIDSIM_QTEST(ProjectWindowTest)
 #include "project_window_test.moc"

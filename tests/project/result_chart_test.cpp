@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/project.h"
 
 #include "../gui_support/gui_test_support.h"
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ResultChartTest)
+BIDSIM_QTEST(ResultChartTest)
 #include "result_chart_test.moc"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/sheet.h"
 #include "fake_project_host.h"
 #include "project/bidder_pick_list.h"
@@ -372,5 +373,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SheetUndoTest)
+BIDSIM_QTEST(SheetUndoTest)
 #include "sheet_undo_test.moc"

@@ -15,6 +15,7 @@
 #include "../evaluation/group_median_example.h"
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/sheet.h"
 #include "project_window_fixture.h"
 #include "project/project_window.h"
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StrategyMethodCandidatesTest)
+BIDSIM_QTEST(StrategyMethodCandidatesTest)
 #include "strategy_method_candidates_test.moc"

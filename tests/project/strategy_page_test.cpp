@@ -22,6 +22,7 @@
 
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
+#include "../gui_support/qt_test_registry.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_marks.h"
 #include "project_window_fixture.h"
@@ -649,5 +650,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StrategyPageTest)
+BIDSIM_QTEST(StrategyPageTest)
 #include "strategy_page_test.moc"
