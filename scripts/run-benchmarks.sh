@@ -14,6 +14,13 @@ BIDS=60000
 MIN_TIME=${BIDSIM_BENCH_MIN_TIME:-0.05}
 # The sheet view benchmark opens real windows: no display is needed.
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# In one benchmark process, whether glibc maps a large block afresh (a page
+# fault per 4 KiB) or reuses freed heap depends on the largest blocks freed
+# before, which other benchmarks leave behind. The benchmarks run with the
+# fixed thresholds bidsim-cli sets for itself (src/cli/process_memory.cpp), so
+# that each figure is about its own code; the command-line runs below are
+# bidsim-cli's own.
+in_benchmark() { MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=268435456 "$@"; }
 
 echo "=== Google Benchmark executables under $BUILD/bench"
 found=0
@@ -21,7 +28,7 @@ if [ -d "$BUILD/bench" ]; then
   while IFS= read -r exe; do
     found=1
     echo "--- $exe"
-    "$exe" --benchmark_min_time="$MIN_TIME"
+    in_benchmark "$exe" --benchmark_min_time="$MIN_TIME"
   done < <(find "$BUILD/bench" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print | sort)
 fi
 [ "$found" = 1 ] || echo "(none built)"
@@ -29,13 +36,13 @@ fi
 # Target: the pure analysis of 100,000 bids under 20 ms (processor time).
 EVALUATION_BENCH="$BUILD/bench/evaluation/evaluation_bench"
 if [ -x "$EVALUATION_BENCH" ]; then
-  compute_ms=$("$EVALUATION_BENCH" --benchmark_filter='^BM_EvaluationCompute/100000$' --benchmark_min_time=0.5 \
+  compute_ms=$(in_benchmark "$EVALUATION_BENCH" --benchmark_filter='^BM_EvaluationCompute/100000$' --benchmark_min_time=0.5 \
     --benchmark_format=csv 2>/dev/null | awk -F, '/EvaluationCompute/ { printf "%.1f", $4 }')
   met=$(awk -v t="$compute_ms" 'BEGIN { print (t != "" && t < 20) ? "met" : "NOT met" }')
   echo
   echo "pure analysis of 100,000 bids: $compute_ms ms (target < 20 ms: $met)"
   # Target: every price pattern check over 65,535 bids under 50 ms (processor time).
-  checks_ms=$("$EVALUATION_BENCH" --benchmark_filter='^BM_PriceChecks/65535$' --benchmark_min_time=0.5 \
+  checks_ms=$(in_benchmark "$EVALUATION_BENCH" --benchmark_filter='^BM_PriceChecks/65535$' --benchmark_min_time=0.5 \
     --benchmark_format=csv 2>/dev/null | awk -F, '/PriceChecks/ { printf "%.1f", $4 }')
   met=$(awk -v t="$checks_ms" 'BEGIN { print (t != "" && t < 50) ? "met" : "NOT met" }')
   echo "price pattern checks of 65,535 bids: $checks_ms ms (target < 50 ms: $met)"

@@ -18,16 +18,21 @@ void writeSheetCsv(std::ostream& out, const grid::Grid& sheet) {
     out << "\xEF\xBB\xBF" << "firm,price,score,status,remark,mark\r\n";
     // The texts are read in place; a sheet from a file may lack columns, which print empty.
     const int lastColumn = std::min(kLastColumn, sheet.colCount() - 1);
-    std::string line;
+    // Handed to the stream in pieces of many lines: a line at a time costs more than the lines.
+    constexpr std::size_t kPieceBytes = 64 * 1024;
+    std::string piece;
     for (int row = 1; row < sheet.rowCount(); ++row) {
-        line.clear();
         for (int col = kFirstColumn; col <= kLastColumn; ++col) {
-            if (col > kFirstColumn) line += ',';
-            if (col <= lastColumn) line += csvField(sheet.text(col, row));
+            if (col > kFirstColumn) piece += ',';
+            if (col <= lastColumn) piece += csvField(sheet.text(col, row));
         }
-        line += "\r\n";
-        out << line;
+        piece += "\r\n";
+        if (piece.size() >= kPieceBytes) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            piece.clear();
+        }
     }
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
 }
 
 }  // namespace bidsim::cli

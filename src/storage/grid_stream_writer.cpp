@@ -153,11 +153,13 @@ private:
         return static_cast<std::uint16_t>(index);
     }
 
+    // Neighbouring cells mostly share their font and their format: the last
+    // one asked for is answered without a lookup.
     std::uint16_t fontIndexOf(grid::FontId id, const grid::Font& font) {
+        if (id == lastFont_.id) return lastFont_.index;
         const auto it = fontById_.find(id);
-        if (it != fontById_.end()) return it->second;
-        const std::uint16_t index = fontIndex(font);
-        fontById_.emplace(id, index);
+        const std::uint16_t index = it != fontById_.end() ? it->second : fontById_.emplace(id, fontIndex(font)).first->second;
+        lastFont_ = {id, index};
         return index;
     }
 
@@ -169,10 +171,12 @@ private:
 
     std::uint16_t formatIndexOf(grid::StyleId style, std::uint16_t font, grid::Color color) {
         const FormatKey key{style, font, color};
+        if (lastFormat_.index != kNoIndex && lastFormat_.key == key) return static_cast<std::uint16_t>(lastFormat_.index);
         const auto it = formatByKey_.find(key);
-        if (it != formatByKey_.end()) return it->second;
-        const std::uint16_t index = formatIndex(grid_.styleById(style), font, color);
-        formatByKey_.emplace(key, index);
+        const std::uint16_t index = it != formatByKey_.end()
+                                        ? it->second
+                                        : formatByKey_.emplace(key, formatIndex(grid_.styleById(style), font, color)).first->second;
+        lastFormat_ = {key, index};
         return index;
     }
 
@@ -319,6 +323,15 @@ private:
     RecordPool pictures_;
     std::unordered_map<grid::FontId, std::uint16_t> fontById_;
     std::unordered_map<FormatKey, std::uint16_t, FormatKeyHash> formatByKey_;
+    static constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
+    struct {
+        grid::FontId id = kNoIndex;  // no font has this id
+        std::uint16_t index = 0;
+    } lastFont_;
+    struct {
+        FormatKey key{};
+        std::uint32_t index = kNoIndex;
+    } lastFormat_;
     std::string head_;  // everything before the first cell record
     std::size_t cellBytes_ = 0;
     std::string tail_;  // everything after the last
