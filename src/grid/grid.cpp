@@ -165,11 +165,15 @@ void Grid::setFontColor(Color color) {
 void Grid::setText(int col, int row, std::string_view text) {
     StoredCell& c = mutableCell(col, row);
     if (texts_.view(c.text) == text) return;
-    // Stored before the old text goes: `text` may be a view of it.
-    const TextRef old = c.text;
-    c.text = texts_.store(text);
-    texts_.release(old);
+    replaceText(c, text);
     cellsChanged(col, row, col, row);
+}
+
+void Grid::replaceText(StoredCell& cell, std::string_view text) {
+    // Stored before the old text goes: `text` may be a view of it.
+    const TextRef old = cell.text;
+    cell.text = texts_.store(text);
+    texts_.release(old);
 }
 
 void Grid::releaseTexts(std::size_t first, std::size_t last) noexcept {
@@ -212,11 +216,7 @@ void Grid::setCell(int col, int row, const CellView& cell) {
     StoredCell& c = mutableCell(col, row);
     const bool sameText = texts_.view(c.text) == cell.text;
     if (sameText && c.fontColor == cell.fontColor && c.style == cell.style && c.font == cell.font) return;
-    if (!sameText) {
-        const TextRef old = c.text;
-        c.text = texts_.store(cell.text);
-        texts_.release(old);
-    }
+    if (!sameText) replaceText(c, cell.text);
     c.fontColor = cell.fontColor;
     c.style = cell.style;
     c.font = cell.font;

@@ -219,6 +219,7 @@ private:
     std::size_t cellIndex(int col, int row) const;
     const StoredCell& storedCell(int col, int row) const { return cells_[cellIndex(col, row)]; }
     StoredCell& mutableCell(int col, int row) { return cells_[cellIndex(col, row)]; }
+    void replaceText(StoredCell& cell, std::string_view text);
     // Gives up the texts of cells first .. last - 1 of cells_.
     void releaseTexts(std::size_t first, std::size_t last) noexcept;
     // The cells of rows from `row` on.
