@@ -20,6 +20,7 @@ const char* verdictName(RowVerdict verdict, bool userInvalid) {
     case RowVerdict::Valid: return "valid";
     case RowVerdict::AboveLimit: return "aboveLimit";
     case RowVerdict::BelowWarning: return "belowWarning";
+    case RowVerdict::BelowFloor: return "belowFloor";
     case RowVerdict::Untouched:
     case RowVerdict::Cleared: break;
     }

@@ -11,18 +11,22 @@ namespace bidsim::evaluation {
 
 namespace {
 
+// A row the run judges again starts from nothing: a former candidate's score
+// colour goes with its score.
 void clearJudgement(grid::Grid& sheet, int row) {
     for (int col : {kScoreColumn, kStatusColumn, kRemarkColumn, kValidityColumn}) sheet.setText(col, row, {});
+    sheet.setCellFontColor(kScoreColumn, row, grid::kColorWindowText);
 }
 
-void applyRow(grid::Grid& sheet, int row, const RowOutcome& outcome) {
+void applyRow(grid::Grid& sheet, int row, const RowOutcome& outcome, double floorRatio) {
     switch (outcome.verdict) {
     case RowVerdict::Untouched: return;
     case RowVerdict::Cleared: clearJudgement(sheet, row); return;
     case RowVerdict::AboveLimit:
     case RowVerdict::BelowWarning:
+    case RowVerdict::BelowFloor:
         clearJudgement(sheet, row);
-        markRunInvalid(sheet, row, statusOf(outcome.verdict));
+        markRunInvalid(sheet, row, statusOf(outcome.verdict, floorRatio));
         return;
     case RowVerdict::Valid:
     case RowVerdict::First:
@@ -45,7 +49,7 @@ void applyToSheet(grid::Grid& sheet, const EvaluationOutcome& outcome) {
     regular.style = 0;
     sheet.setFont(regular);
     sheet.setFontColor(kBlack);
-    for (std::size_t row = 1; row < outcome.rows.size(); ++row) applyRow(sheet, static_cast<int>(row), outcome.rows[row]);
+    for (std::size_t row = 1; row < outcome.rows.size(); ++row) applyRow(sheet, static_cast<int>(row), outcome.rows[row], outcome.judgement.floorRatio);
     if (const auto* cell = std::get_if<CellPosition>(&outcome.focus)) sheet.setCurrentCell(cell->col, cell->row);
 }
 
@@ -64,6 +68,22 @@ void applyEvaluation(Project& project, EvaluationOutcome&& outcome) {
     outcome.rows = {};
 }
 
+void clearRunJudgement(grid::Grid& sheet) {
+    grid::UpdateBatch batch(sheet);
+    for (int row = sheet.fixedRows(); row < sheet.rowCount(); ++row) {
+        const std::string_view mark = sheet.text(kValidityColumn, row);
+        const bool judgedByRun = mark == kMarkValid || mark == kMarkRunInvalid || mark == kMarkFirst || mark == kMarkSecond;
+        if (!judgedByRun) continue;
+        // The user's own remark stays; only the run's goes.
+        const bool runRemark = sheet.text(kRemarkColumn, row) == kRemarkLeftOutOfAverage;
+        for (int col : {kScoreColumn, kStatusColumn, kValidityColumn}) sheet.setText(col, row, {});
+        if (runRemark) sheet.setText(kRemarkColumn, row, {});
+        for (int col : {kFirmColumn, kPriceColumn, kStatusColumn}) sheet.setCellFontColor(col, row, kBlack);
+        sheet.setCellFontColor(kScoreColumn, row, grid::kColorWindowText);
+        sheet.setCellFontStyle(kFirmColumn, row, 0);
+    }
+}
+
 void clearRunResults(Project& project) {
     Results results = project.results();
     results.upperLimit.clear();
@@ -71,6 +91,7 @@ void clearRunResults(Project& project) {
     results.basePrice.clear();
     results.awardFigure.clear();
     results.validCount.clear();
+    results.figures.clear();
     project.setResults(results);
     project.setChart(nullptr);
 }

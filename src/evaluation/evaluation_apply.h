@@ -24,6 +24,10 @@ void applyEvaluation(Project& project, EvaluationOutcome&& outcome);
 // award caption and score format stay for the next run.
 void clearRunResults(Project& project);
 
+// What the last run wrote on the bid rows it judged (scores, statuses, marks,
+// its remark, its colours) taken away; the user's invalid bids and remarks stay.
+void clearRunJudgement(grid::Grid& sheet);
+
 // The analysis command: computes over the project's bids and parameters under its method and
 // applies what it decided. The caller shows the messages, the focus, the
 // chart and the error the outcome holds.

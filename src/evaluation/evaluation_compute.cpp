@@ -171,7 +171,8 @@ EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& p
 std::string_view markOf(RowVerdict verdict) {
     switch (verdict) {
     case RowVerdict::AboveLimit:
-    case RowVerdict::BelowWarning: return kMarkRunInvalid;
+    case RowVerdict::BelowWarning:
+    case RowVerdict::BelowFloor: return kMarkRunInvalid;
     case RowVerdict::Valid: return kMarkValid;
     case RowVerdict::First: return kMarkFirst;
     case RowVerdict::Second: return kMarkSecond;
@@ -181,12 +182,13 @@ std::string_view markOf(RowVerdict verdict) {
     return {};
 }
 
-std::string_view statusOf(RowVerdict verdict) {
+std::string statusOf(RowVerdict verdict, double floorRatio) {
     switch (verdict) {
-    case RowVerdict::AboveLimit: return kStatusAboveLimit;
-    case RowVerdict::BelowWarning: return kStatusBelowWarning;
-    case RowVerdict::First: return kStatusFirst;
-    case RowVerdict::Second: return kStatusSecond;
+    case RowVerdict::AboveLimit: return std::string(kStatusAboveLimit);
+    case RowVerdict::BelowWarning: return std::string(kStatusBelowWarning);
+    case RowVerdict::BelowFloor: return "低于最高限价的" + formatGeneral(floorRatio) + "%，无效标";
+    case RowVerdict::First: return std::string(kStatusFirst);
+    case RowVerdict::Second: return std::string(kStatusSecond);
     case RowVerdict::Untouched:
     case RowVerdict::Cleared:
     case RowVerdict::Valid: break;

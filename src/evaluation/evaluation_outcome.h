@@ -81,8 +81,9 @@ EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& p
 EvaluationOutcome computeEvaluation(const grid::Grid& sheet, const Parameters& parameters, const Results& previous,
                                     const MethodChoice& method);
 
-// The validity mark and status text a verdict writes (empty for Cleared).
+// The validity mark and status text a verdict writes (empty for Cleared); a
+// bid below a ratio floor names the floor's per cent of the upper limit.
 std::string_view markOf(RowVerdict verdict);
-std::string_view statusOf(RowVerdict verdict);
+std::string statusOf(RowVerdict verdict, double floorRatio = 0.0);
 
 }  // namespace bidsim::evaluation

@@ -11,7 +11,8 @@ namespace bidsim::evaluation {
 
 namespace {
 
-constexpr std::size_t kMinimumBidRows = 4;
+// Three bidders make a tender ("3家以上" includes three); fewer mean a new tender.
+constexpr std::size_t kMinimumBidRows = 3;
 
 }  // namespace
 
@@ -230,11 +231,13 @@ bool Judge::validity(const MethodStep& step) {
         j_.hasWarningValue = true;
         if (program_.warningSlot >= 0) j_.values[static_cast<std::size_t>(program_.warningSlot)] = floorValue;
     } else if (floor == FloorRule::Ratio) {
-        floorValue = fromNano(toNano(value(step.floorRatio) * limit_ / 100));
+        j_.floorRatio = value(step.floorRatio);
+        floorValue = fromNano(toNano(j_.floorRatio * limit_ / 100));
     }
     if (floor != FloorRule::None) {
         // The prices in `prices_` are those of `valid` when the warning value was taken.
         const bool pricesCopied = floor == FloorRule::Warning;
+        const RowVerdict belowVerdict = floor == FloorRule::Warning ? RowVerdict::BelowWarning : RowVerdict::BelowFloor;
         const std::int64_t floorNano = toNano(floorValue);
         std::size_t kept = 0;
         for (std::size_t k = 0; k < valid.size(); ++k) {
@@ -242,8 +245,7 @@ bool Judge::validity(const MethodStep& step) {
             const double price = pricesCopied ? prices_[k] : bids_[static_cast<std::size_t>(i)].price;
             const bool below = decimal ? toNano(price) < floorNano : price < floorValue;
             RowVerdict& verdict = j_.verdicts[static_cast<std::size_t>(i)];
-            verdict = static_cast<RowVerdict>(below ? static_cast<unsigned>(RowVerdict::BelowWarning)
-                                                    : static_cast<unsigned>(verdict));
+            verdict = static_cast<RowVerdict>(below ? static_cast<unsigned>(belowVerdict) : static_cast<unsigned>(verdict));
             valid[kept] = i;
             kept += static_cast<std::size_t>(!below);
         }

@@ -34,7 +34,7 @@ struct RunInputs {
 
 enum class JudgementEnd : std::uint8_t {
     Completed,
-    TooFewBidRows,     // fewer than 4 bid rows
+    TooFewBidRows,     // fewer than 3 bid rows
     BlankPrice,        // at `blankIndex`
     TooFewValid,       // fewer than the method's minimum under the upper limit
     NoneAboveWarning,  // the standard run's floor left no bid
@@ -77,6 +77,7 @@ struct Judgement {
     std::size_t validAfterLimit = 0;
     std::size_t validCount = 0;
     double upperLimit = 0.0;
+    double floorRatio = 0.0;  // the per cent of the upper limit below which bids are invalid, under a ratio floor
     double warningValue = 0.0;  // when the method has the standard floor
     bool hasWarningValue = false;
     double basePrice = 0.0;

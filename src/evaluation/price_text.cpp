@@ -1,6 +1,7 @@
 #include "evaluation/price_text.h"
 
 #include "evaluation/numbers.h"
+#include "evaluation/typed_number.h"
 
 namespace bidsim::evaluation {
 
@@ -48,20 +49,11 @@ bool isSpace(char32_t c) {
     return c <= 0x20 || c == 0x7F || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B) || c == 0xFEFF;
 }
 
-// Full-width forms and look-alikes as their plain characters.
+// Full-width forms and look-alikes as their plain characters, as every typed number reads them.
 char32_t plainForm(char32_t c) {
-    if (c >= U'０' && c <= U'９') return U'0' + (c - U'０');
-    switch (c) {
-    case U'，': return U',';
-    case U'．': return U'.';
-    case U'＋': return U'+';
-    case U'－':
-    case U'−': return U'-';
-    case U'￥': return kCurrency;
-    case U'Ｅ': return U'E';
-    case U'ｅ': return U'e';
-    default: return isSpace(c) ? U' ' : c;
-    }
+    if (c == U'￥') return kCurrency;
+    const char32_t plain = plainNumberForm(c);
+    return isSpace(plain) ? U' ' : plain;
 }
 
 void trimSpaces(std::u32string_view& s) {

@@ -13,6 +13,7 @@ enum class RowVerdict : std::uint8_t {
     Valid,
     First,  // first winning candidate
     Second,  // second winning candidate
+    BelowFloor,  // invalid: below a method's floor of a share of the upper limit price
 };
 
 }  // namespace bidsim::evaluation

@@ -46,9 +46,14 @@ constexpr int kSheetMinimumHeight = 30;
 
 std::string toStd(const QString& text) { return text.toStdString(); }
 
-NumericField* numericField(const char* name, int width, QWidget* parent) {
+NumericField* numericField(const char* name, const char* caption, int width, QWidget* parent) {
     auto* field = new NumericField(parent);
     field->setObjectName(QString::fromLatin1(name));
+    field->setCaption(QString::fromUtf8(caption));
+    // A paste that is no number is refused where the user sees it.
+    QObject::connect(field, &NumericField::pasteRefused, field, [field](const QString& message) {
+        askUser(field, promptCaption(), message, QMessageBox::Warning, QMessageBox::Ok);
+    });
     if (width > 0) field->setFixedWidth(width);
     return field;
 }
@@ -185,14 +190,14 @@ EvaluationPage::EvaluationPage(evaluation::Project& project, GridTableModel* she
 
 QWidget* EvaluationPage::buildParameterGroup() {
     auto* group = new QGroupBox(QStringLiteral("评标参数"), upperPanel_);
-    referencePriceField_ = numericField(names::kReferencePriceField, 120, group);
-    limitReductionField_ = numericField(names::kLimitReductionField, kNumberFieldWidth, group);
+    referencePriceField_ = numericField(names::kReferencePriceField, "标底价", 120, group);
+    limitReductionField_ = numericField(names::kLimitReductionField, "商务标最高限价下浮率", kNumberFieldWidth, group);
     warningRuleList_ = ruleList(names::kWarningRuleList, group);
-    warningReductionField_ = numericField(names::kWarningReductionField, kNumberFieldWidth, group);
+    warningReductionField_ = numericField(names::kWarningReductionField, "成本警戒值下浮率", kNumberFieldWidth, group);
     basePriceRuleList_ = ruleList(names::kBasePriceRuleList, group);
-    kFactorField_ = numericField(names::kKFactorField, kNumberFieldWidth, group);
-    belowDeductionField_ = numericField(names::kBelowDeductionField, kNumberFieldWidth, group);
-    aboveDeductionField_ = numericField(names::kAboveDeductionField, kNumberFieldWidth, group);
+    kFactorField_ = numericField(names::kKFactorField, "乘K值", kNumberFieldWidth, group);
+    belowDeductionField_ = numericField(names::kBelowDeductionField, "低于评标基准价每下降1%扣分", kNumberFieldWidth, group);
+    aboveDeductionField_ = numericField(names::kAboveDeductionField, "高于评标基准价每上升1%扣分", kNumberFieldWidth, group);
 
     scoreDecimalsBox_ = new QSpinBox(group);
     scoreDecimalsBox_->setObjectName(QString::fromLatin1(names::kScoreDecimalsBox));

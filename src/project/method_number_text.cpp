@@ -1,17 +1,16 @@
 #include "project/method_number_text.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 #include "evaluation/numbers.h"
+#include "evaluation/typed_number.h"
 
 namespace bidsim::project {
 
 std::optional<std::string> exactMethodNumber(const QString& typed) {
-    static const QRegularExpression kDecimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString text = typed.trimmed();
-    if (!kDecimal.match(text).hasMatch()) return std::nullopt;
-    const double value = evaluation::readNumber(text.toStdString(), std::nan(""));
+    const std::optional<std::string> decimal = evaluation::readTypedDecimal(typed.toStdString());
+    if (!decimal) return std::nullopt;
+    const double value = evaluation::readNumber(*decimal, std::nan(""));
     if (!std::isfinite(value)) return std::nullopt;
     return evaluation::shortestDecimalText(value);
 }

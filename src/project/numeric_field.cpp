@@ -1,15 +1,38 @@
 #include "project/numeric_field.h"
 
+#include <optional>
+#include <string>
+
 #include "evaluation/numbers.h"
+#include "evaluation/typed_number.h"
 
 namespace bidsim::project {
 
-QValidator::State NumericKeyValidator::validate(QString& input, int& pos) const {
+namespace {
+
+// One character for one, so positions in the text keep their meaning.
+QString plainForms(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t ch : text.toUcs4()) {
+        const char32_t plain = evaluation::plainNumberForm(ch);
+        out += QString::fromUcs4(&plain, 1);
+    }
+    return out;
+}
+
+bool onlyKeys(const QString& text) {
+    for (const char32_t ch : text.toUcs4())
+        if (ch == 8 || !evaluation::acceptNumericKey(ch)) return false;
+    return true;
+}
+
+// The key filter: every character that is no digit or point dropped.
+QString keysOnly(const QString& text, int& pos) {
     QString kept;
-    kept.reserve(input.size());
     int keptBeforeCursor = 0;
     int index = 0;
-    for (const char32_t ch : input.toUcs4()) {
+    for (const char32_t ch : text.toUcs4()) {
         const QString piece = QString::fromUcs4(&ch, 1);
         // A backspace only ever arrives here inside pasted text, where it is no deletion.
         if (ch != 8 && evaluation::acceptNumericKey(ch)) {
@@ -18,15 +41,54 @@ QValidator::State NumericKeyValidator::validate(QString& input, int& pos) const 
         }
         index += static_cast<int>(piece.size());
     }
-    if (kept != input) {
-        input = kept;
-        pos = keptBeforeCursor;
+    pos = keptBeforeCursor;
+    return kept;
+}
+
+}  // namespace
+
+QValidator::State NumericKeyValidator::validate(QString& input, int& pos) const {
+    const QString plain = plainForms(input);
+    if (onlyKeys(plain)) {
+        input = plain;
+        return Acceptable;
     }
-    return Acceptable;
+    // The piece that replaced a part of the held text: what was typed or pasted.
+    qsizetype prefix = 0;
+    while (prefix < held_.size() && prefix < plain.size() && held_[prefix] == plain[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < held_.size() - prefix && suffix < plain.size() - prefix &&
+           held_[held_.size() - 1 - suffix] == plain[plain.size() - 1 - suffix])
+        ++suffix;
+    const QString inserted = plain.mid(prefix, plain.size() - prefix - suffix);
+    if (inserted.toUcs4().size() <= 1 || !onlyKeys(held_)) {
+        // A key, or a text the program set: the key filter, as ever.
+        input = keysOnly(plain, pos);
+        return Acceptable;
+    }
+    const std::optional<std::string> number = evaluation::readTypedDecimal(inserted.toStdString());
+    if (number && onlyKeys(QString::fromStdString(*number))) {
+        const QString digits = QString::fromStdString(*number);
+        input = plain.left(prefix) + digits + plain.right(suffix);
+        pos = static_cast<int>(prefix + digits.size());
+        return Acceptable;
+    }
+    emit pasteRefused(inserted.trimmed());
+    return Invalid;
 }
 
 NumericField::NumericField(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new NumericKeyValidator(this));
+    auto* validator = new NumericKeyValidator(this);
+    setValidator(validator);
+    connect(this, &QLineEdit::textChanged, validator, &NumericKeyValidator::setHeldText);
+    // Shown once the edit is over, not from inside the check of the text.
+    connect(
+        validator, &NumericKeyValidator::pasteRefused, this,
+        [this](const QString& pasted) {
+            emit pasteRefused(QStringLiteral("“%1”不能接受粘贴的“%2”：这不是一个可以读取的数字，原值未改变。")
+                                  .arg(caption_.isEmpty() ? objectName() : caption_, pasted));
+        },
+        Qt::QueuedConnection);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
     colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));

@@ -65,7 +65,7 @@ ProjectWindow::ProjectWindow(ProjectHost& host, const QString& registryPath, QWi
     evaluationPage_ = new EvaluationPage(document_, sheetModel_.get(), pages_.get());
     evaluationPage_->setMethodChanger([this](const QString& stepName, const evaluation::ProjectMethod& method,
                                              const evaluation::ResolvedMethod& resolved) {
-        undoStack_->push(new MethodChangeCommand(stepName, document_, {method, resolved}));
+        changeMethod(stepName, method, resolved);
     });
     chartContainer_ = new QWidget(pages_.get());
     chartContainer_->setObjectName(QString::fromLatin1(names::kChartPage));

@@ -103,6 +103,9 @@ public:
     // The same for an import: the last run's results and chart go with the
     // bids they described, and come back with them on undo.
     void recordBidRowsImport(const QString& name, const std::function<void()>& edit);
+    // Another method or method value, with the last run cleared, as one undo step.
+    void changeMethod(const QString& stepName, const evaluation::ProjectMethod& method,
+                      const evaluation::ResolvedMethod& resolved);
     // The selected rows (with the header line) or cells as tab-separated text and an HTML table.
     void copySelection();
     // Pastes the clipboard's text at the current cell into the firm and price columns.

@@ -17,6 +17,7 @@
 #include "grid/delimited_text.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"
+#include "project/method_change_command.h"
 #include "project/project_host.h"
 #include "project/project_window.h"
 #include "project/run_results_step_command.h"
@@ -63,6 +64,20 @@ void ProjectWindow::recordBidRowsImport(const QString& name, const std::function
     if (change.changesNothing() && document_.results() == before.results) return;
     // Undo gives back the last run's results and its chart.
     undoStack_->push(new RunResultsStepCommand(name, document_, std::move(change), std::move(before)));
+}
+
+void ProjectWindow::changeMethod(const QString& stepName, const evaluation::ProjectMethod& method,
+                                 const evaluation::ResolvedMethod& resolved) {
+    if (method == document_.method()) return;
+    MethodChangeCommand::Choice before = MethodChangeCommand::currentChoice(document_);
+    RunResultsStepCommand::RunState runBefore{document_.results(), document_.chart()};
+    grid::GridChange change = grid::GridChange::record(sheet(), sheet().fixedRows(), sheet().rowCount() - 1, [&] {
+        document_.setMethod(method, resolved);
+        evaluation::clearRunJudgement(sheet());
+    });
+    evaluation::clearRunResults(document_);
+    undoStack_->push(new MethodChangeCommand(stepName, document_, std::move(change), std::move(before),
+                                             std::move(runBefore)));
 }
 
 namespace {

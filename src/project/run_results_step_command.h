@@ -21,9 +21,10 @@ public:
     RunResultsStepCommand(const QString& name, evaluation::Project& project, grid::GridChange change,
                           RunState before);
 
-private:
+protected:
     void sheetMoved(bool undone) override;
 
+private:
     evaluation::Project& project_;
     RunState before_;
     RunState after_;

@@ -97,7 +97,8 @@ StrategyInputForm::StrategyInputForm(QWidget* parent) : QWidget(parent) {
     ownBid_ = new QComboBox(this);
     ownBid_->setObjectName(QStringLiteral("ownBidPicker"));
     ownBid_->setMinimumWidth(200);
-    connect(ownBid_, qOverload<int>(&QComboBox::activated), this, [this] { rowChosen_ = true; });
+    connect(ownBid_, qOverload<int>(&QComboBox::activated), this,
+            [this] { chosenFirm_ = ownBid_->currentData(kFirmRole).toString(); });
     grid->addWidget(new QLabel(QStringLiteral("我方投标单位："), this), 0, 0);
     grid->addWidget(ownBid_, 0, 1, 1, 2);
     grid->addLayout(buildQuoteRow(), 0, 3, 1, 3);
@@ -300,14 +301,19 @@ void StrategyInputForm::setInputs(const strategy::StrategyInputs& in) {
     methodsTicked();
 }
 
-void StrategyInputForm::showFirms(const strategy::ProjectBids& bids, int row) {
-    const int chosen = rowChosen_ ? ownBid_->currentData().toInt() : row;
+// Our firm is the one the user chose, followed by its name when rows move;
+// until a choice, the first. Which row the sheet's cursor is on says nothing.
+void StrategyInputForm::showFirms(const strategy::ProjectBids& bids) {
+    const int shownRow = ownBid_->currentIndex() < 0 ? 1 : ownBid_->currentData().toInt();
     ownBid_->clear();
     for (std::size_t i = 0; i < bids.rows.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        ownBid_->addItem(QStringLiteral("%1. %2").arg(number).arg(QString::fromStdString(bids.rows[i].firm)), number);
+        const QString firm = QString::fromStdString(bids.rows[i].firm);
+        ownBid_->addItem(QStringLiteral("%1. %2").arg(number).arg(firm), number);
+        ownBid_->setItemData(ownBid_->count() - 1, firm, kFirmRole);
     }
-    const int index = ownBid_->findData(chosen);
+    int index = chosenFirm_.isEmpty() ? -1 : ownBid_->findData(chosenFirm_, kFirmRole);
+    if (index < 0) index = ownBid_->findData(shownRow);
     ownBid_->setCurrentIndex(index >= 0 ? index : 0);
 }
 

@@ -38,8 +38,8 @@ public:
     // Shows `inputs`; a method no item lists is added, ticked, so that a run refuses it by name.
     void setInputs(const strategy::StrategyInputs& inputs);
 
-    // The firms to choose our bid from; `row` chosen unless the user chose one.
-    void showFirms(const strategy::ProjectBids& bids, int row);
+    // The firms to choose our bid from: the one the user chose stays chosen (the first until then).
+    void showFirms(const strategy::ProjectBids& bids);
     int ownRow() const;  // 1 = first bid; 0 when there is none
     // From `floor` to `limit` in about 200 round steps while the quote fields
     // are empty or hold the range filled in before; figures that are not
@@ -75,7 +75,8 @@ private:
     QListWidgetItem* addMethodItem(const QString& id, const QString& name, const QString& text, bool ticked);
 
     QComboBox* ownBid_ = nullptr;
-    bool rowChosen_ = false;
+    QString chosenFirm_;  // empty until the user chooses our firm
+    static constexpr int kFirmRole = Qt::UserRole + 1;
     QLineEdit* quoteFrom_ = nullptr;
     QLineEdit* quoteTo_ = nullptr;
     QLineEdit* quoteStep_ = nullptr;

@@ -206,7 +206,7 @@ void StrategyPage::refreshFromProject() {
     stale_ = false;
     shown_ = source_();
     results_->setMarks(readableFigure(shown_.upperLimit), readableFigure(shown_.warningValue));
-    form_->showFirms(shown_.bids, shown_.currentRow);
+    form_->showFirms(shown_.bids);
     form_->fillDefaultQuotes(shown_.quoteFloor, shown_.upperLimit);
     // The methods as the evaluation page's picker lists them, read again as it does.
     catalog_ = storage::loadMethodCatalog();

@@ -44,7 +44,6 @@ struct StrategySource {
     // The low end of the default quotes: the warning value, or under a method
     // that computes none the lowest readable price of the bids.
     QString quoteFloor;
-    int currentRow = 0;
 };
 
 // The page 报价策略分析 of a project window: which quote gives our bid the best

@@ -25,7 +25,6 @@ StrategySource strategySourceOf(const evaluation::Project& project, const QStrin
             if (!row.blankPrice && !row.userInvalid && row.price > 0 && (!lowest || row.price < lowest->price)) lowest = &row;
         if (lowest) source.quoteFloor = QString::fromStdString(lowest->priceText);
     }
-    source.currentRow = project.sheet().currentRow();
     return source;
 }
 

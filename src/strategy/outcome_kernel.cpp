@@ -29,7 +29,8 @@ Outcome outcomeOf(evaluation::RowVerdict verdict) {
     case evaluation::RowVerdict::Second: return Outcome::Second;
     case evaluation::RowVerdict::Valid: return Outcome::Valid;
     case evaluation::RowVerdict::AboveLimit: return Outcome::AboveLimit;
-    case evaluation::RowVerdict::BelowWarning: return Outcome::BelowWarning;
+    case evaluation::RowVerdict::BelowWarning:
+    case evaluation::RowVerdict::BelowFloor: return Outcome::BelowWarning;
     case evaluation::RowVerdict::Untouched:
     case evaluation::RowVerdict::Cleared: break;
     }

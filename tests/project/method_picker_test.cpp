@@ -149,6 +149,56 @@ private slots:
         QVERIFY(f.window->findChild<QLineEdit*>(QStringLiteral("MethodFigure_M")) == nullptr);
     }
 
+    // A new value makes the last run's figures, base price, scores and marks
+    // stale together: one step clears them all and undo brings all of them back.
+    void aChangedValueClearsTheWholeRunAndUndoRestoresIt() {
+        Fixture f;
+        f.choose("group-median");
+        f.type(f.methodField("C"), QStringLiteral("0.99"));
+        child<QPushButton>(*f.window, QStringLiteral("BtnSum"))->click();
+        const grid::Grid& sheet = f.window->sheet();
+        const std::string scoreAfterRun(sheet.text(evaluation::kScoreColumn, 4));
+        QVERIFY(!scoreAfterRun.empty());
+        QVERIFY(f.window->findChild<QLineEdit*>(QStringLiteral("MethodFigure_M")) != nullptr);
+        const evaluation::Results resultsAfterRun = f.window->project().results();
+        const std::size_t steps = static_cast<std::size_t>(f.window->undoStack()->count());
+
+        f.type(f.methodField("C"), QStringLiteral("1"));
+        QCOMPARE(static_cast<std::size_t>(f.window->undoStack()->count()), steps + 1);
+        QCOMPARE(child<QLineEdit>(*f.window, QStringLiteral("TxtStandCost"))->text(), QString());
+        QVERIFY(f.window->findChild<QLineEdit*>(QStringLiteral("MethodFigure_M")) == nullptr);
+        for (int row = 1; row < sheet.rowCount(); ++row) {
+            QCOMPARE(bidsim::project::fromStd(sheet.text(evaluation::kScoreColumn, row)), QString());
+            QCOMPARE(bidsim::project::fromStd(sheet.text(evaluation::kStatusColumn, row)), QString());
+            QCOMPARE(bidsim::project::fromStd(sheet.text(evaluation::kRemarkColumn, row)), QString());
+            QCOMPARE(sheet.cellFontColor(evaluation::kScoreColumn, row), grid::kColorWindowText);
+        }
+        QVERIFY(f.window->project().chart() == nullptr);
+
+        f.window->undoStack()->undo();
+        QCOMPARE(f.methodField("C")->text(), QStringLiteral("0.99"));
+        QVERIFY(f.window->project().results() == resultsAfterRun);
+        QCOMPARE(std::string(sheet.text(evaluation::kScoreColumn, 4)), scoreAfterRun);
+        QCOMPARE(child<QLineEdit>(*f.window, QStringLiteral("MethodFigure_M"))->text(), QStringLiteral("840"));
+        QCOMPARE(child<QLineEdit>(*f.window, QStringLiteral("TxtStandCost"))->text(), QStringLiteral("831.6"));
+        QVERIFY(f.window->project().chart() != nullptr);
+        f.window->undoStack()->redo();
+        QCOMPARE(child<QLineEdit>(*f.window, QStringLiteral("TxtStandCost"))->text(), QString());
+    }
+
+    // The method fields read what the input method types as the parameter fields do.
+    void aMethodValueReadsFullWidthForms() {
+        Fixture f;
+        f.choose("group-median");
+        f.methodField("C")->setFocus();
+        f.methodField("C")->setText(QStringLiteral("０．９７"));
+        emit f.methodField("C")->editingFinished();
+        QCOMPARE(f.window->project().method().values[4], (std::pair<std::string, std::string>{"C", "0.97"}));
+        f.methodField("C")->setText(QStringLiteral("0。98"));
+        emit f.methodField("C")->editingFinished();
+        QCOMPARE(f.window->project().method().values[4], (std::pair<std::string, std::string>{"C", "0.98"}));
+    }
+
     void aProjectSavedUnderAMethodReopensUnderIt() {
         Fixture f;
         f.choose("group-median");

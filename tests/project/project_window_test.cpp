@@ -224,11 +224,67 @@ private slots:
         QTest::keyClicks(field, "2.3");
         QCOMPARE(field->text(), QStringLiteral("123.2.3"));  // a second full stop is no concern of the filter
 
-        // Pasting is typing too: each character passes the filter.
-        auto* rate = child<QLineEdit>(*f.window, "TxtXjXf");
-        QApplication::clipboard()->setText(QStringLiteral("1,2a3.4-\t5"));
-        rate->paste();
-        QCOMPARE(rate->text(), QStringLiteral("123.45"));
+    }
+
+    // What a Chinese input method commits and what is pasted from a spreadsheet
+    // reads as the number it is, or is refused with the field's text kept: a
+    // character is never silently dropped out of a number.
+    void numericFieldsReadInputMethodFormsAndRefuseWhatIsNoNumber() {
+        Fixture f;
+        auto* k = child<QLineEdit>(*f.window, "TxtKvalue");
+        k->setFocus();
+        for (const QString& piece : {QStringLiteral("0"), QStringLiteral("。"), QStringLiteral("９"), QStringLiteral("5")}) {
+            QInputMethodEvent committed;
+            committed.setCommitString(piece);
+            QApplication::sendEvent(k, &committed);
+        }
+        QCOMPARE(k->text(), QStringLiteral("0.95"));
+
+        struct Paste {
+            const char* field;
+            QString before;
+            QString pasted;
+            QString after;  // empty: refused, the text before stays
+        };
+        const Paste cases[] = {
+            {"TxtKvalue", "1", "0．95", "0.95"},
+            {"TxtKvalue", "1", "０．９５", "0.95"},
+            {"TxtBdj", "", "1000。5", "1000.5"},
+            {"TxtBdj", "", " 12,000,000.00 ", "12000000.00"},
+            {"TxtBdj", "5", "1,5", ""},
+            {"TxtXjXf", "3", "1,2a3.4-\t5", ""},
+            {"TxtXjXf", "3", "-5", ""},
+            {"TxtBdj", "8", "12万", ""},
+        };
+        for (const Paste& c : cases) {
+            auto* field = child<QLineEdit>(*f.window, c.field);
+            field->setText(c.before);
+            field->setFocus();
+            field->selectAll();
+            QApplication::clipboard()->setText(c.pasted);
+            ModalAnswers answers;
+            if (c.after.isEmpty()) answers.click(QMessageBox::Ok);
+            field->paste();
+            if (c.after.isEmpty()) {
+                QTRY_VERIFY2(answers.allAnswered(), qPrintable(c.pasted));
+                QCOMPARE(field->text(), c.before);
+                QCOMPARE(answers.seen.front().icon, QMessageBox::Warning);
+                QVERIFY2(answers.seen.front().text.contains(c.pasted.trimmed()), qPrintable(answers.seen.front().text));
+            } else {
+                QCOMPARE(field->text(), c.after);
+                QTest::qWait(20);
+                QVERIFY2(answers.seen.empty(), qPrintable(c.pasted));
+            }
+        }
+        // The message names the field by its caption.
+        child<QLineEdit>(*f.window, "TxtKvalue")->setText(QStringLiteral("1"));
+        child<QLineEdit>(*f.window, "TxtKvalue")->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("0,95"));
+        ModalAnswers answers;
+        answers.click(QMessageBox::Ok);
+        child<QLineEdit>(*f.window, "TxtKvalue")->paste();
+        QTRY_VERIFY(answers.allAnswered());
+        QVERIFY(answers.seen.front().text.contains(QStringLiteral("乘K值")));
     }
 
     void aCompleteRunMarksScoresAndNamesTheCandidates() {

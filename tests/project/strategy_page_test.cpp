@@ -163,7 +163,7 @@ private slots:
         f.showPage();
         auto* ownBid = child<QComboBox>(f.page(), "ownBidPicker");
         QCOMPARE(ownBid->count(), 8);
-        QCOMPARE(ownBid->currentText(), QStringLiteral("3. 单位3"));  // the sheet's current row
+        QCOMPARE(ownBid->currentText(), QStringLiteral("1. 单位1"));  // the first until the user chooses
         // From the cost warning value to the upper limit price in at most 200 steps of a
         // round figure, the quotes on multiples of it.
         const long long warning = strategy::fenOf(results.warningValue);
@@ -179,6 +179,33 @@ private slots:
         QCOMPARE(from % step, 0LL);
         QVERIFY(from >= warning && from - warning < step);
         QCOMPARE(child<QSpinBox>(f.page(), "drawsField")->value(), 10000);
+    }
+
+    // Editing another row's price moves the sheet's cursor; our firm stays the
+    // one the user chose, also when the rows are sorted.
+    void ourFirmChangesOnlyWhenTheUserChoosesIt() {
+        Fixture f;
+        f.showPage();
+        auto* ownBid = child<QComboBox>(f.page(), "ownBidPicker");
+        QCOMPARE(ownBid->currentText(), QStringLiteral("1. 单位1"));
+        const auto editPrice = [&](int row, const char* price) {
+            f.window->sheet().setCurrentCell(evaluation::kPriceColumn, row);
+            f.window->sheet().setText(evaluation::kPriceColumn, row, price);
+            QTest::qWait(20);
+        };
+        editPrice(5, "941000");
+        QCOMPARE(ownBid->currentText(), QStringLiteral("1. 单位1"));
+
+        ownBid->setCurrentIndex(3);
+        emit ownBid->activated(3);
+        editPrice(6, "942000");
+        QCOMPARE(ownBid->currentText(), QStringLiteral("4. 单位4"));
+        // The rows change places: the firm is followed, not the number.
+        const std::string first(f.window->sheet().text(evaluation::kFirmColumn, 1));
+        f.window->sheet().setText(evaluation::kFirmColumn, 1, "单位4");
+        f.window->sheet().setText(evaluation::kFirmColumn, 4, first);
+        QTest::qWait(20);
+        QCOMPARE(ownBid->currentText(), QStringLiteral("1. 单位4"));
     }
 
     void listsShowHowManyValuesTheyHold() {
