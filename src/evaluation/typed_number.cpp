@@ -26,34 +26,6 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The code point starting at `i` and its length in bytes; length 0 when the
-// bytes there are no valid UTF-8.
-std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t extra = 0;
-    char32_t cp = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        return {0, 0};
-    }
-    if (i + extra >= text.size()) return {0, 0};
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return {0, 0};
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    return {cp, extra + 1};
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -66,19 +38,45 @@ char32_t plainNumberForm(char32_t c) {
     return c;
 }
 
+std::optional<std::u32string> decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t cp = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + extra >= text.size() && extra > 0) return std::nullopt;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
 std::string plainNumberText(std::string_view utf8) {
+    const std::optional<std::u32string> decoded = decodeUtf8(utf8);
+    if (!decoded) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto [cp, length] = codePointAt(utf8, i);
-        if (length == 0) {
-            out.push_back(utf8[i++]);
-            continue;
-        }
-        if (cp < 0x80) out.push_back(static_cast<char>(cp));
-        else appendUtf8(out, plainNumberForm(cp));
-        i += length;
-    }
+    for (char32_t c : *decoded) appendUtf8(out, plainNumberForm(c));
     return out;
 }
 

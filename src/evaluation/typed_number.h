@@ -12,9 +12,13 @@ namespace bidsim::evaluation {
 // ideographic full stop "。" (what the input method types for ".") a point,
 // the minus sign "−" a hyphen, and every kind of blank (ideographic, no-break)
 // a space. One code point stays one code point, so positions in UTF-16 text
-// keep their meaning. Anything else, invalid UTF-8 included, stays as it is.
+// keep their meaning. Anything else stays as it is; a text that is not valid
+// UTF-8 stays whole.
 char32_t plainNumberForm(char32_t c);
 std::string plainNumberText(std::string_view utf8);
+
+// The code points of a UTF-8 text; nothing when it is not valid UTF-8.
+std::optional<std::u32string> decodeUtf8(std::string_view text);
 
 // A number as typed or pasted into a parameter field, read exactly: blanks
 // around it, an optional sign, digits with an optional point ("0.95", ".95",

@@ -140,6 +140,29 @@ TEST(EvaluationRun, InputChecksStopAtTheFirstMissingParameter) {
     }
 }
 
+// A second run that names other candidates leaves no former candidate's
+// colour behind: not on the firm and price, not on the score either.
+TEST(EvaluationRun, ASecondRunLeavesNoFormerCandidatesColour) {
+    grid::Grid sheet = sheetWithPrices({"96", "90", "88", "85", "70", "91"});
+    Results results;
+    RecordingHost host;
+    ASSERT_EQ(runEvaluation(sheet, exampleParameters(), results, host), RunOutcome::Completed);
+    std::vector<int> candidates;
+    for (int row = 1; row < sheet.rowCount(); ++row)
+        if (sheet.cellFontColor(kScoreColumn, row) == kRed || sheet.cellFontColor(kScoreColumn, row) == kBlue)
+            candidates.push_back(row);
+    ASSERT_EQ(candidates.size(), 2u);
+    // Other prices make other candidates.
+    for (int row : candidates) sheet.setText(kPriceColumn, row, "99");
+    RecordingHost again;
+    ASSERT_EQ(runEvaluation(sheet, exampleParameters(), results, again), RunOutcome::Completed);
+    for (int row : candidates) {
+        EXPECT_NE(statusOf(sheet, row), kStatusFirst);
+        EXPECT_NE(statusOf(sheet, row), kStatusSecond);
+        EXPECT_EQ(sheet.effectiveFontColor(kScoreColumn, row), kBlack) << row;
+    }
+}
+
 TEST(EvaluationRun, EmptyKFactorHasNoCheckAndReadsAsOne) {
     grid::Grid sheet = sheetWithPrices({"96", "90", "88", "85", "70", "91"});
     Parameters parameters = exampleParameters();
@@ -150,13 +173,20 @@ TEST(EvaluationRun, EmptyKFactorHasNoCheckAndReadsAsOne) {
     EXPECT_EQ(results.basePrice, "89");
 }
 
-TEST(EvaluationRun, NeedsFourBidRowsWhateverTheirMarks) {
+// "3家以上" includes three: three bid rows make a tender, two do not.
+TEST(EvaluationRun, NeedsThreeBidRowsWhateverTheirMarks) {
     RecordingHost host;
     Results results;
-    grid::Grid three = sheetWithPrices({"90", "91", "92"});
-    EXPECT_EQ(runEvaluation(three, exampleParameters(), results, host), RunOutcome::Ended);
+    grid::Grid two = sheetWithPrices({"90", "91"});
+    EXPECT_EQ(runEvaluation(two, exampleParameters(), results, host), RunOutcome::Ended);
     expectStoppedWith(host, "投标单位必须有3家以上，才构成投标。");
     EXPECT_EQ(results.upperLimit, "");
+
+    grid::Grid three = sheetWithPrices({"90", "91", "92"});
+    RecordingHost threeHost;
+    EXPECT_EQ(runEvaluation(three, exampleParameters(), results, threeHost), RunOutcome::Completed);
+    EXPECT_EQ(results.basePrice, "91");  // the middle price
+    EXPECT_EQ(statusOf(three, 2), kStatusFirst);
 
     // Five bids, two invalidated by the user: three are judged and the run goes on.
     grid::Grid five = sheetWith({{"A", "90"}, {"B", "50", "No"}, {"C", "88"}, {"D", "1", "No"}, {"E", "89"}});

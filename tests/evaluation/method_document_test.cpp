@@ -29,7 +29,7 @@ TEST(MethodDocument, AHandWrittenFileRuns) {
     const auto run = testing::runMethod(program, {790, 900, 950, 1000});
     ASSERT_EQ(run.judgement.end, JudgementEnd::Completed);
     EXPECT_NEAR(run.judgement.basePrice, 921.5, 1e-9);
-    EXPECT_EQ(run.judgement.verdicts[0], RowVerdict::BelowWarning);
+    EXPECT_EQ(run.judgement.verdicts[0], RowVerdict::BelowFloor);
     EXPECT_DOUBLE_EQ(run.judgement.scores[1], 97);
     EXPECT_DOUBLE_EQ(run.judgement.scores[2], 92);
     // 1000: d = 8.517… → 9 → 82.

@@ -65,6 +65,31 @@ TEST(ProjectMethodRun, TheAnalysisRunsTheProjectsMethodAndMarksBidsLeftOutOfTheA
     EXPECT_EQ(project.sheet().text(kRemarkColumn, 1), "");
 }
 
+// A bid below a floor of a share of the upper limit is invalid for that
+// reason, named with the share as it stands; the cost warning floor keeps its text.
+TEST(ProjectMethodRun, ABidBelowTheFloorIsMarkedWithTheFloorThatApplied) {
+    struct Case {
+        const char* floor;
+        const char* ratio;
+        std::string status;
+    };
+    for (const Case& c : {Case{"ratio", "85", "低于最高限价的85%，无效标"}, Case{"ratio", "87.5", "低于最高限价的87.5%，无效标"},
+                          Case{"warning", "85", std::string(kStatusBelowWarning)}}) {
+        Project project = workedExample();
+        const MethodProgram& program = testing::preset("trimmed-mean");
+        ResolvedMethod method{testing::presets().find("trimmed-mean")->program, defaultValuesOf(program)};
+        setMethodValue(program, method.values, "floor", c.floor);
+        setMethodValue(program, method.values, "floorRatio", c.ratio);
+        project.setMethod(projectMethodOf(program, method.values, {}), method);
+        const EvaluationOutcome outcome = evaluateProject(project);
+        ASSERT_EQ(outcome.end, RunEnd::Completed) << outcome.error;
+        // 700 (row 9) lies below 85 % and 87.5 % of L = 1000 and below the warning value.
+        EXPECT_EQ(project.sheet().text(kStatusColumn, 9), c.status) << c.floor << c.ratio;
+        EXPECT_EQ(project.sheet().text(kValidityColumn, 9), kMarkRunInvalid);
+        EXPECT_NE(project.sheet().text(kValidityColumn, 1), kMarkRunInvalid);  // 960 stays valid
+    }
+}
+
 TEST(ProjectMethodRun, FigureTextsGroupThousandsAndDropTrailingZeros) {
     struct Case {
         double value;

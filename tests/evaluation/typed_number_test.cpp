@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlainNumberText, FoldsOneCodePointForOneAndLeavesTheRest) {
     EXPECT_EQ(plainNumberText("０．９５，１；２：３"), "0.95,1;2:3");
     EXPECT_EQ(plainNumberText("0。95\u3000万元"), "0.95 万元");
-    EXPECT_EQ(plainNumberText("\xff\xfe" "1"), "\xff\xfe" "1");  // invalid bytes stay as they are
+    EXPECT_EQ(plainNumberText("\xff\xfe" "１"), "\xff\xfe" "１");  // a text that is no UTF-8 stays whole
 }
 
 // Prices read the input method's point as the parameter fields do.
