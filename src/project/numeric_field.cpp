@@ -66,14 +66,24 @@ QValidator::State NumericKeyValidator::validate(QString& input, int& pos) const 
         input = keysOnly(plain, pos);
         return Acceptable;
     }
-    const std::optional<std::string> number = evaluation::readTypedDecimal(inserted.toStdString());
-    if (number && onlyKeys(QString::fromStdString(*number))) {
-        const QString digits = QString::fromStdString(*number);
-        input = plain.left(prefix) + digits + plain.right(suffix);
-        pos = static_cast<int>(prefix + digits.size());
+    // A paste over the whole text, or into it: the new text read as one
+    // number, else the pasted piece read alone.
+    const auto plainDigits = [](const QString& text) -> std::optional<QString> {
+        const std::optional<std::string> number = evaluation::readTypedDecimal(text.toStdString());
+        if (!number || !onlyKeys(QString::fromStdString(*number))) return std::nullopt;
+        return QString::fromStdString(*number);
+    };
+    if (const std::optional<QString> whole = plainDigits(plain)) {
+        input = *whole;
+        pos = static_cast<int>(whole->size());
         return Acceptable;
     }
-    emit pasteRefused(inserted.trimmed());
+    if (const std::optional<QString> piece = plainDigits(inserted)) {
+        input = plain.left(prefix) + *piece + plain.right(suffix);
+        pos = static_cast<int>(prefix + piece->size());
+        return Acceptable;
+    }
+    emit pasteRefused(plain.trimmed());
     return Invalid;
 }
 

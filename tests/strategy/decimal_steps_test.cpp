@@ -71,6 +71,7 @@ TEST(DecimalSteps, CandidateListsKeepTypedTextsAndExpandRanges) {
         {"５", {"5"}},
         {"０．９５：１．００：０．０１", {"0.95", "0.96", "0.97", "0.98", "0.99", "1"}},
         {"－１，＋２", {"-1", "+2"}},
+        {"0。95，1", {"0.95", "1"}},  // the input method's point is a point, as in every numeric field
         {".95, 95.", {".95", "95."}},
     };
     for (const Case& c : cases) EXPECT_EQ(candidateTexts(c.list, "K值候选"), c.texts) << c.list;
@@ -83,7 +84,7 @@ TEST(DecimalSteps, CandidateListsRefuseWhatIsNotANumberNamingTheFieldAndTheText)
     };
     const Case cases[] = {
         {"abc", "“abc”"},          {"0.95,abc", "“abc”"},   {"1e-2", "“1e-2”"},
-        {"0。95", "“0。95”"},      {"3%", "“3%”"},          {"1/2", "“1/2”"},
+        {"0。9。5", "“0.9.5”"},    {"3%", "“3%”"},          {"1/2", "“1/2”"},
         {"0.9.5", "“0.9.5”"},      {"ａｂｃ", "“abc”"},     {"1:2", "“1:2”"},
         {"1:2:0", "“1:2:0”"},      {"2:1:1", "“2:1:1”"},   {"a:2:1", "“a:2:1”"},
         {"1:2:3:4", "“1:2:3:4”"}, {"0:1:0.00001", "“0:1:0.00001”"},
@@ -122,7 +123,7 @@ TEST(DecimalSteps, PlainWidthReadsFullWidthFormsAndKeepsTheRest) {
     };
     const Case cases[] = {
         {"０１２３４５６７８９", "0123456789"}, {"！～", "!~"}, {"ａＺ", "aZ"},
-        {"\xE3\x80\x80", " "},               {"、。元", "、。元"}, {"0.95", "0.95"},
+        {"\xE3\x80\x80", " "},               {"、。元", "、.元"}, {"0.95", "0.95"},
         {"\xEF\xBC", "\xEF\xBC"},          // a cut-off sequence stays as it was
         {"\xEF\xBD\x9F", "\xEF\xBD\x9F"},  // U+FF5F is past the full-width ASCII forms
     };
