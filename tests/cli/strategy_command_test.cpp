@@ -181,11 +181,19 @@ TEST_F(StrategyCommand, AStrategyWhoseEveryAnalysisStopsAtACheckExitsThreeSaying
     ASSERT_EQ(out["quotes"].size(), 4u);
     for (const json& quote : out["quotes"]) EXPECT_EQ(quote["noResult"], out["scenarios"]);
 
-    // The first candidate of a list that makes every run stop is the one named.
-    const CliResult blankLimit = strategy(build(example(), "limit"), {"--row", "1", "--from", "88", "--to", "91",
-                                                                        "--step", "1", "--norm-rule", "3"});
-    EXPECT_EQ(blankLimit.status, 3) << blankLimit.err;
-    EXPECT_NE(blankLimit.err.find("bidsim-cli: 没有一次分析得出结果："), std::string::npos) << blankLimit.err;
+    // Without a limit reduction every run stops, unless the candidate list gives one.
+    json noLimit = example();
+    noLimit["texts"].erase("TxtXjXf");
+    const std::string limitFile = build(noLimit, "limit");
+    const std::vector<std::string> range{"--row", "1", "--from", "88", "--to", "91", "--step", "1"};
+    const CliResult stopped = strategy(limitFile, range);
+    EXPECT_EQ(stopped.status, 3) << stopped.err;
+    EXPECT_EQ(stopped.err, "bidsim-cli: 没有一次分析得出结果：商务标最高限价下浮率不能为空，请重新输入\n");
+    std::vector<std::string> listed = range;
+    listed.insert(listed.end(), {"--limit-reduction", "5"});
+    const CliResult given = strategy(limitFile, listed);
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(given.err, "");
 
     // Some analyses with a result: exit 0, nothing on stderr.
     const CliResult some = strategy(build(example(), "some"), {"--row", "1", "--from", "88", "--to", "91", "--step", "1"});

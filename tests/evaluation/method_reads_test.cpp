@@ -99,8 +99,11 @@ void expectSameRun(const MethodProgram& program, const Judgement& a, const Judge
     EXPECT_EQ(a.verdicts, b.verdicts) << what;
     EXPECT_EQ(a.scored, b.scored) << what;
     EXPECT_EQ(a.averaged, b.averaged) << what;
-    for (std::size_t i = 0; i < a.scores.size(); ++i)
-        if (a.scored[i]) EXPECT_TRUE(sameNumber(a.scores[i], b.scores[i])) << what << " row " << i;
+    for (std::size_t i = 0; i < a.scores.size(); ++i) {
+        if (a.scored[i]) {
+            EXPECT_TRUE(sameNumber(a.scores[i], b.scores[i])) << what << " row " << i;
+        }
+    }
     EXPECT_TRUE(sameNumber(a.basePrice, b.basePrice)) << what;
     EXPECT_TRUE(sameNumber(a.awardFigure, b.awardFigure)) << what;
     for (std::size_t slot = program.parameters.size(); slot < a.values.size(); ++slot)
@@ -121,10 +124,15 @@ std::vector<MethodValues> otherValues(const MethodProgram& program, const Method
             others.push_back(changed);
         }
         break;
-    case ParameterKind::Number:
-        changed.numbers[index] = std::isnan(values.numbers[index]) ? 3 : values.numbers[index] * 0.9 + 1;
-        others.push_back(changed);
+    case ParameterKind::Number: {
+        // A small and a large change: a floor or a cap shows only beyond the scores and prices it bounds.
+        const double v = values.numbers[index];
+        for (double number : std::isnan(v) ? std::vector<double>{3, 95} : std::vector<double>{v * 0.9 + 1, v + 90}) {
+            changed.numbers[index] = number;
+            others.push_back(changed);
+        }
         break;
+    }
     case ParameterKind::Table:
         changed.tables[index] = p.columns == 3 ? std::vector<std::vector<double>>{{0, 1, 1}}
                                                : std::vector<std::vector<double>>{{-5, 90}, {0, 100}, {5, 70}};
