@@ -13,6 +13,7 @@
 #include "cli/project_texts.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_rows.h"
+#include "evaluation/standard_method.h"
 
 namespace bidsim::cli {
 
@@ -147,9 +148,11 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& par
                             const evaluation::EvaluationOutcome& run, const evaluation::MethodChoice& method) {
     out << "{\n";
     writeRun(out, run, method);
+    // The K factor and award rule of the standard run; another method reads neither.
+    const bool standard = &method.program == &evaluation::standardMethod();
     const std::pair<const char*, Json> figures[] = {
-        {"kFactor", parameters.kFactor},
-        {"award", std::string(awardRuleName(parameters.awardRule))},
+        {"kFactor", standard ? Json(parameters.kFactor) : Json(nullptr)},
+        {"award", standard ? Json(std::string(awardRuleName(parameters.awardRule))) : Json(nullptr)},
         {"upperLimit", results.upperLimit},
         {"warningValue", results.warningValue},
         {"basePrice", results.basePrice},

@@ -27,7 +27,8 @@ void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& text
 std::vector<evaluation::RunMessage> shownMessages(const evaluation::EvaluationOutcome& run);
 
 // Prints the short form of an evaluation for batch use: the "run" object and
-// the K factor and award rule it ran with, the figures (upper limit, warning
+// the K factor and award rule it ran with (null under another method than the
+// standard one, which reads neither), the figures (upper limit, warning
 // value, base price, best score with its caption, valid count) and the first
 // and second candidates (sheet row, firm, price and score; null when there is none).
 // Then the method ("method": id and parameter values), its figures by name and

@@ -99,7 +99,8 @@ Commands
 Options
   --format json|csv|summary
                         Output form (default json). summary (evaluate only)
-                        prints the "run" object, kFactor, award and the
+                        prints the "run" object, kFactor, award (null under
+                        another method than the standard one) and the
                         figures: upperLimit, warningValue, basePrice,
                         bestScore, awardCaption, validCount, and first and
                         second ({"row", "firm", "price", "score"} or null); then "method": {"id",

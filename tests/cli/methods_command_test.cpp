@@ -82,6 +82,9 @@ TEST_F(MethodsCommand, EvaluatesTheGroupMedianWorkedExample) {
     ASSERT_EQ(run.status, 0) << run.err;
     const json summary = run.json();
     EXPECT_EQ(summary["basePrice"], "831.6");
+    // The standard run's K factor and award rule play no part here.
+    EXPECT_EQ(summary["kFactor"], nullptr);
+    EXPECT_EQ(summary["award"], nullptr);
     EXPECT_EQ(summary["method"]["id"], "group-median");
     EXPECT_EQ(summary["method"]["parameters"]["C"], 0.99);
     EXPECT_DOUBLE_EQ(summary["figures"]["M"].get<double>(), 840);
