@@ -180,8 +180,27 @@ void applyThreshold(evaluation::PriceCheckThresholds& thresholds, const std::str
     }
 }
 
+// Two options that set one value would let one of them win without a word.
+void refuseSameNameTwice(const Request& request) {
+    std::vector<std::string> names;
+    const auto add = [&](const std::string& option, const std::string& name) {
+        for (const std::string& earlier : names)
+            if (earlier.substr(earlier.find(' ') + 1) == name) {
+                if (earlier == option + " " + name) throw UsageError(earlier + " given twice");
+                throw UsageError(earlier + " and " + option + " " + name + " set the same value");
+            }
+        names.push_back(option + " " + name);
+    };
+    for (const auto& setting : request.settings) add("--set", setting.first);
+    for (const auto& candidates : request.candidates) add("--param", candidates.first);
+    for (const std::string& name : request.thresholdNames) add("--set", name);
+}
+
 void applyOption(Request& request, std::string_view name, const std::string& value) {
-    if (name == "--set" && request.command == Command::Check) applyThreshold(request.thresholds, value);
+    if (name == "--set" && request.command == Command::Check) {
+        applyThreshold(request.thresholds, value);
+        request.thresholdNames.push_back(value.substr(0, value.find('=')));
+    }
     else if (name == "--set") request.settings.push_back(assignment(name, value));
     else if (name == "--param") request.candidates.push_back(assignment(name, value));
     else if (request.command == Command::Strategy && name != "--format") applyStrategyOption(request.strategy, name, value);
@@ -284,6 +303,11 @@ Request parseArguments(const std::vector<std::string>& args) {
     if (request.intoPath && request.intoPath->empty()) throw UsageError("--into needs a file name");
     if (request.savePath && request.savePath->empty()) throw UsageError("--save needs a file name");
     if (request.command == Command::Strategy) checkStrategyOptions(request.strategy, seen);
+    refuseSameNameTwice(request);
+    for (const std::string& name : request.thresholdNames) {
+        const std::string under = evaluation::unreadThreshold(request.thresholds, name);
+        if (!under.empty()) throw UsageError("--set " + name + ": the checks do not use " + name + " with " + under);
+    }
     return request;
 }
 

@@ -60,6 +60,7 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::pair<std::string, std::string>> candidates;
     evaluation::PriceCheckThresholds thresholds;  // check: the defaults with every --set applied
+    std::vector<std::string> thresholdNames;      // check: the names --set gave, in order
 };
 
 // A command line that does not fit the usage; its text says what is wrong.

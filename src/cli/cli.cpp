@@ -19,20 +19,21 @@ namespace {
 constexpr const char* kProgram = "bidsim-cli: ";
 
 int runRequest(const Request& request, std::ostream& out, std::ostream& err) {
+    int status = kExitDone;
     switch (request.command) {
     case Command::Help: out << helpText(); break;
     case Command::Show: showCommand(request, out); break;
-    case Command::Evaluate: evaluateCommand(request, out); break;
+    case Command::Evaluate: status = evaluateCommand(request, out, err); break;
     case Command::Build: buildCommand(request); break;
     case Command::Import: importCommand(request, out); break;
     case Command::Export: exportCommand(request); break;
-    case Command::Strategy: strategyCommand(request, out); break;
+    case Command::Strategy: status = strategyCommand(request, out, err); break;
     case Command::Check: checkCommand(request, out, err); break;
     case Command::Methods: methodsCommand(request, out, err); break;
     }
     out.flush();
     if (!out) throw FileError("cannot write the output");
-    return kExitDone;
+    return status;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/cli.h"
 #include "cli/cli_error.h"
 #include "cli/csv_writer.h"
 #include "cli/json_writer.h"
@@ -25,10 +26,31 @@ namespace {
 using evaluation::Project;
 
 void printProject(std::ostream& out, OutputFormat format, const Project& project,
-                  const evaluation::EvaluationOutcome* run) {
+                  const evaluation::EvaluationOutcome* run, const evaluation::MethodChoice* runMethod) {
     if (format == OutputFormat::Csv) writeSheetCsv(out, project.sheet());
     else writeProjectJson(out, storage::projectTexts(project.fields()), project.parameters(), project.method(),
-                          project.sheet(), run);
+                          project.sheet(), run, runMethod);
+}
+
+// --k and --award give the standard run's K factor and award rule: refused
+// under another method, which reads neither, and beside --set of the same value.
+void refuseStandardOptionsUnread(const Request& request, const ChosenMethod& method) {
+    const std::string& id = method.program->id;
+    const auto has = [&](const char* name) { return method.program->parameterIndex(name) >= 0; };
+    if (!method.standard()) {
+        if (request.kFactor)
+            throw UsageError("--k: method " + id + " does not use the K factor of the standard run" +
+                             (has("K") ? "; its own K is set by --set K=VALUE" : ""));
+        if (request.awardRule)
+            throw UsageError("--award: method " + id + " does not use the award rule of the standard run" +
+                             (has("award") ? "; its order is set by --set award=score|lowest|closest" : ""));
+        return;
+    }
+    for (const auto& setting : request.settings) {
+        if (request.kFactor && setting.first == "K") throw UsageError("--k and --set K set the same value");
+        if (request.awardRule && setting.first == "awardRule")
+            throw UsageError("--award and --set awardRule set the same value");
+    }
 }
 
 std::string readInput(const std::string& path) {
@@ -61,15 +83,16 @@ void applyTexts(const std::string& source, const ProjectDocument& document, Proj
 
 void showCommand(const Request& request, std::ostream& out) {
     const Project project = openProject(request.input);
-    printProject(out, request.format, project, nullptr);
+    printProject(out, request.format, project, nullptr, nullptr);
 }
 
-void evaluateCommand(const Request& request, std::ostream& out) {
+int evaluateCommand(const Request& request, std::ostream& out, std::ostream& err) {
     Project project = openProject(request.input);
     evaluation::Parameters parameters = project.parameters();
+    ChosenMethod method = chooseMethod(request.method, project);
+    refuseStandardOptionsUnread(request, method);
     if (request.kFactor) parameters.kFactor = *request.kFactor;
     if (request.awardRule) parameters.awardRule = *request.awardRule;
-    ChosenMethod method = chooseMethod(request.method, project);
     if (method.standard()) {
         // The standard method keeps its values in the parameters, where a saved project finds them.
         for (const auto& [name, value] : request.settings) {
@@ -81,6 +104,7 @@ void evaluateCommand(const Request& request, std::ostream& out) {
         }
     } else {
         applySettings(method, request.settings);
+        refuseUnreadSettings(method, request.settings);
     }
     project.setParameters(parameters);
     project.setMethod(method.projectMethod(), method.resolved());
@@ -99,7 +123,11 @@ void evaluateCommand(const Request& request, std::ostream& out) {
     if (request.savePath) saveProject(*request.savePath, project);
     if (request.format == OutputFormat::Summary)
         writeEvaluationSummary(out, project.parameters(), project.results(), project.sheet(), run, choice);
-    else printProject(out, request.format, project, &run);
+    else printProject(out, request.format, project, &run, &choice);
+    if (completed) return kExitDone;
+    // A run stopped by a check: its message on stderr too, so that a script can tell.
+    for (const evaluation::RunMessage& message : shownMessages(run)) err << "bidsim-cli: " << message.text << "\n";
+    return kExitStopped;
 }
 
 void buildCommand(const Request& request) {

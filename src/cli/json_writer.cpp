@@ -13,6 +13,7 @@
 #include "cli/project_texts.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_rows.h"
+#include "evaluation/standard_method.h"
 
 namespace bidsim::cli {
 
@@ -71,15 +72,6 @@ std::string_view iconName(MessageIcon icon) {
     return "none";
 }
 
-// The messages as the user sees them: the run's own, then the general error
-// report (the error text under the application title) when a failure ended it.
-std::vector<RunMessage> shownMessages(const EvaluationOutcome& run) {
-    std::vector<RunMessage> messages = run.messages;
-    if (run.end == RunEnd::Error)
-        messages.push_back({run.error, std::string(evaluation::kApplicationTitle), MessageIcon::Stop});
-    return messages;
-}
-
 // A method other than the standard one: its id and values, which build takes back.
 void writeMethod(std::ostream& out, const evaluation::ProjectMethod& method) {
     if (method.standard()) return;
@@ -109,7 +101,7 @@ void writeRows(std::ostream& out, const grid::Grid& sheet) {
     out << (sheet.rowCount() > 1 ? "\n  ]" : "]");
 }
 
-void writeRun(std::ostream& out, const EvaluationOutcome& run) {
+void writeRun(std::ostream& out, const EvaluationOutcome& run, const evaluation::MethodChoice& method) {
     out << "  \"run\": {\n    \"outcome\": " << dumpCompact(std::string(runEndName(run.end))) << ",\n";
     out << "    \"messages\": [";
     const std::vector<RunMessage> messages = shownMessages(run);
@@ -122,6 +114,7 @@ void writeRun(std::ostream& out, const EvaluationOutcome& run) {
     out << "    \"focus\": " << dumpCompact(focusJson(run)) << ",\n";
     out << "    \"Label23\": " << dumpCompact(run.results.awardCaption) << ",\n";
     out << "    \"TxtMIdconst\": " << dumpCompact(run.results.validCount) << ",\n";
+    out << "    \"method\": " << dumpCompact(methodJson(method)) << ",\n";
     out << "    \"chart\": [";
     for (std::size_t i = 0; i < run.chart.size(); ++i) {
         const evaluation::ChartPoint& p = run.chart[i];
@@ -143,14 +136,23 @@ Json candidateJson(const grid::Grid& sheet, std::string_view mark) {
 
 }  // namespace
 
+std::vector<RunMessage> shownMessages(const EvaluationOutcome& run) {
+    std::vector<RunMessage> messages = run.messages;
+    if (run.end == RunEnd::Error)
+        messages.push_back({run.error, std::string(evaluation::kApplicationTitle), MessageIcon::Stop});
+    return messages;
+}
+
 void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& parameters,
                             const evaluation::Results& results, const grid::Grid& sheet,
                             const evaluation::EvaluationOutcome& run, const evaluation::MethodChoice& method) {
     out << "{\n";
-    writeRun(out, run);
+    writeRun(out, run, method);
+    // The K factor and award rule of the standard run; another method reads neither.
+    const bool standard = &method.program == &evaluation::standardMethod();
     const std::pair<const char*, Json> figures[] = {
-        {"kFactor", parameters.kFactor},
-        {"award", std::string(awardRuleName(parameters.awardRule))},
+        {"kFactor", standard ? Json(parameters.kFactor) : Json(nullptr)},
+        {"award", standard ? Json(std::string(awardRuleName(parameters.awardRule))) : Json(nullptr)},
         {"upperLimit", results.upperLimit},
         {"warningValue", results.warningValue},
         {"basePrice", results.basePrice},
@@ -171,7 +173,8 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& par
 
 void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& texts,
                       const evaluation::Parameters& parameters, const evaluation::ProjectMethod& method,
-                      const grid::Grid& sheet, const evaluation::EvaluationOutcome* run) {
+                      const grid::Grid& sheet, const evaluation::EvaluationOutcome* run,
+                      const evaluation::MethodChoice* runMethod) {
     out << "{\n";
     writeTexts(out, texts);
     out << ",\n";
@@ -179,9 +182,9 @@ void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& text
     writeMethod(out, method);
     out << ",\n";
     writeRows(out, sheet);
-    if (run) {
+    if (run && runMethod) {
         out << ",\n";
-        writeRun(out, *run);
+        writeRun(out, *run, *runMethod);
     }
     out << "\n}\n";
 }

@@ -1,10 +1,14 @@
 #include "cli/method_choice.h"
 
+#include <cmath>
+
 #include "cli/arguments.h"
 #include "cli/cli_error.h"
 #include "evaluation/method_catalog.h"
 #include "evaluation/method_document.h"
+#include "evaluation/method_reads.h"
 #include "evaluation/method_values.h"
+#include "evaluation/numbers.h"
 #include "evaluation/standard_method.h"
 #include "storage/method_folders.h"
 
@@ -52,6 +56,36 @@ void applySettings(ChosenMethod& method, const std::vector<std::pair<std::string
         } catch (const evaluation::MethodValueError& e) {
             throw UsageError(std::string("--set ") + name + "=" + value + ": " + e.what());
         }
+    }
+}
+
+std::string unreadReason(const evaluation::MethodProgram& program, const evaluation::MethodValues& values,
+                         const std::string& name) {
+    const int index = program.parameterIndex(name);
+    if (index < 0) return "method " + program.id + " has no parameter " + name;
+    const evaluation::MethodReads reads = evaluation::methodReads(program, values);
+    const auto i = static_cast<std::size_t>(index);
+    if (reads.parameters[i]) return {};
+    const std::string head = "method " + program.id + " does not use " + name;
+    if (const evaluation::FixedOption* fixed = evaluation::fixedOptionNamed(reads, name)) {
+        std::string value = "none";
+        if (fixed->kind == evaluation::ParameterKind::Word) {
+            const std::vector<std::string>* words = evaluation::wordsOf(fixed->name);
+            if (words && fixed->value >= 0 && fixed->value < static_cast<double>(words->size()))
+                value = (*words)[static_cast<std::size_t>(fixed->value)];
+        } else if (!std::isnan(fixed->value)) {
+            value = evaluation::shortestDecimalText(fixed->value);
+        }
+        return head + ": its steps fix it at " + value;
+    }
+    if (!reads.unreadUnder[i].empty()) return head + " with " + reads.unreadUnder[i];
+    return head + ": no step reads it";
+}
+
+void refuseUnreadSettings(const ChosenMethod& method, const std::vector<std::pair<std::string, std::string>>& settings) {
+    for (const auto& [name, value] : settings) {
+        const std::string reason = unreadReason(*method.program, method.values, name);
+        if (!reason.empty()) throw UsageError("--set " + name + "=" + value + ": " + reason);
     }
 }
 

@@ -30,6 +30,15 @@ ChosenMethod chooseMethod(const std::optional<std::string>& method, const evalua
 // name or a bad value is a UsageError naming it.
 void applySettings(ChosenMethod& method, const std::vector<std::pair<std::string, std::string>>& settings);
 
+// Why `program` run with `values` leaves parameter `name` unread ("method m
+// does not use floorRatio: its steps fix it at 80"); empty when a step reads it.
+std::string unreadReason(const evaluation::MethodProgram& program, const evaluation::MethodValues& values,
+                         const std::string& name);
+
+// Refuses each NAME=VALUE of --set that the method, run with its values, does
+// not read: a UsageError naming the setting and why.
+void refuseUnreadSettings(const ChosenMethod& method, const std::vector<std::pair<std::string, std::string>>& settings);
+
 // Whether a --method value names a file rather than an id.
 bool namesMethodFile(const std::string& method);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "evaluation/method_reads.h"
 #include "evaluation/sheet.h"
 
 namespace bidsim::cli {
@@ -12,6 +13,12 @@ using Json = nlohmann::ordered_json;
 using evaluation::RowVerdict;
 
 Json numberOrNull(double value) { return std::isfinite(value) ? Json(value) : Json(nullptr); }
+
+Json wordOrNull(const std::string& name, double index) {
+    const std::vector<std::string>* words = evaluation::wordsOf(name);
+    if (words == nullptr || !(index >= 0 && index < static_cast<double>(words->size()))) return nullptr;
+    return (*words)[static_cast<std::size_t>(index)];
+}
 
 const char* verdictName(RowVerdict verdict, bool userInvalid) {
     switch (verdict) {
@@ -30,20 +37,28 @@ const char* verdictName(RowVerdict verdict, bool userInvalid) {
 }  // namespace
 
 Json methodJson(const evaluation::MethodChoice& method) {
-    Json parameters = Json::object();
     const evaluation::MethodProgram& program = method.program;
+    const evaluation::MethodReads reads = evaluation::methodReads(program, method.values);
+    Json values = Json::object();
     for (std::size_t i = 0; i < program.parameters.size(); ++i) {
+        if (!reads.parameters[i]) continue;
         const evaluation::MethodParameter& p = program.parameters[i];
         const double number = method.values.numbers[i];
         switch (p.kind) {
-        case evaluation::ParameterKind::Word:
-            parameters[p.name] = (*evaluation::wordsOf(p.name))[static_cast<std::size_t>(number)];
-            break;
-        case evaluation::ParameterKind::Table: parameters[p.name] = method.values.tables[i]; break;
-        case evaluation::ParameterKind::Number: parameters[p.name] = numberOrNull(number); break;
+        case evaluation::ParameterKind::Word: values[p.name] = wordOrNull(p.name, number); break;
+        case evaluation::ParameterKind::Table: values[p.name] = method.values.tables[i]; break;
+        case evaluation::ParameterKind::Number: values[p.name] = numberOrNull(number); break;
         }
     }
-    return Json{{"id", program.id}, {"parameters", parameters}};
+    // The options the steps fix; one that differs from a value of the same name is named by its step.
+    for (const evaluation::FixedOption& fixed : reads.fixed) {
+        const Json value = fixed.kind == evaluation::ParameterKind::Word ? wordOrNull(fixed.name, fixed.value)
+                                                                          : numberOrNull(fixed.value);
+        std::string key = fixed.name;
+        if (values.contains(key) && values[key] != value) key = "steps[" + std::to_string(fixed.step) + "]." + key;
+        if (!values.contains(key)) values[key] = value;
+    }
+    return Json{{"id", program.id}, {"parameters", values}};
 }
 
 Json figuresJson(const evaluation::MethodProgram& program, const evaluation::EvaluationOutcome& run) {

@@ -9,7 +9,10 @@
 
 namespace bidsim::cli {
 
-// {"id", "parameters": {name: value}}: numbers, words and tables as JSON, null for an option left out.
+// {"id", "parameters": {name: value}}: the values a run of the method uses:
+// each parameter a step reads with these values and each option a step fixes
+// (named "steps[i].name" where it differs from a value of that name); numbers,
+// words and tables as JSON, null for an option left out.
 nlohmann::ordered_json methodJson(const evaluation::MethodChoice& method);
 
 // The figures the run reached, by name: upperLimit, warningValue, basePrice and the method's own.

@@ -1,11 +1,19 @@
 #include "cli/strategy_command.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <nlohmann/json.hpp>
+
+#include "cli/cli.h"
+#include "cli/json_writer.h"
 
 #include "cli/project_session.h"
 #include "cli/strategy_methods.h"
+#include "evaluation/evaluation_outcome.h"
 #include "evaluation/numbers.h"
 #include "evaluation/sheet.h"
+#include "evaluation/standard_method.h"
 #include "strategy/decimal_steps.h"
 #include "strategy/project_bids.h"
 #include "strategy/result_csv.h"
@@ -43,12 +51,41 @@ strategy::StrategyRequest strategyRequestOf(const StrategyOptions& options, cons
     }
 }
 
+// Why the first scenario's analysis stopped: the project with our row at the
+// first quote and each list's first candidate, run as evaluate runs it.
+std::vector<std::string> firstScenarioMessages(evaluation::Project& project, const strategy::StrategyPlan& plan) {
+    evaluation::Parameters parameters = project.parameters();
+    const strategy::CandidateLists& c = plan.candidates;
+    parameters.kFactor = c.kFactor.front();
+    parameters.limitReduction = c.limitReduction.front();
+    parameters.warningReduction = c.warningReduction.front();
+    parameters.warningRule = c.warningRule.front();
+    parameters.basePriceRule = c.basePriceRule.front();
+    parameters.awardRule = plan.awardRule;
+    project.sheet().setText(evaluation::kPriceColumn, plan.row, plan.quotes.front().text);
+    std::optional<evaluation::MethodChoice> method;
+    if (plan.methods.empty()) {
+        method.emplace(evaluation::MethodChoice{evaluation::standardMethod(), evaluation::standardValuesOf(parameters)});
+    } else {
+        const strategy::MethodCandidates& first = plan.methods.front();
+        evaluation::MethodValues values = first.values;
+        for (const strategy::MethodCandidates::Drawn& drawn : first.drawn) values.numbers[drawn.parameter] = drawn.values.front();
+        method.emplace(evaluation::MethodChoice{*first.program, std::move(values)});
+    }
+    const evaluation::EvaluationOutcome run =
+        evaluation::computeEvaluation(project.sheet(), parameters, project.results(), *method);
+    std::vector<std::string> texts;
+    if (run.end == evaluation::RunEnd::Completed) return texts;
+    for (const evaluation::RunMessage& message : shownMessages(run)) texts.push_back(message.text);
+    return texts;
+}
+
 Json scoreJson(const strategy::QuoteSummary& q, double value) { return q.scored ? Json(value) : Json(nullptr); }
 
 }  // namespace
 
-void strategyCommand(const Request& request, std::ostream& out) {
-    const evaluation::Project project = openProject(request.input);
+int strategyCommand(const Request& request, std::ostream& out, std::ostream& err) {
+    evaluation::Project project = openProject(request.input);
     const strategy::ProjectBids bids = strategy::projectBidsOf(project);
     strategy::StrategyRequest asked = strategyRequestOf(request.strategy, bids);
     asked.methods = strategyMethodsOf(request, project);
@@ -56,6 +93,15 @@ void strategyCommand(const Request& request, std::ostream& out) {
     const auto result = strategy::runStrategy(bids, plan, request.strategy.threads);
     if (request.format == OutputFormat::Csv) strategy::writeResultCsv(out, *result);
     else writeStrategyJson(out, *result);
+    const bool anyResult = std::any_of(result->quotes.begin(), result->quotes.end(), [&](const strategy::QuoteSummary& q) {
+        return q.count(Outcome::NoResult) < result->scenarios;
+    });
+    if (anyResult) return kExitDone;
+    err << "bidsim-cli: 没有一次分析得出结果";
+    const std::vector<std::string> reasons = firstScenarioMessages(project, plan);
+    for (std::size_t i = 0; i < reasons.size(); ++i) err << (i ? "；" : "：") << reasons[i];
+    err << "\n";
+    return kExitStopped;
 }
 
 void writeStrategyJson(std::ostream& out, const strategy::StrategyResult& result) {

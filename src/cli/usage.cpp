@@ -99,11 +99,14 @@ Commands
 Options
   --format json|csv|summary
                         Output form (default json). summary (evaluate only)
-                        prints the "run" object, kFactor, award and the
+                        prints the "run" object, kFactor, award (null under
+                        another method than the standard one) and the
                         figures: upperLimit, warningValue, basePrice,
                         bestScore, awardCaption, validCount, and first and
                         second ({"row", "firm", "price", "score"} or null); then "method": {"id",
-                        "parameters": {name: value}}, "figures": {name: number}
+                        "parameters": {name: value}} with the values the run
+                        used (each parameter a step reads and each option a
+                        step fixes, as "floor": "ratio"), "figures": {name: number}
                         (upperLimit, warningValue, basePrice and the method's
                         own, such as A, A2 or M) and "verdicts": [{"row",
                         "verdict", "score", "averaged"}], verdict first,
@@ -121,8 +124,12 @@ Options
                         its name (K, C, t1, r, award=closest, score=curve,
                         percentStep=ceil, ...);
                         tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
-                        --set 'points=[[-10,80],[0,100]]'. An unknown name or a
-                        bad value is a usage error naming it.
+                        --set 'points=[[-10,80],[0,100]]'. An unknown name, a
+                        bad value, a name given twice, and a value the method
+                        does not read (its steps fix it, or another setting
+                        leaves it unused: floorRatio unless floor=ratio, the
+                        curve's values under score=two-slope) are usage errors
+                        naming it.
   --param NAME=LIST     strategy: the candidates of a drawn parameter, in the
                         forms of --k ("0.975,0.98,0.985" or A:B:STEP), for
                         every listed method that has it; the standard method
@@ -134,6 +141,10 @@ Options
   --award highest|lowest
                         Award rule for evaluate: highest commercial score or
                         lowest valid price (default: the project's own).
+                        --k and --award set the standard method's values: under
+                        another method they are usage errors (its own K or
+                        award is set by --set), and so is --k with --set K or
+                        --award with --set awardRule.
   --save OUT.qtd        After evaluate, writes the project as Save does, also
                         when the analysis stopped at a check or an error.
   -o OUT                Output file of build, import (.qtd) and export
@@ -159,6 +170,11 @@ Options
                         strategy: candidate averaging rules 0 to 5, same forms.
   --award highest|lowest
                         strategy: the award rule (default: the project's own).
+                        --k, --norm-rule and --award are usage errors when no
+                        method of the strategy is the standard one, and
+                        --warning-reduction and --cost-rule when none reads the
+                        cost warning value; so is a --set or --param that no
+                        method reads, and --set and --param of one name.
   --spread PCT          strategy: draw the rivals' prices within ±PCT % (0 to 100).
   --draws N             number of draws (1 to 1000000, default 10000); --seed S
                         the seed (default 0): the same seed gives the same output.
@@ -177,7 +193,9 @@ Options
                         (below lowRatio % of the limit, default) or
                         twoConditions (below 90 % of the limit and below 95 %
                         of the mean of all prices). Per cents take at most 6
-                        decimals. An unknown name or a bad value is bad usage.
+                        decimals. An unknown name, a bad value, a name given
+                        twice and lowRatio with lowRule=twoConditions (which
+                        does not read it) are bad usage.
   --format json|csv|text
                         check: output form (default json); text prints one
                         sentence per finding.
@@ -186,10 +204,14 @@ Options
   "--" ends the options.
 
 Exit status
-  0  the command did its job; an analysis that stopped at a check or at an
-     arithmetic error still exits 0, its outcome is in the "run" object
+  0  the command did its job
   1  a file could not be read, written or parsed (the error is on stderr)
   2  bad usage (a usage text is on stderr)
+  3  the analysis stopped before its result: evaluate ended at a check (a
+     missing parameter, too few bids, a bid without a price, ...) or at an
+     arithmetic error, or every analysis of strategy did; the output is
+     printed as usual (the "run" object holds the outcome, evaluate --save
+     still writes) and the message is on stderr as well
 
 JSON output (UTF-8, one object)
   {
@@ -204,6 +226,7 @@ JSON output (UTF-8, one object)
                 "strike": [true, false] } ],
     "run": { "outcome": "completed", "messages": [], "focus": null,
              "Label23": "...", "TxtMIdconst": "4",
+             "method": { "id": "standard", "parameters": { "K": 1, ... } },
              "chart": [ { "x": 2, "y": 95.51, "label": "90" } ] }
   }
   "texts"   the 17 project texts as the project file stores them, in file order:
@@ -233,7 +256,8 @@ JSON output (UTF-8, one object)
             "stop"). "focus": the parameter field the run pointed at (such as
             "TxtBdj"), {"row": r, "col": 2} for a bid without price, else null.
             "Label23": the award figure caption after the run. "TxtMIdconst":
-            the valid-bid count. "chart": the result chart's points (sheet row,
+            the valid-bid count. "method": {"id", "parameters"}, the values
+            the run used, as in the summary. "chart": the result chart's points (sheet row,
             score, price text as typed), empty when the run did not rebuild it.
 
 strategy JSON output

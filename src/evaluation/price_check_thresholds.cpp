@@ -84,6 +84,12 @@ void setThreshold(PriceCheckThresholds& thresholds, std::string_view name, std::
     }
 }
 
+std::string unreadThreshold(const PriceCheckThresholds& thresholds, std::string_view name) {
+    // The two conditions have their own shares of the limit and of the mean.
+    if (name == "lowRatio" && thresholds.lowRule == LowPriceRule::TwoConditions) return "lowRule=twoConditions";
+    return {};
+}
+
 std::string thresholdText(const PriceCheckThresholds& thresholds, std::string_view name) {
     if (name == "tailDigits") return std::to_string(thresholds.tailDigits);
     if (name == "runLength") return std::to_string(thresholds.runLength);

@@ -45,6 +45,10 @@ const std::vector<std::string_view>& thresholdNames();
 // for lowRule. Throws ThresholdError and leaves the thresholds as they were.
 void setThreshold(PriceCheckThresholds& thresholds, std::string_view name, std::string_view value);
 
+// Empty when the checks read threshold `name` with these thresholds; else the
+// setting under which they leave it unread ("lowRule=twoConditions").
+std::string unreadThreshold(const PriceCheckThresholds& thresholds, std::string_view name);
+
 // The value of a threshold as setThreshold reads it back ("2", "87.5", "ratio").
 std::string thresholdText(const PriceCheckThresholds& thresholds, std::string_view name);
 

@@ -1,6 +1,21 @@
 #include "evaluation/report_lines.h"
 
+#include "evaluation/numbers.h"
+#include "evaluation/standard_method.h"
+
 namespace bidsim::evaluation {
+
+namespace {
+
+// The base price rule, with the K factor it is multiplied by when that is not
+// 1, so that a reader can reproduce the figure.
+std::string basePriceFormula(const ReportFields& in) {
+    const double k = kFactorOf(in.kFactor);
+    if (in.basePriceRule.empty() || k == 1.0) return in.basePriceRule;
+    return in.basePriceRule + "×" + shortestDecimalText(k);
+}
+
+}  // namespace
 
 ReportLines reportLines(const ReportFields& in) {
     ReportLines lines;
@@ -10,7 +25,7 @@ ReportLines reportLines(const ReportFields& in) {
         {3, "工程类型：" + in.projectType},
         {4, "标底价(元)：" + in.referencePrice + "   商务标最高限价=标底价×(1-" + in.limitReduction + ")%"},
         {5, "成本警戒值=" + in.warningRule + "下浮" + in.warningReduction + "%"},
-        {6, "评标基准价=" + in.basePriceRule},
+        {6, "评标基准价=" + basePriceFormula(in)},
     };
     lines.right = {
         {1, kReportPageLine},

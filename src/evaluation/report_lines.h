@@ -19,6 +19,7 @@ struct ReportFields {
     std::string warningRule;
     std::string warningReduction;
     std::string basePriceRule;
+    std::string kFactor;  // the K factor's text as the page keeps it
     std::string belowDeduction;
     std::string aboveDeduction;
     std::string scoreDecimals;

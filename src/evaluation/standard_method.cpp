@@ -44,6 +44,8 @@ const MethodProgram& standardMethod() {
     return kStandard;
 }
 
+double kFactorOf(std::string_view text) { return readNumber(text, 1.0); }
+
 MethodValues standardValuesOf(const Parameters& parameters) {
     const MethodProgram& program = standardMethod();
     MethodValues values = defaultValuesOf(program);
@@ -51,7 +53,7 @@ MethodValues standardValuesOf(const Parameters& parameters) {
         values.numbers[static_cast<std::size_t>(program.parameterIndex(name))] = value;
     };
     set("normRule", parameters.basePriceRule);
-    set("K", readNumber(parameters.kFactor, 1.0));
+    set("K", kFactorOf(parameters.kFactor));
     set("belowDeduction", readNumber(parameters.belowDeduction));
     set("aboveDeduction", readNumber(parameters.aboveDeduction));
     set("awardRule", parameters.awardRule == AwardRule::HighestScore ? 0 : 1);

@@ -17,6 +17,9 @@ const MethodProgram& standardMethod();
 // The method document the standard method is read from, to view or to copy.
 std::string_view standardMethodDocument();
 
+// The K factor a run reads from its text: blank, or a text that is no number, counts as 1.
+double kFactorOf(std::string_view text);
+
 // The standard method's values from the evaluation page's parameters.
 MethodValues standardValuesOf(const Parameters& parameters);
 

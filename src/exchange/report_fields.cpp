@@ -26,6 +26,7 @@ evaluation::ReportFields reportFieldsOf(const evaluation::Project& project) {
         ruleName(f.parameters.warningRule),
         f.parameters.warningReduction,
         ruleName(f.parameters.basePriceRule),
+        f.parameters.kFactor,
         f.parameters.belowDeduction,
         f.parameters.aboveDeduction,
         f.parameters.scoreDecimals,

@@ -117,7 +117,7 @@ void EvaluationReport::prepare(const ReportInput& in) {
     const evaluation::ReportLines lines = evaluation::reportLines({
         toStd(in.projectName), toStd(in.builder), toStd(in.floorArea), toStd(in.projectType), toStd(bidDate),
         toStd(in.referencePrice), toStd(in.limitReduction), toStd(in.warningRule), toStd(in.warningReduction),
-        toStd(in.basePriceRule), toStd(in.belowDeduction), toStd(in.aboveDeduction), toStd(in.scoreDecimals),
+        toStd(in.basePriceRule), toStd(in.kFactor), toStd(in.belowDeduction), toStd(in.aboveDeduction), toStd(in.scoreDecimals),
         toStd(in.upperLimit), toStd(in.warningValue), toStd(in.basePrice), toStd(in.methodName), methodLines,
     });
     auto entry = [&](const evaluation::ReportLine& line, EntryAlignment alignment, int column) {

@@ -26,6 +26,7 @@ struct ReportInput {
     QString warningRule;          // CBoxCost
     QString warningReduction;  // TxtCbXf
     QString basePriceRule;          // CBoxNorm
+    QString kFactor;           // TxtKvalue
     QString belowDeduction;    // TxtUp
     QString aboveDeduction;    // TxtDown
     QString scoreDecimals;     // SpinDecimal, the shown number

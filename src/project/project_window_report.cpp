@@ -38,6 +38,7 @@ ReportInput ProjectWindow::reportInput() const {
     in.warningRule = chosenRule(f.parameters.warningRule);
     in.warningReduction = fromStd(f.parameters.warningReduction);
     in.basePriceRule = chosenRule(f.parameters.basePriceRule);
+    in.kFactor = fromStd(f.parameters.kFactor);
     in.belowDeduction = fromStd(f.parameters.belowDeduction);
     in.aboveDeduction = fromStd(f.parameters.aboveDeduction);
     in.scoreDecimals = fromStd(f.parameters.scoreDecimals);

@@ -173,6 +173,13 @@ private slots:
         QCOMPARE(printer.header()[0].text, QStringLiteral("工程名称：滨江花园一期"));
         QCOMPARE(printer.header()[4].text, QStringLiteral("成本警戒值=去掉最高、最低报价后的算术平均值下浮5%"));
         QCOMPARE(printer.header()[9].text, QStringLiteral("商务标最高限价：95"));
+        // A K factor other than 1 is named in the base price line, so that the figure can be reproduced.
+        QCOMPARE(printer.header()[5].text, QStringLiteral("评标基准价=去掉最高、最低报价后的算术平均值"));
+        evaluation::Parameters withK = project->project().parameters();
+        withK.kFactor = "0.98";
+        project->project().setParameters(withK);
+        project->prepareReport();
+        QCOMPARE(printer.header()[5].text, QStringLiteral("评标基准价=去掉最高、最低报价后的算术平均值×0.98"));
 
         if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed here");
         // Printing after two previews: one set of lines on the page, the current fields in them.

@@ -111,6 +111,10 @@ TEST_F(CheckCommand, UnknownOrBadThresholdIsBadUsageNamingIt) {
         {{"--set", "tailDigits"}, "NAME=VALUE"},
         {{"--set", "lowRule=lowest"}, "lowRule"},
         {{"--format", "summary"}, "summary"},
+        {{"--set", "tailDigits=3", "--set", "tailDigits=5"}, "--set tailDigits given twice"},
+        // The two conditions have shares of their own: a ratio set beside them would change nothing.
+        {{"--set", "lowRatio=80", "--set", "lowRule=twoConditions"},
+         "--set lowRatio: the checks do not use lowRatio with lowRule=twoConditions"},
     };
     for (const Case& c : cases) {
         const CliResult result = check(file, c.args);

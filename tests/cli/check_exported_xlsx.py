@@ -51,8 +51,20 @@ def main():
         remarks = [row["cells"][4] for row in project["rows"] if len(row["cells"]) > 4]
         if "不参与平均" not in remarks:
             fail("no bid is remarked as left out of the average: %r" % remarks)
-    elif not any(line.startswith("评标基准价=") for line in lines):
-        fail("the standard rule lines are missing from %r" % lines)
+    else:
+        rule_lines = [line for line in lines if line.startswith("评标基准价=")]
+        if len(rule_lines) != 1:
+            fail("the standard rule lines are missing from %r" % lines)
+        # A K factor other than 1 is named after the rule, so that the base price can be reproduced.
+        try:
+            k = float(project["kFactor"])
+        except ValueError:
+            k = 1.0
+        k_text = repr(k)[:-2] if repr(k).endswith(".0") else repr(k)
+        if k != 1.0 and not rule_lines[0].endswith("×" + k_text):
+            fail("the base price line %r does not name K = %s" % (rule_lines[0], k_text))
+        if k == 1.0 and "×" in rule_lines[0]:
+            fail("the base price line %r names a K of 1" % rule_lines[0])
 
     header_row = next(r for r in range(1, ws.max_row + 1) if ws.cell(r, 1).value == "序号")
     headers = [ws.cell(header_row, c).value for c in range(1, ws.max_column + 1)]

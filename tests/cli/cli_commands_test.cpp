@@ -41,8 +41,9 @@ protected:
     json evaluate(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args{"evaluate", buildExample()};
         args.insert(args.end(), extra.begin(), extra.end());
-        const CliResult result = runCommand(args);
+            const CliResult result = runCommand(args);
         EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
         return result.json();
     }
 
@@ -123,6 +124,31 @@ TEST_F(CliCommands, EvaluateUsesTheProjectsOwnKFactorAndAwardRule) {
     ASSERT_EQ(award.status, 0) << award.err;
     EXPECT_EQ(award.json()["basePrice"], "80.1");
     EXPECT_EQ(award.json()["awardCaption"], "商务标最高得分：");
+}
+
+TEST_F(CliCommands, OptionsTheMethodDoesNotUseOrThatSetOneValueTwiceAreRefused) {
+    const std::string file = buildExample();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--k", "0.9", "--set", "K=0.95"}, "--k and --set K set the same value"},
+        {{"--award", "lowest", "--set", "awardRule=highest-score"}, "--award and --set awardRule set the same value"},
+        {{"--set", "K=0.9", "--set", "K=0.95"}, "--set K given twice"},
+        {{"--method", "group-median", "--k", "0.9"}, "--k: method group-median does not use the K factor of the standard run"},
+        {{"--method", "trimmed-mean", "--k", "0.9"}, "its own K is set by --set K=VALUE"},
+        {{"--method", "group-median", "--award", "lowest"},
+         "--award: method group-median does not use the award rule of the standard run"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"evaluate", file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult result = runCommand(args);
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 TEST_F(CliCommands, KFactorAndAwardRuleSurviveSaveShowAndBuild) {
@@ -210,7 +236,7 @@ TEST_F(CliCommands, SaveWritesWhatShowReadsBack) {
     EXPECT_FALSE(p.contains("run"));
 }
 
-TEST_F(CliCommands, RunsThatStopReportTheirMessagesAndStillExitZero) {
+TEST_F(CliCommands, RunsThatStopReportTheirMessagesAndExitThree) {
     struct Case {
         const char* text;
         json value;
@@ -228,11 +254,16 @@ TEST_F(CliCommands, RunsThatStopReportTheirMessagesAndStillExitZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + c.value.dump());
-        const CliResult result = runCommand({"evaluate", buildExample(c.text, c.value)});
-        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string saved = dir.path("saved.qtd");
+        std::filesystem::remove(saved);
+        const CliResult result = runCommand({"evaluate", buildExample(c.text, c.value), "--save", saved});
+        ASSERT_EQ(result.status, 3) << result.err;
+        EXPECT_TRUE(std::filesystem::exists(saved));
         const json run = result.json()["run"];
         EXPECT_EQ(run["outcome"], c.outcome);
         ASSERT_EQ(run["messages"].size(), 1u);
+        // The message on stderr as well, so that a script can tell.
+        EXPECT_EQ(result.err, "bidsim-cli: " + run["messages"][0]["text"].get<std::string>() + "\n");
         if (c.message) {
             EXPECT_EQ(run["messages"][0]["text"], c.message);
         } else {
@@ -249,7 +280,7 @@ TEST_F(CliCommands, BidWithoutPriceFocusesItsPriceCell) {
     json doc = json::parse(readFile(kWorkedExample));
     doc["rows"][2]["cells"][1] = " ";
     const CliResult result = runCommand({"evaluate", buildFrom(doc)});
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, 3) << result.err;
     const json run = result.json()["run"];
     EXPECT_EQ(run["outcome"], "ended");
     EXPECT_EQ(run["messages"][0]["text"], "投标单位：丙公司工程报价为空，请重新输入。");
@@ -384,6 +415,6 @@ TEST_F(CliCommands, HelpDocumentsEverythingOnStandardOutput) {
     EXPECT_EQ(result.out, helpText());
     EXPECT_EQ(result.err, "");
     for (const char* part : {"show FILE.qtd", "evaluate FILE.qtd", "build PROJECT.json", "--award", "--save",
-                             "Exit status", "system:N", "byte-order mark", "TxtMIdconst"})
+                             "Exit status", "3  the analysis", "system:N", "byte-order mark", "TxtMIdconst"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
 }

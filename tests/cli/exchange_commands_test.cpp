@@ -52,8 +52,10 @@ TEST_F(ExchangeCommands, ImportEvaluateExportImportGivesTheSameBids) {
     // The amount the workbook stores, not its "#,##0.00" text.
     EXPECT_EQ(importedBids[0], (std::pair<std::string, std::string>{"甲建筑工程有限公司", "1234567.5"}));
 
+    // Saved whether or not the run of three bids completes.
     const std::string evaluated = dir.path("evaluated.qtd");
-    expectDone({"evaluate", imported, "--save", evaluated});
+    const CliResult run = runCommand({"evaluate", imported, "--save", evaluated});
+    ASSERT_TRUE(std::filesystem::exists(evaluated)) << run.err;
     for (const char* name : {"out.xlsx", "out.csv"}) {
         SCOPED_TRACE(name);
         const std::string table = dir.path(name);

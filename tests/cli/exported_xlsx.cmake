@@ -31,3 +31,10 @@ run("${CLI}" export "${WORK}/method.qtd" -o "${WORK}/method.xlsx")
 run("${CLI}" show "${WORK}/method.qtd")
 file(WRITE "${WORK}/method.json" "${last_out}")
 run("${PYTHON}" "${CHECK}" "${WORK}/method.xlsx" "${WORK}/method.json")
+
+# A K factor other than 1 is named in the base price line.
+run("${CLI}" evaluate "${WORK}/example.qtd" --k 0.98 --save "${WORK}/k.qtd" --format summary)
+run("${CLI}" export "${WORK}/k.qtd" -o "${WORK}/k.xlsx")
+run("${CLI}" show "${WORK}/k.qtd")
+file(WRITE "${WORK}/k.json" "${last_out}")
+run("${PYTHON}" "${CHECK}" "${WORK}/k.xlsx" "${WORK}/k.json")

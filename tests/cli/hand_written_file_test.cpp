@@ -70,7 +70,7 @@ TEST(HandWrittenFile, SheetWithoutTheEvaluationColumnsEndsTheRunInTheErrorReport
     for (int row = 1; row <= 4; ++row) cells.push_back({2, row, u"90"});
     writeFile(path, handWrittenProjectFile(4, cells, kTexts, 2));
     const CliResult result = runCommand({"evaluate", path});
-    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(result.status, 3) << result.err;
     const json run = result.json()["run"];
     EXPECT_EQ(run["outcome"], "error");
     ASSERT_EQ(run["messages"].size(), 1u);

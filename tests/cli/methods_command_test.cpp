@@ -82,6 +82,9 @@ TEST_F(MethodsCommand, EvaluatesTheGroupMedianWorkedExample) {
     ASSERT_EQ(run.status, 0) << run.err;
     const json summary = run.json();
     EXPECT_EQ(summary["basePrice"], "831.6");
+    // The standard run's K factor and award rule play no part here.
+    EXPECT_EQ(summary["kFactor"], nullptr);
+    EXPECT_EQ(summary["award"], nullptr);
     EXPECT_EQ(summary["method"]["id"], "group-median");
     EXPECT_EQ(summary["method"]["parameters"]["C"], 0.99);
     EXPECT_DOUBLE_EQ(summary["figures"]["M"].get<double>(), 840);
@@ -106,6 +109,68 @@ TEST_F(MethodsCommand, AHandWrittenMethodFileEvaluates) {
     // A = 6865 / 8 = 858.125; the window [815.22, 901.03] holds 880 … 830: B = 5105 / 6; D = B × 0.97.
     EXPECT_DOUBLE_EQ(summary["figures"]["A"].get<double>(), 858.125);
     EXPECT_EQ(summary["basePrice"], "825.31");
+}
+
+TEST_F(MethodsCommand, TheSummaryShowsTheValuesTheRunUsed) {
+    // The hand-written method fixes its floor at 80 % and its deductions in its steps.
+    const std::string file = workedExample();
+    for (const char* format : {"summary", "json"}) {
+        const CliResult run = runCommand({"evaluate", file, "--method", kHandWrittenMethod, "--format", format});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json out = run.json();
+        const json used = std::string(format) == "summary" ? out["method"]["parameters"] : out["run"]["method"]["parameters"];
+        EXPECT_EQ(used["floor"], "ratio") << format;
+        EXPECT_EQ(used["floorRatio"], 80) << format;
+        EXPECT_EQ(used["aboveDeduction"], 2) << format;
+        EXPECT_EQ(used["belowDeduction"], 1) << format;
+        EXPECT_EQ(used["minScore"], 60) << format;
+        EXPECT_EQ(used["K"], 0.97) << format;
+        EXPECT_EQ(used["score"], "two-slope") << format;
+        // Nothing the run leaves unread: the broken line's points under the two slopes.
+        EXPECT_FALSE(used.contains("points")) << format;
+        EXPECT_FALSE(used.contains("leftSlope")) << format;
+    }
+    // A word that switches values on shows them.
+    const CliResult curve = runCommand({"evaluate", file, "--method", "group-median", "--set", "score=curve",
+                                        "--set", "leftSlope=0.5", "--format", "summary"});
+    ASSERT_EQ(curve.status, 0) << curve.err;
+    const json used = curve.json()["method"]["parameters"];
+    EXPECT_EQ(used["leftSlope"], 0.5);
+    EXPECT_TRUE(used.contains("points"));
+    EXPECT_FALSE(used.contains("aboveDeduction"));
+    EXPECT_FALSE(used.contains("floorRatio"));
+}
+
+TEST_F(MethodsCommand, ASettingTheMethodDoesNotReadIsRefused) {
+    const std::string file = workedExample();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--method", kHandWrittenMethod, "--set", "aboveDeduction=3"},
+         "--set aboveDeduction=3: method central-average does not use aboveDeduction: its steps fix it at 2"},
+        {{"--method", kHandWrittenMethod, "--set", "floor=ratio"}, "does not use floor: its steps fix it at ratio"},
+        {{"--method", kHandWrittenMethod, "--set", "floorRatio=99"}, "does not use floorRatio: its steps fix it at 80"},
+        {{"--method", "group-median", "--set", "floorRatio=80"},
+         "--set floorRatio=80: method group-median does not use floorRatio with floor=none"},
+        {{"--method", "group-median", "--set", "leftSlope=2"}, "does not use leftSlope with score=two-slope"},
+        {{"--method", "group-median", "--set", "score=ratio", "--set", "percentStep=ceil"},
+         "does not use percentStep with score=ratio"},
+        {{"--method", "group-median", "--set", "C=0.98", "--set", "C=0.99"}, "--set C given twice"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"evaluate", file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliResult run = runCommand(args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    // The word that switches a value on may come after it.
+    const CliResult ratio = runCommand({"evaluate", file, "--method", "group-median", "--set", "floorRatio=80",
+                                        "--set", "floor=ratio", "--format", "summary"});
+    ASSERT_EQ(ratio.status, 0) << ratio.err;
+    EXPECT_EQ(ratio.json()["method"]["parameters"]["floorRatio"], 80);
 }
 
 TEST_F(MethodsCommand, TheStandardRunNamesItsMethodAndVerdicts) {
@@ -211,6 +276,15 @@ TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
         {{"--method", "lowest", "--param", "award=score,best"}, "\"best\" is not one of score, lowest, closest"},
         {{"--set", "fullScore=80"}, "--set and --param go with --method"},
         {{"--method", "lowest,,limit-draw"}, "--method: 评标办法候选：“lowest,,limit-draw”中有空项"},
+        {{"--method", "group-median", "--k", "0.9,1"}, "--k: no method of this strategy uses the standard run's K factor"},
+        {{"--method", "group-median", "--norm-rule", "0,4"}, "--norm-rule: no method of this strategy uses"},
+        {{"--method", "group-median", "--award", "lowest"}, "--award: no method of this strategy uses"},
+        {{"--method", "group-median", "--cost-rule", "0,1"}, "--cost-rule: no method of this strategy uses"},
+        {{"--method", "group-median", "--param", "floorRatio=80,85"},
+         "--param floorRatio=80,85: method group-median does not use floorRatio with floor=none"},
+        {{"--method", "group-median,lowest", "--set", "leftSlope=1"}, "does not use leftSlope with score=two-slope"},
+        {{"--method", "group-median", "--param", "C=0.98,1", "--set", "C=0.99"},
+         "--set C and --param C set the same value"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = base;
@@ -224,6 +298,22 @@ TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
 }  // namespace
 
 namespace {
+
+TEST_F(MethodsCommand, StrategyTakesAValueADrawSwitchesOn) {
+    const std::string file = workedExample();
+    const std::vector<std::string> base{"strategy", file, "--row", "1", "--from", "800", "--to", "900", "--step", "50"};
+    const std::vector<std::vector<std::string>> accepted = {
+        {"--method", "group-median", "--param", "floor=none,ratio", "--param", "floorRatio=80,85"},
+        {"--method", "group-median", "--param", "floor=none,warning", "--cost-rule", "0,1"},
+        {"--method", "standard,group-median", "--k", "0.95,1"},
+    };
+    for (const auto& extra : accepted) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CliResult run = runCommand(args);
+        EXPECT_EQ(run.status, 0) << extra[1] << run.err;
+    }
+}
 
 TEST_F(MethodsCommand, AProjectSavedUnderAMethodIsEvaluatedShownAndBuiltUnderIt) {
     const std::string saved = dir.path("saved.qtd");

@@ -169,6 +169,38 @@ TEST_F(StrategyCommand, CandidateListsTakeTheSeparatorsUsersTypeAndRefuseTheRest
     }
 }
 
+TEST_F(StrategyCommand, AStrategyWhoseEveryAnalysisStopsAtACheckExitsThreeSayingWhy) {
+    json doc = example();
+    doc["texts"].erase("TxtBdj");
+    const std::string file = build(doc);
+    const CliResult result = strategy(file, {"--row", "1", "--from", "88", "--to", "91", "--step", "1", "--k", "0.97,1"});
+    ASSERT_EQ(result.status, 3) << result.err;
+    EXPECT_EQ(result.err, "bidsim-cli: 没有一次分析得出结果：标底价不能为空，请重新输入\n");
+    // The counts still print: every scenario of every quote without a result.
+    const json out = result.json();
+    ASSERT_EQ(out["quotes"].size(), 4u);
+    for (const json& quote : out["quotes"]) EXPECT_EQ(quote["noResult"], out["scenarios"]);
+
+    // Without a limit reduction every run stops, unless the candidate list gives one.
+    json noLimit = example();
+    noLimit["texts"].erase("TxtXjXf");
+    const std::string limitFile = build(noLimit, "limit");
+    const std::vector<std::string> range{"--row", "1", "--from", "88", "--to", "91", "--step", "1"};
+    const CliResult stopped = strategy(limitFile, range);
+    EXPECT_EQ(stopped.status, 3) << stopped.err;
+    EXPECT_EQ(stopped.err, "bidsim-cli: 没有一次分析得出结果：商务标最高限价下浮率不能为空，请重新输入\n");
+    std::vector<std::string> listed = range;
+    listed.insert(listed.end(), {"--limit-reduction", "5"});
+    const CliResult given = strategy(limitFile, listed);
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(given.err, "");
+
+    // Some analyses with a result: exit 0, nothing on stderr.
+    const CliResult some = strategy(build(example(), "some"), {"--row", "1", "--from", "88", "--to", "91", "--step", "1"});
+    EXPECT_EQ(some.status, 0) << some.err;
+    EXPECT_EQ(some.err, "");
+}
+
 TEST_F(StrategyCommand, RowsItCannotAnalyseAreRefused) {
     json doc = example();
     doc["rows"][1]["cells"] = {"乙公司", "90", "", "设为废标", "", "No"};
