@@ -153,9 +153,9 @@ TEST_F(CliCommands, BuildRefusesAKFactorOrAwardRuleItCannotRead) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"kFactor", "abc", "kFactor: 'abc' is not a number"},
-        {"kFactor", 0.97, "kFactor: must be a string"},
-        {"award", "best", "award: must be \"highest\" or \"lowest\", not 'best'"},
+        {"kFactor", "abc", "kFactor: “abc”不是数值"},
+        {"kFactor", 0.97, "kFactor: 应为文字"},
+        {"award", "best", "award: 应为 \"highest\" 或 \"lowest\"，而不是“best”"},
     };
     for (const Case& c : cases) {
         json doc = json::parse(readFile(kWorkedExample));
