@@ -55,6 +55,7 @@ namespace {
 class SyntaxCheck {
 public:
     using Json = nlohmann::json;
+    explicit SyntaxCheck(std::string_view text) : text_(text) {}
     bool null() { return true; }
     bool boolean(bool) { return true; }
     bool number_integer(Json::number_integer_t) { return true; }
@@ -67,18 +68,15 @@ public:
     bool end_object() { return true; }
     bool start_array(std::size_t) { return true; }
     bool end_array() { return true; }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t position, const std::string&, const Json::exception& e) {
         position_ = position;
-        const auto* parse = dynamic_cast<const Json::parse_error*>(&e);
-        const auto* range = dynamic_cast<const Json::out_of_range*>(&e);
-        if (parse != nullptr) error_ = *parse;
-        else if (range != nullptr) range_ = *range;
+        error_.emplace(jsonTextError(text_, e));
         return false;
     }
 
+    std::string_view text_;
     std::size_t position_ = 0;
-    std::optional<Json::parse_error> error_;
-    std::optional<Json::out_of_range> range_;
+    std::optional<JsonTextError> error_;
 };
 
 }  // namespace
@@ -101,12 +99,9 @@ void checkJsonDepth(std::string_view text) {
             // A fault of syntax before this bracket is the one to name: the
             // text up to it nests no deeper than the bound.
             const std::string_view before = text.substr(0, i + 1);
-            SyntaxCheck check;
+            SyntaxCheck check(before);
             nlohmann::json::sax_parse(before, &check);
-            if (check.position_ <= before.size()) {
-                if (check.error_) throw jsonTextError(before, *check.error_);
-                if (check.range_) throw jsonTextError(before, *check.range_);
-            }
+            if (check.error_ && check.position_ <= before.size()) throw *check.error_;
             throw JsonTextError(JsonTextError::Fault::TooDeep, placeOfByte(text, i), {});
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;

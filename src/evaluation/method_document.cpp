@@ -23,7 +23,7 @@ struct Fault {
     std::string problem;
 };
 
-std::string quoted(const std::string& text) { return quotedText(text); }
+std::string named(const std::string& text) { return quotedText(text); }
 
 // An object of the document being read: every key it is asked for is noted,
 // so that a key nobody asked for (a misspelt option) is refused by finish().
@@ -185,8 +185,8 @@ private:
         p.name = object.text("name");
         if (p.name.empty() || p.name == kReferenceFigure || p.name == kLimitFigure || p.name == kWarningFigure ||
             p.name == kBaseFigure)
-            throw Fault{where + ".name", quoted(p.name) + "不能作为参数名"};
-        if (p_.parameterIndex(p.name) >= 0) throw Fault{where + ".name", "参数名" + quoted(p.name) + "出现了两次"};
+            throw Fault{where + ".name", named(p.name) + "不能作为参数名"};
+        if (p_.parameterIndex(p.name) >= 0) throw Fault{where + ".name", "参数名" + named(p.name) + "出现了两次"};
         p.caption = object.text("caption");
         p.unit = object.text("unit", false);
         p.drawn = object.flag("drawn");
@@ -202,7 +202,7 @@ private:
                 const std::string word = w.get<std::string>();
                 bool known = false;
                 for (const std::string& a : *all) known = known || a == word;
-                if (!known) throw Fault{where + ".words", quoted(word) + "不是 " + p.name + " 的可选词"};
+                if (!known) throw Fault{where + ".words", named(word) + "不是 " + p.name + " 的可选词"};
                 p.words.push_back(word);
             }
         } else if (p.name == "table" || p.name == "points") {
@@ -246,7 +246,7 @@ private:
         }
         for (std::size_t i = 0; i < p_.setNames.size(); ++i)
             if (p_.setNames[i] == name) return static_cast<int>(i);
-        if (!create) throw Fault{step.at(key), "这一步之前没有集合" + quoted(name)};
+        if (!create) throw Fault{step.at(key), "这一步之前没有集合" + named(name)};
         p_.setNames.push_back(name);
         return static_cast<int>(p_.setNames.size() - 1);
     }
@@ -271,13 +271,13 @@ private:
             }
             parameterName = text;
             if (p_.parameterIndex(text) < 0)
-                throw Fault{step.at(key), quoted(text) + "既不是 " + key + " 的可选词，也不是参数"};
+                throw Fault{step.at(key), named(text) + "既不是 " + key + " 的可选词，也不是参数"};
         }
         const int index = p_.parameterIndex(parameterName);
         if (index < 0) return {-1, fallback.value};
         const MethodParameter& p = p_.parameters[static_cast<std::size_t>(index)];
         if (p.kind != fallback.kind || (p.kind == ParameterKind::Word && p.name != key))
-            throw Fault{step.at(key), "参数" + quoted(parameterName) + "不是 " + key + " 所需的类型"};
+            throw Fault{step.at(key), "参数" + named(parameterName) + "不是 " + key + " 所需的类型"};
         return {index, 0.0};
     }
 
@@ -302,9 +302,9 @@ private:
             const std::string name = e.get<std::string>();
             int slot = p_.parameterIndex(name);
             if (slot >= 0 && p_.parameters[static_cast<std::size_t>(slot)].kind != ParameterKind::Number)
-                throw Fault{where, quoted(name) + "不是数值参数"};
+                throw Fault{where, named(name) + "不是数值参数"};
             if (slot < 0) slot = knownFigure(name);
-            if (slot < 0) throw Fault{where, quoted(name) + "既不是参数，也不是前面步骤算出的数"};
+            if (slot < 0) throw Fault{where, named(name) + "既不是参数，也不是前面步骤算出的数"};
             out.push_back({ExpressionOp::Load, slot, 0.0});
             return;
         }
@@ -315,7 +315,7 @@ private:
             {"/", ExpressionOp::Divide}, {"min", ExpressionOp::Min}, {"max", ExpressionOp::Max}};
         const auto op = kOperators.find(e[0].get<std::string>());
         if (op == kOperators.end())
-            throw Fault{where + "[0]", quoted(e[0].get<std::string>()) + "不是运算符（+ - * / min max）"};
+            throw Fault{where + "[0]", named(e[0].get<std::string>()) + "不是运算符（+ - * / min max）"};
         expression(e[1], where + "[1]", out);
         for (std::size_t i = 2; i < e.size(); ++i) {
             expression(e[i], where + "[" + std::to_string(i) + "]", out);
@@ -330,8 +330,8 @@ private:
     int figureTarget(Object& step) {
         const std::string name = step.text("as");
         if (p_.parameterIndex(name) >= 0 || name == kReferenceFigure || name == kLimitFigure || name == kWarningFigure)
-            throw Fault{step.at("as"), quoted(name) + "不能被设定"};
-        if (defined_.contains(name)) throw Fault{step.at("as"), quoted(name) + "被设定了两次"};
+            throw Fault{step.at("as"), named(name) + "不能被设定"};
+        if (defined_.contains(name)) throw Fault{step.at("as"), named(name) + "被设定了两次"};
         const int slot = figureSlot(name);
         defined_.insert(name);
         if (name == kBaseFigure) {
@@ -344,7 +344,7 @@ private:
     // A key that only names the program's own way ("standard") or is left out.
     bool standardStyle(Object& step, const std::string& key) {
         const std::string style = step.text(key, false);
-        if (!style.empty() && style != "standard") throw Fault{step.at(key), quoted(style) + "只能是 standard"};
+        if (!style.empty() && style != "standard") throw Fault{step.at(key), named(style) + "只能是 standard"};
         return style == "standard";
     }
 
@@ -397,7 +397,7 @@ private:
                 s.trim = TrimRule::Series;
                 s.seriesBelow = option(object, "t1");
             } else {
-                throw Fault{where + ".rule", quoted(rule) + "不是 count-table、percent、window 或 series"};
+                throw Fault{where + ".rule", named(rule) + "不是 count-table、percent、window 或 series"};
             }
         } else if (kind == "statistic") {
             s.kind = StepKind::Statistic;
@@ -409,7 +409,7 @@ private:
                 {"standard", StatisticRule::StandardRule}};
             const auto found = kRules.find(rule);
             if (found == kRules.end())
-                throw Fault{where + ".rule", quoted(rule) + "不是 mean、lowest、second-lowest、group-median 或 standard"};
+                throw Fault{where + ".rule", named(rule) + "不是 mean、lowest、second-lowest、group-median 或 standard"};
             s.statistic = found->second;
             s.averaged = object.flag("averaged");
             s.bandLow = option(object, "bandLow");
@@ -454,7 +454,7 @@ private:
             if (standardStyle(object, "rule")) s.awardStyle = AwardStyle::Standard;
             else s.award = option(object, "award");
         } else {
-            throw Fault{where + ".kind", quoted(kind) + "不是 validity、trim、statistic、compose、score 或 award"};
+            throw Fault{where + ".kind", named(kind) + "不是 validity、trim、statistic、compose、score 或 award"};
         }
         object.finish("“" + kind + "”步骤");
         p_.steps.push_back(std::move(s));
@@ -483,7 +483,7 @@ MethodProgram readMethodDocument(std::string_view text, const std::string& sourc
         program.id = object.text("id");
         for (char c : program.id)
             if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
-                throw Fault{"id", quoted(program.id) + "只能含字母、数字、- 和 _"};
+                throw Fault{"id", named(program.id) + "只能含字母、数字、- 和 _"};
         if (program.id.empty()) throw Fault{"id", "不能为空"};
         program.name = object.text("name");
         program.description = object.text("description", false);

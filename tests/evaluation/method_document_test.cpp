@@ -7,6 +7,7 @@
 
 #include "evaluation/method_catalog.h"
 #include "evaluation/method_document.h"
+#include "evaluation/method_json.h"
 #include "evaluation/method_values.h"
 #include "method_fixtures.h"
 
@@ -165,15 +166,15 @@ TEST(HostileMethodDocument, ADeepFormulaIsRefusedAtTheBracketPastTheBound) {
     // Once a crash (a recursion per level) and, at 10,000 levels, seconds of copying.
     for (std::size_t levels : {std::size_t{300}, std::size_t{100'000}}) {
         const std::string refusal = refusalOf(methodWith(nestedFormula(levels)));
-        // The document, its steps, the step and 253 levels of the formula make 256.
-        EXPECT_EQ(refusal, "m.json: 第 2 行第 " + std::to_string(40 + 7 * 253) + " 列: 列表和对象嵌套超过 256 层")
+        // The document, its steps, the step and 253 levels of the formula make 256; each level takes 6 characters.
+        EXPECT_EQ(refusal, "m.json: 第 2 行第 " + std::to_string(49 + 6 * 253) + " 列: 列表和对象嵌套超过 256 层")
             << levels;
     }
     // Up to the bound a formula reads and runs.
     const MethodProgram program = readMethodDocument(methodWith(nestedFormula(253)), "m.json");
     EXPECT_EQ(program.steps[1].expression.size(), 2u * 253 + 1);
     // Deep nesting anywhere else is refused alike, and a fault of syntax before it is named first.
-    EXPECT_EQ(refusalOf("{\"_note\": " + std::string(1000, '[')), "m.json: 第 1 行第 267 列: 列表和对象嵌套超过 256 层");
+    EXPECT_EQ(refusalOf("{\"_note\": " + std::string(1000, '[')), "m.json: 第 1 行第 266 列: 列表和对象嵌套超过 256 层");
     EXPECT_EQ(refusalOf("{\"id\": x, \"n\": " + std::string(1000, '{')), "m.json: 第 1 行第 8 列: 不是有效的 JSON 文本");
 }
 
@@ -198,8 +199,7 @@ TEST(HostileMethodDocument, AFileBeyondTheBoundIsRefusedUnread) {
     EXPECT_EQ(catalog.methods.size(), 1u);  // the standard method
     std::filesystem::remove_all(folder);
     // A text held in memory (a project's copy, the editor's) is bounded alike.
-    EXPECT_EQ(refusalOf(methodWith("1") + std::string(kMaxMethodDocumentBytes, ' ')).substr(0, 30),
-              "m.json: （文档）: 大小为");
+    EXPECT_TRUE(refusalOf(methodWith("1") + std::string(kMaxMethodDocumentBytes, ' ')).starts_with("m.json: （文档）: 大小为"));
 }
 
 TEST(HostileMethodDocument, JsonFaultsAreOurOwnSentencesWithoutTheBytesThatBrokeThem) {
@@ -209,9 +209,9 @@ TEST(HostileMethodDocument, JsonFaultsAreOurOwnSentencesWithoutTheBytesThatBroke
         const char* message;
     };
     const Case cases[] = {
-        {"a number past the double range", methodWith("1e309"), "m.json: 第 2 行第 47 列: 数字 “1e309” 超出了可以计算的范围"},
-        {"a byte that is no UTF-8", methodWith("\"\xFF\xFE\""), "m.json: 第 2 行第 48 列: 不是有效的 JSON 文本"},
-        {"a control character in a text", methodWith("\"a\x01\""), "m.json: 第 2 行第 49 列: 不是有效的 JSON 文本"},
+        {"a number past the double range", methodWith("1e309"), "m.json: 第 2 行第 49 列: 数字 “1e309” 超出了可以计算的范围"},
+        {"a byte that is no UTF-8", methodWith("\"\xFF\xFE\""), "m.json: 第 2 行第 50 列: 不是有效的 JSON 文本"},
+        {"a control character in a text", methodWith("\"a\x01\""), "m.json: 第 2 行第 51 列: 不是有效的 JSON 文本"},
         {"a long name is cut short", methodWith("\"" + std::string(5000, 'Q') + "\""),
          "m.json: steps[1].value: “QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ…”既不是参数，也不是前面步骤算出的数"},
         {"a type the reader did not expect", R"({"id": "x", "name": "n", "arithmetic": 1, "steps": [1]})",
@@ -273,7 +273,7 @@ TEST(HostileMethodDocument, ATableIsBoundedAndCheckedInOnePass) {
     };
     EXPECT_EQ(refusal(countTable(kMaxMethodTableRows, kMaxMethodTableRows - 1)), "参数 table fromCount 1 出现了两次");
     EXPECT_EQ(refusal(countTable(100'000, 100'000)), "参数 table 有 100000 行，超过了表格的上限 65536 行");
-    EXPECT_EQ(refusal(nestedFormula(100'000)).substr(0, 40), "参数 table 的值“[\"+\", [\"+\"");
+    EXPECT_TRUE(refusal(nestedFormula(100'000)).starts_with("参数 table 的值“[\"+\", [\"+\""));
     EXPECT_NE(refusal(nestedFormula(100'000)).find("无法读取：列表和对象嵌套超过 256 层"), std::string::npos);
 }
 
