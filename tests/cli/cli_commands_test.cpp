@@ -323,9 +323,9 @@ TEST_F(CliCommands, ExitStatusSaysWhatWentWrong) {
     const std::vector<Case> cases = {
         {{"show", missing}, 1, missing},
         {{"evaluate", damaged}, 1, damaged},
-        {{"build", badJson, "-o", dir.path("x.qtd")}, 1, "parse error"},
-        {{"build", badDate, "-o", dir.path("x.qtd")}, 1, "is not a valid date"},
-        {{"build", badRule, "-o", dir.path("x.qtd")}, 1, "is not a valid integer value"},
+        {{"build", badJson, "-o", dir.path("x.qtd")}, 1, "bad.json: 第 1 行第 11 列: 不是有效的 JSON 文本"},
+        {{"build", badDate, "-o", dir.path("x.qtd")}, 1, "texts.DateTimePicker1: “20.4.2007”不是日期"},
+        {{"build", badRule, "-o", dir.path("x.qtd")}, 1, "texts.CBoxCost: “zero”不是计算方法的序号"},
         {{"build", dir.path("none.json"), "-o", dir.path("x.qtd")}, 1, "none.json"},
         {{"build", good, "-o", noFolder}, 1, noFolder},
         {{}, 2, "usage: bidsim-cli show"},

@@ -40,9 +40,9 @@ std::string deepArray(std::size_t levels) { return std::string(levels, '[') + st
 TEST(HostileProjectJson, DeepValuesAreRefusedAtTheirPlace) {
     // A method parameter nested 100,000 deep once crashed in the JSON library's writer.
     const std::string deep = R"({"method": {"id": "trimmed-mean", "parameters": {"table": )" + deepArray(100'000) + "}}}";
-    EXPECT_EQ(refusalOf(deep), "p.json: 第 1 行第 " + std::to_string(57 + 253) + " 列: 列表和对象嵌套超过 256 层");
+    EXPECT_EQ(refusalOf(deep), "p.json: 第 1 行第 " + std::to_string(59 + 253) + " 列: 列表和对象嵌套超过 256 层");
     // The ignored "run" object too, and a value within the bound is read and written back.
-    EXPECT_EQ(refusalOf(R"({"run": )" + deepArray(300) + "}"), "p.json: 第 1 行第 265 列: 列表和对象嵌套超过 256 层");
+    EXPECT_EQ(refusalOf(R"({"run": )" + deepArray(300) + "}"), "p.json: 第 1 行第 264 列: 列表和对象嵌套超过 256 层");
     const ProjectDocument document = parseProjectJson(
         R"({"method": {"id": "trimmed-mean", "parameters": {"table": )" + deepArray(250) + "}}}", "p.json");
     ASSERT_TRUE(document.method);
@@ -78,8 +78,8 @@ TEST(HostileProjectJson, FaultsAreOurOwnSentencesNamingThePlace) {
     };
     const Case cases[] = {
         {"a number past the double range", R"({"run": {"x": 1e309}})",
-         "p.json: 第 1 行第 16 列: 数字 “1e309” 超出了可以计算的范围"},
-        {"a byte that is no UTF-8", "{\"texts\": {\"TxtGcName\": \"\xFF\"}}", "p.json: 第 1 行第 27 列: 不是有效的 JSON 文本"},
+         "p.json: 第 1 行第 15 列: 数字 “1e309” 超出了可以计算的范围"},
+        {"a byte that is no UTF-8", "{\"texts\": {\"TxtGcName\": \"\xFF\"}}", "p.json: 第 1 行第 26 列: 不是有效的 JSON 文本"},
         {"a key given twice", R"({"texts": {}, "texts": {"TxtBdj": "9"}})", "p.json: texts: 出现了两次"},
         {"rows given twice", R"({"rows": [], "rows": [{}]})", "p.json: rows: 出现了两次"},
         {"a long unknown text name", R"({"texts": {")" + std::string(100, 'Q') + R"(": ""}})",
@@ -161,7 +161,7 @@ TEST_F(HostileMethodFiles, ADeepMethodInTheFolderIsListedAsRefusedAndTheRestRuns
 
     const CliResult listed = runCommand({"methods"});
     EXPECT_EQ(listed.status, 0) << listed.err;
-    EXPECT_NE(listed.err.find("deep.json: 第 1 行第 " + std::to_string(67 + 6 * 253) + " 列: 列表和对象嵌套超过 256 层"),
+    EXPECT_NE(listed.err.find("deep.json: 第 1 行第 " + std::to_string(68 + 6 * 253) + " 列: 列表和对象嵌套超过 256 层"),
               std::string::npos)
         << listed.err;
     EXPECT_NE(listed.err.find("misspelt.json: steps[5].aboveDeducton: 不是“score”步骤的键"), std::string::npos)
