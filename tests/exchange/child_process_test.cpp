@@ -43,8 +43,8 @@ TEST(ChildProcess, TurnsAChildThatFailsIntoTheFailureAndOneThatGoesTooFarIntoIts
     busy.cpuSeconds = 1;
     busy.wallTime = std::chrono::seconds(30);
     EXPECT_EQ(reasonOf([]() -> std::string {
-                  for (volatile unsigned long n = 0;; n = n + 1) {
-                  }
+                  volatile unsigned long n = 0;
+                  for (;;) n = n + 1;
               }, busy),
               "读取超过了 1 秒的时间限制，已停止读取；文件可能已损坏，或者内容太多。");
 }

@@ -136,7 +136,7 @@ TEST_F(ProjectMethodFile, AStoredMethodThatCannotRunIsRefusedAndChangesNothing) 
          "工程中保存的评标办法\"mine\"无法读取：mine: （文档）: 缺少“name”"},
         // Hostile: once a crash of every command that opened the file.
         {"a document nested past the bound", {{"method", "mine"}, {"methodDocument", deepDocument}},
-         "工程中保存的评标办法\"mine\"无法读取：mine: 第 1 行第 " + std::to_string(33 + 7 * 253) +
+         "工程中保存的评标办法\"mine\"无法读取：mine: 第 1 行第 " + std::to_string(68 + 6 * 253) +
              " 列: 列表和对象嵌套超过 256 层"},
         {"a count table beyond what a method can use", {{"method", "trimmed-mean"}, {"methodParameters", longTable}},
          "工程中评标办法\"trimmed-mean\"的参数 table 的值“[[0,0,0],[1,0,0],[2,0,0],[3,0,0],[4,0,0]…”无法使用："
