@@ -44,9 +44,7 @@ QTableWidgetItem* cell(const std::string& text, bool editable) {
 }
 
 QString stepsFault(const JsonTextError& e) {
-    const QString what = e.fault() == JsonTextError::Fault::Syntax
-                             ? QStringLiteral("不是有效的 JSON 文本")
-                             : QStringLiteral("数字 %1 超出了可以计算的范围").arg(fromUtf8(e.number()));
+    const QString what = fromUtf8(e.problem());
     if (e.place().line == 0) return QStringLiteral("计算步骤有误：%1。").arg(what);
     return QStringLiteral("计算步骤第 %1 行、第 %2 列有误：%3。").arg(e.place().line).arg(e.place().column).arg(what);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +28,16 @@ struct ProjectDocument {
     std::vector<BidRow> rows;
 };
 
+// What `build` reads at most: a project of 65,535 bid rows as `show` and
+// `evaluate` print it stays well within these.
+inline constexpr std::size_t kMaxBidRows = 65'535;
+inline constexpr std::size_t kMaxProjectJsonBytes = std::size_t{64} << 20;
+
 // Parses and checks JSON of the form `show` prints. A "run" object is
 // accepted and ignored, so the output of show and evaluate can be built again.
-// Throws FileError naming `source` for malformed JSON or a value of the wrong form.
+// Throws FileError naming `source` and the place (line and column, or the
+// JSON path) for malformed JSON, a value of the wrong form or one a project
+// cannot hold, in Chinese.
 ProjectDocument parseProjectJson(std::string_view json, const std::string& source);
 
 }  // namespace bidsim::cli

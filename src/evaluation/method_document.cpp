@@ -1,6 +1,7 @@
 #include "evaluation/method_document.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
@@ -14,34 +15,72 @@ namespace {
 
 using nlohmann::json;
 
+constexpr const char* kDocument = "（文档）";
+
 // Thrown inside the reader with the key path; the source is added at the top.
 struct Fault {
     std::string key;
     std::string problem;
 };
 
-const json& member(const json& object, const std::string& key, const std::string& where) {
-    const auto it = object.find(key);
-    if (it == object.end()) throw Fault{where, "needs \"" + key + "\""};
-    return *it;
-}
+std::string named(const std::string& text) { return quotedText(text); }
 
-std::string textOf(const json& object, const std::string& key, const std::string& where, bool required = true) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-        if (required) throw Fault{where, "needs \"" + key + "\""};
-        return {};
+// An object of the document being read: every key it is asked for is noted,
+// so that a key nobody asked for (a misspelt option) is refused by finish().
+class Object {
+public:
+    Object(const json& object, std::string where) : object_(object), where_(std::move(where)) {
+        if (!object_.is_object()) throw Fault{where_, "应为对象"};
     }
-    if (!it->is_string()) throw Fault{where == "(document)" ? key : where + "." + key, "needs a text"};
-    return it->get<std::string>();
-}
 
-bool flagOf(const json& object, const std::string& key, const std::string& where) {
-    const auto it = object.find(key);
-    if (it == object.end()) return false;
-    if (!it->is_boolean()) throw Fault{where + "." + key, "needs true or false"};
-    return it->get<bool>();
-}
+    const std::string& where() const { return where_; }
+    std::string at(const std::string& key) const { return where_ == kDocument ? key : where_ + "." + key; }
+
+    const json* find(const std::string& key) {
+        used_.insert(key);
+        const auto it = object_.find(key);
+        return it == object_.end() ? nullptr : &*it;
+    }
+    bool contains(const std::string& key) { return find(key) != nullptr; }
+
+    const json& member(const std::string& key) {
+        const json* value = find(key);
+        if (value == nullptr) throw Fault{where_, "缺少“" + key + "”"};
+        return *value;
+    }
+
+    std::string text(const std::string& key, bool required = true) {
+        const json* value = find(key);
+        if (value == nullptr) {
+            if (required) throw Fault{where_, "缺少“" + key + "”"};
+            return {};
+        }
+        if (!value->is_string()) throw Fault{at(key), "应为文字"};
+        return value->get<std::string>();
+    }
+
+    bool flag(const std::string& key) {
+        const json* value = find(key);
+        if (value == nullptr) return false;
+        if (!value->is_boolean()) throw Fault{at(key), "应为 true 或 false"};
+        return value->get<bool>();
+    }
+
+    // Refuses a key no reader asked for; keys beginning with "_" are the
+    // writer's own notes.
+    void finish(const std::string& what) const {
+        for (const auto& [key, value] : object_.items()) {
+            if (!key.empty() && key.front() == '_') continue;
+            if (!used_.contains(key))
+                throw Fault{at(key), "不是" + what + "的键（备注请写在以“_”开头的键中）"};
+        }
+    }
+
+private:
+    const json& object_;
+    std::string where_;
+    std::set<std::string> used_;
+};
 
 // The documented defaults of the options steps read, and their kinds.
 struct OptionDefault {
@@ -125,62 +164,63 @@ public:
     explicit Reader(MethodProgram& program) : p_(program) {}
 
     void parameters(const json& list) {
-        if (!list.is_array()) throw Fault{"parameters", "needs a list"};
+        if (!list.is_array()) throw Fault{"parameters", "应为列表"};
         for (std::size_t i = 0; i < list.size(); ++i) parameter(list[i], "parameters[" + std::to_string(i) + "]");
     }
 
     void steps(const json& list) {
-        if (!list.is_array() || list.empty()) throw Fault{"steps", "needs a list of steps"};
+        if (!list.is_array() || list.empty()) throw Fault{"steps", "应为计算步骤的列表"};
         p_.setNames = {"valid"};
         p_.referenceSlot = figureSlot(kReferenceFigure);
         p_.limitSlot = figureSlot(kLimitFigure);
         for (std::size_t i = 0; i < list.size(); ++i) step(list[i], "steps[" + std::to_string(i) + "]", i, list.size());
-        if (!hasBase_) throw Fault{"steps", "never sets the base price \"D\""};
-        if (!hasScore_) throw Fault{"steps", "has no score step"};
+        if (!hasBase_) throw Fault{"steps", "没有算出评标基准价“D”"};
+        if (!hasScore_) throw Fault{"steps", "没有计分步骤（score）"};
     }
 
 private:
-    void parameter(const json& object, const std::string& where) {
-        if (!object.is_object()) throw Fault{where, "needs an object"};
+    void parameter(const json& value, const std::string& where) {
+        Object object(value, where);
         MethodParameter p;
-        p.name = textOf(object, "name", where);
+        p.name = object.text("name");
         if (p.name.empty() || p.name == kReferenceFigure || p.name == kLimitFigure || p.name == kWarningFigure ||
             p.name == kBaseFigure)
-            throw Fault{where + ".name", "\"" + p.name + "\" cannot name a parameter"};
-        if (p_.parameterIndex(p.name) >= 0) throw Fault{where + ".name", "\"" + p.name + "\" is named twice"};
-        p.caption = textOf(object, "caption", where);
-        p.unit = textOf(object, "unit", where, false);
-        p.drawn = flagOf(object, "drawn", where);
-        if (object.contains("words")) {
+            throw Fault{where + ".name", named(p.name) + "不能作为参数名"};
+        if (p_.parameterIndex(p.name) >= 0) throw Fault{where + ".name", "参数名" + named(p.name) + "出现了两次"};
+        p.caption = object.text("caption");
+        p.unit = object.text("unit", false);
+        p.drawn = object.flag("drawn");
+        if (const json* words = object.find("words")) {
             p.kind = ParameterKind::Word;
-            const json& words = object["words"];
             const std::vector<std::string>* all = wordsOf(p.name);
-            if (all == nullptr) throw Fault{where + ".words", "only word parameters (limitRule, floor, tieAtCut, score, percentStep, award, awardRule) take words"};
-            if (!words.is_array() || words.empty()) throw Fault{where + ".words", "needs a list of words"};
-            for (const json& w : words) {
-                if (!w.is_string()) throw Fault{where + ".words", "needs texts"};
+            if (all == nullptr)
+                throw Fault{where + ".words",
+                            "只有可选词参数（limitRule、floor、tieAtCut、score、percentStep、award、awardRule）才有可选词"};
+            if (!words->is_array() || words->empty()) throw Fault{where + ".words", "应为可选词的列表"};
+            for (const json& w : *words) {
+                if (!w.is_string()) throw Fault{where + ".words", "应为文字"};
                 const std::string word = w.get<std::string>();
                 bool known = false;
                 for (const std::string& a : *all) known = known || a == word;
-                if (!known) throw Fault{where + ".words", "\"" + word + "\" is not a word of " + p.name};
+                if (!known) throw Fault{where + ".words", named(word) + "不是 " + p.name + " 的可选词"};
                 p.words.push_back(word);
             }
         } else if (p.name == "table" || p.name == "points") {
             p.kind = ParameterKind::Table;
             p.columns = p.name == "table" ? 3 : 2;
         } else if (wordsOf(p.name) != nullptr) {
-            throw Fault{where, p.name + " needs its \"words\""};
+            throw Fault{where, p.name + " 缺少可选词“words”"};
         }
-        if (object.contains("range")) {
-            const json& range = object["range"];
-            if (p.kind != ParameterKind::Number || !range.is_array() || range.size() != 2 || !range[0].is_number() ||
-                !range[1].is_number() || range[0].get<double>() > range[1].get<double>())
-                throw Fault{where + ".range", "needs [lowest, highest] of a number parameter"};
-            p.low = range[0].get<double>();
-            p.high = range[1].get<double>();
+        if (const json* range = object.find("range")) {
+            if (p.kind != ParameterKind::Number || !range->is_array() || range->size() != 2 || !(*range)[0].is_number() ||
+                !(*range)[1].is_number() || (*range)[0].get<double>() > (*range)[1].get<double>())
+                throw Fault{where + ".range", "应为数值参数的 [最小值, 最大值]"};
+            p.low = (*range)[0].get<double>();
+            p.high = (*range)[1].get<double>();
         }
-        const std::string problem = readParameterValue(p, member(object, "default", where), p.defaultValue, p.defaultTable);
+        const std::string problem = readParameterValue(p, object.member("default"), p.defaultValue, p.defaultTable);
         if (!problem.empty()) throw Fault{where + ".default", problem};
+        object.finish("参数");
         p_.parameters.push_back(std::move(p));
     }
 
@@ -198,15 +238,15 @@ private:
         return -1;
     }
 
-    int setIndex(const json& step, const std::string& key, const std::string& where, bool create) {
-        const std::string name = textOf(step, key, where, false);
+    int setIndex(Object& step, const std::string& key, bool create) {
+        const std::string name = step.text(key, false);
         if (name.empty()) {
-            if (create) throw Fault{where, "needs \"" + key + "\""};
+            if (create) throw Fault{step.where(), "缺少“" + key + "”"};
             return 0;
         }
         for (std::size_t i = 0; i < p_.setNames.size(); ++i)
             if (p_.setNames[i] == name) return static_cast<int>(i);
-        if (!create) throw Fault{where + "." + key, "no set \"" + name + "\" comes before this step"};
+        if (!create) throw Fault{step.at(key), "这一步之前没有集合" + named(name)};
         p_.setNames.push_back(name);
         return static_cast<int>(p_.setNames.size() - 1);
     }
@@ -214,44 +254,45 @@ private:
     // An option of a step: a number or word given in the step, a parameter
     // the step names, the method's parameter of the option's own name, or
     // the documented default.
-    ValueRef option(const json& step, const std::string& key, const std::string& where) {
+    ValueRef option(Object& step, const std::string& key) {
         const OptionDefault& fallback = optionDefaults().at(key);
-        const auto it = step.find(key);
         std::string parameterName = key;
-        if (it != step.end()) {
-            if (it->is_number()) {
-                if (fallback.kind != ParameterKind::Number) throw Fault{where + "." + key, "needs a word or a parameter"};
-                return {-1, it->get<double>()};
+        if (const json* given = step.find(key)) {
+            if (given->is_number()) {
+                if (fallback.kind != ParameterKind::Number) throw Fault{step.at(key), "应为可选词或参数名"};
+                return {-1, given->get<double>()};
             }
-            if (!it->is_string()) throw Fault{where + "." + key, "needs a number, a word or a parameter name"};
-            const std::string text = it->get<std::string>();
+            if (!given->is_string()) throw Fault{step.at(key), "应为数值、可选词或参数名"};
+            const std::string text = given->get<std::string>();
             if (fallback.kind == ParameterKind::Word) {
                 const std::vector<std::string>& words = *wordsOf(key);
                 for (std::size_t i = 0; i < words.size(); ++i)
                     if (words[i] == text) return {-1, static_cast<double>(i)};
             }
             parameterName = text;
-            if (p_.parameterIndex(text) < 0) throw Fault{where + "." + key, "\"" + text + "\" is neither a word of " + key + " nor a parameter"};
+            if (p_.parameterIndex(text) < 0)
+                throw Fault{step.at(key), named(text) + "既不是 " + key + " 的可选词，也不是参数"};
         }
         const int index = p_.parameterIndex(parameterName);
         if (index < 0) return {-1, fallback.value};
         const MethodParameter& p = p_.parameters[static_cast<std::size_t>(index)];
         if (p.kind != fallback.kind || (p.kind == ParameterKind::Word && p.name != key))
-            throw Fault{where + "." + key, "parameter \"" + parameterName + "\" is not of the kind " + key + " needs"};
+            throw Fault{step.at(key), "参数" + named(parameterName) + "不是 " + key + " 所需的类型"};
         return {index, 0.0};
     }
 
-    int tableParameter(const json& step, const std::string& key, const std::string& where) {
-        const std::string name = step.contains(key) ? textOf(step, key, where) : key;
+    int tableParameter(Object& step, const std::string& key) {
+        const std::string name = step.contains(key) ? step.text(key) : key;
         const int index = p_.parameterIndex(name);
         if (index < 0 || p_.parameters[static_cast<std::size_t>(index)].kind != ParameterKind::Table ||
             p_.parameters[static_cast<std::size_t>(index)].name != key)
-            throw Fault{where + "." + key, "needs the method's \"" + key + "\" parameter"};
+            throw Fault{step.at(key), "需要评标办法的表格参数“" + key + "”"};
         return index;
     }
 
     // Operands: numbers, names of parameters or figures set before, or
-    // [operator, operand, operand, ...] with + - * / min max.
+    // [operator, operand, operand, ...] with + - * / min max. The document
+    // nests no deeper than kMaxJsonDepth, and so neither does this.
     void expression(const json& e, const std::string& where, Expression& out) {
         if (e.is_number()) {
             out.push_back({ExpressionOp::Constant, -1, e.get<double>()});
@@ -261,18 +302,20 @@ private:
             const std::string name = e.get<std::string>();
             int slot = p_.parameterIndex(name);
             if (slot >= 0 && p_.parameters[static_cast<std::size_t>(slot)].kind != ParameterKind::Number)
-                throw Fault{where, "\"" + name + "\" is not a number"};
+                throw Fault{where, named(name) + "不是数值参数"};
             if (slot < 0) slot = knownFigure(name);
-            if (slot < 0) throw Fault{where, "\"" + name + "\" is neither a parameter nor a figure set before"};
+            if (slot < 0) throw Fault{where, named(name) + "既不是参数，也不是前面步骤算出的数"};
             out.push_back({ExpressionOp::Load, slot, 0.0});
             return;
         }
-        if (!e.is_array() || e.size() < 3 || !e[0].is_string()) throw Fault{where, "needs a number, a name or [operator, a, b, ...]"};
+        if (!e.is_array() || e.size() < 3 || !e[0].is_string())
+            throw Fault{where, "应为数值、名称或 [运算符, a, b, ...]"};
         static const std::map<std::string, ExpressionOp::Code> kOperators = {
             {"+", ExpressionOp::Add}, {"-", ExpressionOp::Subtract}, {"*", ExpressionOp::Multiply},
             {"/", ExpressionOp::Divide}, {"min", ExpressionOp::Min}, {"max", ExpressionOp::Max}};
         const auto op = kOperators.find(e[0].get<std::string>());
-        if (op == kOperators.end()) throw Fault{where + "[0]", "\"" + e[0].get<std::string>() + "\" is not an operator"};
+        if (op == kOperators.end())
+            throw Fault{where + "[0]", named(e[0].get<std::string>()) + "不是运算符（+ - * / min max）"};
         expression(e[1], where + "[1]", out);
         for (std::size_t i = 2; i < e.size(); ++i) {
             expression(e[i], where + "[" + std::to_string(i) + "]", out);
@@ -280,11 +323,15 @@ private:
         }
     }
 
-    int figureTarget(const json& step, const std::string& where) {
-        const std::string name = textOf(step, "as", where);
+    void expressionOf(Object& step, const std::string& key, Expression& out) {
+        if (const json* value = step.find(key)) expression(*value, step.at(key), out);
+    }
+
+    int figureTarget(Object& step) {
+        const std::string name = step.text("as");
         if (p_.parameterIndex(name) >= 0 || name == kReferenceFigure || name == kLimitFigure || name == kWarningFigure)
-            throw Fault{where + ".as", "\"" + name + "\" cannot be set"};
-        if (defined_.contains(name)) throw Fault{where + ".as", "\"" + name + "\" is set twice"};
+            throw Fault{step.at("as"), named(name) + "不能被设定"};
+        if (defined_.contains(name)) throw Fault{step.at("as"), named(name) + "被设定了两次"};
         const int slot = figureSlot(name);
         defined_.insert(name);
         if (name == kBaseFigure) {
@@ -294,21 +341,31 @@ private:
         return slot;
     }
 
-    void step(const json& object, const std::string& where, std::size_t index, std::size_t count) {
-        if (!object.is_object()) throw Fault{where, "needs an object"};
+    // A key that only names the program's own way ("standard") or is left out.
+    bool standardStyle(Object& step, const std::string& key) {
+        const std::string style = step.text(key, false);
+        if (!style.empty() && style != "standard") throw Fault{step.at(key), named(style) + "只能是 standard"};
+        return style == "standard";
+    }
+
+    void step(const json& value, const std::string& where, std::size_t index, std::size_t count) {
+        Object object(value, where);
         MethodStep s;
-        const std::string kind = textOf(object, "kind", where);
+        const std::string kind = object.text("kind");
         const bool first = index == 0, last = index + 1 == count;
-        if (first != (kind == "validity")) throw Fault{where + ".kind", "the first step, and only it, is \"validity\""};
-        if (last != (kind == "award")) throw Fault{where + ".kind", "the last step, and only it, is \"award\""};
+        if (first && kind != "validity") throw Fault{where + ".kind", "第一步必须是“validity”"};
+        if (!first && kind == "validity") throw Fault{where + ".kind", "“validity”只能是第一步"};
+        if (last && kind != "award") throw Fault{where + ".kind", "最后一步必须是“award”"};
+        if (!last && kind == "award") throw Fault{where + ".kind", "“award”只能是最后一步"};
         if (kind == "validity") {
             s.kind = StepKind::Validity;
-            s.limitRule = option(object, "limitRule", where);
-            s.floor = option(object, "floor", where);
-            s.floorRatio = option(object, "floorRatio", where);
-            if (object.contains("minValid")) {
-                if (!object["minValid"].is_number_unsigned()) throw Fault{where + ".minValid", "needs a whole number"};
-                s.minValid = object["minValid"].get<int>();
+            s.limitRule = option(object, "limitRule");
+            s.floor = option(object, "floor");
+            s.floorRatio = option(object, "floorRatio");
+            if (const json* minValid = object.find("minValid")) {
+                if (!minValid->is_number_unsigned() || minValid->get<std::uint64_t>() > 65535)
+                    throw Fault{where + ".minValid", "应为 0 到 65535 的整数"};
+                s.minValid = minValid->get<int>();
             }
             defined_.insert(kReferenceFigure);
             defined_.insert(kLimitFigure);
@@ -318,87 +375,88 @@ private:
             }
         } else if (kind == "trim") {
             s.kind = StepKind::Trim;
-            s.from = setIndex(object, "from", where, false);
-            s.into = setIndex(object, "into", where, true);
-            const std::string rule = textOf(object, "rule", where);
+            s.from = setIndex(object, "from", false);
+            s.into = setIndex(object, "into", true);
+            const std::string rule = object.text("rule");
             if (rule == "count-table") {
                 s.trim = TrimRule::CountTable;
-                s.table = tableParameter(object, "table", where);
+                s.table = tableParameter(object, "table");
             } else if (rule == "percent") {
                 s.trim = TrimRule::Percent;
-                s.trimPercent = option(object, "trimPercent", where);
-                s.minCount = option(object, "minCount", where);
-                s.tieAtCut = option(object, "tieAtCut", where);
+                s.trimPercent = option(object, "trimPercent");
+                s.minCount = option(object, "minCount");
+                s.tieAtCut = option(object, "tieAtCut");
             } else if (rule == "window") {
                 s.trim = TrimRule::Window;
-                if (object.contains("low")) expression(object["low"], where + ".low", s.low);
-                if (object.contains("high")) expression(object["high"], where + ".high", s.high);
-                if (s.low.empty() && s.high.empty()) throw Fault{where, "a window needs \"low\" or \"high\""};
-                s.lowStrict = flagOf(object, "lowStrict", where);
-                s.highStrict = flagOf(object, "highStrict", where);
+                expressionOf(object, "low", s.low);
+                expressionOf(object, "high", s.high);
+                if (s.low.empty() && s.high.empty()) throw Fault{where, "区间（window）需要“low”或“high”"};
+                s.lowStrict = object.flag("lowStrict");
+                s.highStrict = object.flag("highStrict");
             } else if (rule == "series") {
                 s.trim = TrimRule::Series;
-                s.seriesBelow = option(object, "t1", where);
+                s.seriesBelow = option(object, "t1");
             } else {
-                throw Fault{where + ".rule", "\"" + rule + "\" is not count-table, percent, window or series"};
+                throw Fault{where + ".rule", named(rule) + "不是 count-table、percent、window 或 series"};
             }
         } else if (kind == "statistic") {
             s.kind = StepKind::Statistic;
-            s.from = setIndex(object, "of", where, false);
-            const std::string rule = textOf(object, "rule", where);
+            s.from = setIndex(object, "of", false);
+            const std::string rule = object.text("rule");
             static const std::map<std::string, StatisticRule> kRules = {
                 {"mean", StatisticRule::Mean}, {"lowest", StatisticRule::Lowest},
                 {"second-lowest", StatisticRule::SecondLowest}, {"group-median", StatisticRule::GroupMedian},
                 {"standard", StatisticRule::StandardRule}};
             const auto found = kRules.find(rule);
             if (found == kRules.end())
-                throw Fault{where + ".rule", "\"" + rule + "\" is not mean, lowest, second-lowest, group-median or standard"};
+                throw Fault{where + ".rule", named(rule) + "不是 mean、lowest、second-lowest、group-median 或 standard"};
             s.statistic = found->second;
-            s.averaged = flagOf(object, "averaged", where);
-            s.bandLow = option(object, "bandLow", where);
-            s.bandHigh = option(object, "bandHigh", where);
-            s.basePriceRule = option(object, "normRule", where);
-            s.kFactor = option(object, "K", where);
-            if (object.contains("empty")) expression(object["empty"], where + ".empty", s.whenEmpty);
-            s.figure = figureTarget(object, where);
+            s.averaged = object.flag("averaged");
+            s.bandLow = option(object, "bandLow");
+            s.bandHigh = option(object, "bandHigh");
+            s.basePriceRule = option(object, "normRule");
+            s.kFactor = option(object, "K");
+            expressionOf(object, "empty", s.whenEmpty);
+            s.figure = figureTarget(object);
         } else if (kind == "compose") {
             s.kind = StepKind::Compose;
-            expression(member(object, "value", where), where + ".value", s.expression);
-            s.figure = figureTarget(object, where);
+            expression(object.member("value"), where + ".value", s.expression);
+            s.figure = figureTarget(object);
         } else if (kind == "score") {
-            if (!hasBase_) throw Fault{where, "comes before the base price \"D\" is set"};
-            if (hasScore_) throw Fault{where, "a method scores once"};
+            if (!hasBase_) throw Fault{where, "计分步骤在评标基准价“D”算出之前"};
+            if (hasScore_) throw Fault{where, "一个评标办法只能有一个计分步骤"};
             hasScore_ = true;
             s.kind = StepKind::Score;
-            if (object.value("curve", std::string()) == "standard") {
+            if (standardStyle(object, "curve")) {
                 s.scoreStyle = ScoreStyle::Standard;
-                s.award = option(object, "awardRule", where);
+                s.award = option(object, "awardRule");
             } else {
-                s.curve = option(object, "score", where);
+                s.curve = option(object, "score");
                 if (s.curve.slot < 0 && static_cast<ScoreCurve>(s.curve.constant) == ScoreCurve::Curve)
-                    tableParameter(object, "points", where);
-                if (p_.parameterIndex("points") >= 0) s.table = tableParameter(object, "points", where);
-                s.fullScore = option(object, "fullScore", where);
-                s.minScore = option(object, "minScore", where);
-                s.maxScore = option(object, "maxScore", where);
-                s.maxAboveDeduction = option(object, "maxAboveDeduction", where);
-                s.maxBelowDeduction = option(object, "maxBelowDeduction", where);
-                s.leftSlope = option(object, "leftSlope", where);
-                s.rightSlope = option(object, "rightSlope", where);
-                s.percentStep = option(object, "percentStep", where);
-                s.deviationDecimals = option(object, "deviationDecimals", where);
-                s.scoreDecimals = option(object, "scoreDecimals", where);
+                    tableParameter(object, "points");
+                if (p_.parameterIndex("points") >= 0) s.table = tableParameter(object, "points");
+                s.fullScore = option(object, "fullScore");
+                s.minScore = option(object, "minScore");
+                s.maxScore = option(object, "maxScore");
+                s.maxAboveDeduction = option(object, "maxAboveDeduction");
+                s.maxBelowDeduction = option(object, "maxBelowDeduction");
+                s.leftSlope = option(object, "leftSlope");
+                s.rightSlope = option(object, "rightSlope");
+                s.percentStep = option(object, "percentStep");
+                s.deviationDecimals = option(object, "deviationDecimals");
+                s.scoreDecimals = option(object, "scoreDecimals");
             }
-            s.aboveDeduction = option(object, "aboveDeduction", where);
-            s.belowDeduction = option(object, "belowDeduction", where);
+            s.aboveDeduction = option(object, "aboveDeduction");
+            s.belowDeduction = option(object, "belowDeduction");
         } else if (kind == "award") {
-            if (!hasScore_) throw Fault{where, "comes before the score step"};
+            if (!hasScore_) throw Fault{where, "中标排序步骤在计分步骤之前"};
             s.kind = StepKind::Award;
-            if (object.value("rule", std::string()) == "standard") s.awardStyle = AwardStyle::Standard;
-            else s.award = option(object, "award", where);
+            if (standardStyle(object, "rule")) s.awardStyle = AwardStyle::Standard;
+            else s.award = option(object, "award");
         } else {
-            throw Fault{where + ".kind", "\"" + kind + "\" is not validity, trim, statistic, compose, score or award"};
+            throw Fault{where + ".kind", named(kind) + "不是 validity、trim、statistic、compose、score 或 award"};
         }
+        object.finish("“" + kind + "”步骤");
         p_.steps.push_back(std::move(s));
     }
 
@@ -411,6 +469,8 @@ private:
 }  // namespace
 
 MethodProgram readMethodDocument(std::string_view text, const std::string& source) {
+    if (text.size() > kMaxMethodDocumentBytes)
+        throw MethodFileError(source + ": " + kDocument + ": " + methodDocumentSizeProblem(text.size()));
     json document;
     try {
         document = parseJsonText<json>(text);
@@ -419,38 +479,44 @@ MethodProgram readMethodDocument(std::string_view text, const std::string& sourc
     }
     MethodProgram program;
     try {
-        if (!document.is_object()) throw Fault{"(document)", "needs an object"};
-        program.id = textOf(document, "id", "(document)");
+        Object object(document, kDocument);
+        program.id = object.text("id");
         for (char c : program.id)
             if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
-                throw Fault{"id", "\"" + program.id + "\" may hold only letters, digits, - and _"};
-        if (program.id.empty()) throw Fault{"id", "is empty"};
-        program.name = textOf(document, "name", "(document)");
-        program.description = textOf(document, "description", "(document)", false);
-        if (document.contains("formula")) {
-            const json& lines = document["formula"];
-            if (!lines.is_array()) throw Fault{"formula", "needs a list of lines"};
-            for (const json& line : lines) {
-                if (!line.is_string()) throw Fault{"formula", "needs a list of lines"};
+                throw Fault{"id", named(program.id) + "只能含字母、数字、- 和 _"};
+        if (program.id.empty()) throw Fault{"id", "不能为空"};
+        program.name = object.text("name");
+        program.description = object.text("description", false);
+        if (const json* lines = object.find("formula")) {
+            if (!lines->is_array()) throw Fault{"formula", "应为文字行的列表"};
+            for (const json& line : *lines) {
+                if (!line.is_string()) throw Fault{"formula", "应为文字行的列表"};
                 program.formula.push_back(line.get<std::string>());
             }
         }
-        const std::string arithmetic = document.value("arithmetic", std::string("decimal"));
-        if (arithmetic != "decimal" && arithmetic != "binary") throw Fault{"arithmetic", "is decimal or binary"};
+        const std::string arithmetic = object.contains("arithmetic") ? object.text("arithmetic") : "decimal";
+        if (arithmetic != "decimal" && arithmetic != "binary") throw Fault{"arithmetic", "应为 decimal 或 binary"};
         program.decimalArithmetic = arithmetic == "decimal";
         Reader reader(program);
-        if (document.contains("parameters")) reader.parameters(document["parameters"]);
+        if (const json* parameters = object.find("parameters")) reader.parameters(*parameters);
         if (program.decimalArithmetic) {
             for (MethodParameter& p : sharedParameters())
                 if (program.parameterIndex(p.name) < 0) program.parameters.push_back(std::move(p));
         }
-        reader.steps(member(document, "steps", "(document)"));
+        reader.steps(object.member("steps"));
+        object.finish("评标办法文件");
     } catch (const Fault& fault) {
         throw MethodFileError(source + ": " + fault.key + ": " + fault.problem);
-    } catch (const json::exception& e) {
-        throw MethodFileError(source + ": " + e.what());
+    } catch (const json::exception&) {
+        // The reader checks every type before it reads a value: reaching here is a fault of ours.
+        throw MethodFileError(source + ": " + kDocument + ": 无法读取（读取程序出错）");
     }
     return program;
+}
+
+std::string methodDocumentSizeProblem(std::uintmax_t bytes) {
+    return "大小为 " + std::to_string(bytes) + " 字节，超过了评标办法文件的上限 " +
+           std::to_string(kMaxMethodDocumentBytes >> 20) + " MB";
 }
 
 }  // namespace bidsim::evaluation

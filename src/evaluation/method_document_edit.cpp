@@ -45,9 +45,18 @@ std::string oneLine(const ordered_json& value) {
 
 }  // namespace
 
+namespace {
+
+std::string_view boundedDocument(std::string_view text) {
+    if (text.size() > kMaxMethodDocumentBytes) throw MethodEditError("评标办法文件" + methodDocumentSizeProblem(text.size()));
+    return text;
+}
+
+}  // namespace
+
 MethodDocumentEdit::MethodDocumentEdit(std::string_view text)
-    : document_(std::make_unique<Document>(Document{parseJsonText<ordered_json>(text)})) {
-    if (!document_->json.is_object()) throw MethodEditError("a method document is a JSON object");
+    : document_(std::make_unique<Document>(Document{parseJsonText<ordered_json>(boundedDocument(text))})) {
+    if (!document_->json.is_object()) throw MethodEditError("评标办法文件应为 JSON 对象");
 }
 
 MethodDocumentEdit::MethodDocumentEdit(const MethodDocumentEdit& other)
@@ -125,7 +134,7 @@ ordered_json& declaredParameter(ordered_json& document, std::string_view name) {
         for (ordered_json& object : *list)
             if (object.is_object() && textOf(object, "name") == name) return object;
     }
-    throw MethodEditError("the document declares no parameter \"" + std::string(name) + "\"");
+    throw MethodEditError("文档中没有参数" + quotedText(name));
 }
 
 }  // namespace
@@ -147,9 +156,11 @@ void MethodDocumentEdit::setParameterDefault(std::string_view parameter, std::st
         object["default"] = nullptr;
         return;
     }
-    const nlohmann::json value = parameterValueFromText(typed, object.contains("words"));
+    std::string problem;
+    const nlohmann::json value = parameterValueFromText(typed, object.contains("words"), problem);
     if (value.is_discarded())
-        throw MethodEditError("parameter " + std::string(parameter) + ": \"" + std::string(typed) + "\" is not a value");
+        throw MethodEditError("参数 " + std::string(parameter) + " 的值" + quotedText(typed) + "无法读取" +
+                              (problem.empty() ? std::string() : "：" + problem));
     object["default"] = ordered_json(value);
 }
 

@@ -1,5 +1,6 @@
 #include "evaluation/project_method.h"
 
+#include "evaluation/json_text.h"
 #include "evaluation/method_catalog.h"
 #include "evaluation/method_document.h"
 #include "evaluation/method_values.h"
@@ -47,8 +48,8 @@ ResolvedMethod resolveProjectMethod(const ProjectMethod& method, const MethodCat
         try {
             setMethodValue(*resolved.program, resolved.values, name, text);
         } catch (const MethodValueError& e) {
-            throw ProjectMethodError("工程中评标办法\"" + method.id + "\"的参数 " + name + " 的值\"" + text +
-                                     "\"无法使用：" + e.what());
+            throw ProjectMethodError("工程中评标办法\"" + method.id + "\"的参数 " + name + " 的值" + quotedText(text) +
+                                     "无法使用：" + e.what());
         }
     }
     return resolved;

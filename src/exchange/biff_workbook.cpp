@@ -19,11 +19,12 @@ namespace {
 constexpr const char* kEncrypted = "设有打开密码（已加密），无法读取；请在 Excel 中取消密码后另存再导入。";
 constexpr const char* kOldWorkbook =
     "是 Excel 5.0/95 格式的工作簿，无法读取；请在 Excel 或 WPS 中另存为 Excel 97-2003（.xls）或 .xlsx 后再导入。";
-constexpr const char* kTooMuchText = "的单元格文字太多，不是投标报价表，无法导入。";
+constexpr const char* kTooMuchText = "的单元格文字超过了 32 MB，不是投标报价表，无法导入。";
 
-// Shared strings can be put into many cells: the texts of a table stop at
-// twice what the largest table file may hold.
-constexpr std::size_t kMaxCellTextBytes = 2 * kMaxTableFileBytes;
+// One shared string can be shown in any number of cells, so a small file can
+// stand for gigabytes of text: the texts of a sheet stop at 32 MB, some
+// hundreds of bytes for each row a project can hold, counted as they are read.
+constexpr std::size_t kMaxCellTextBytes = std::size_t{32} << 20;
 
 enum RecordType : std::uint16_t {
     kFormula = 0x0006,

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <new>
 #include <fstream>
 
 #include "exchange/exchange_error.h"
@@ -25,14 +27,29 @@ namespace {
     return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
+std::string sizeText(std::size_t bytes) {
+    return bytes >= (std::size_t{1} << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " 字节";
+}
+
+std::string memoryReason(const ChildLimits& limits) {
+    return "读取所需的内存超过了 " + sizeText(limits.extraMemoryBytes) + " 的限制，已停止读取；文件可能已损坏，或者内容太多。";
+}
+
 void limitChild(const ChildLimits& limits) {
     const rlimit cpu{limits.cpuSeconds, limits.cpuSeconds + 1};
     ::setrlimit(RLIMIT_CPU, &cpu);
+    // A child stopped by a limit leaves no core file behind.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     if constexpr (kChildMemoryCapped) {
         const rlim_t space = addressSpaceBytes() + limits.extraMemoryBytes;
         const rlimit memory{space, space};
         ::setrlimit(RLIMIT_AS, &memory);
     }
+}
+
+std::string timeReason(std::uint64_t seconds) {
+    return "读取超过了 " + std::to_string(seconds) + " 秒的时间限制，已停止读取；文件可能已损坏，或者内容太多。";
 }
 
 [[noreturn]] void answerAndExit(int fd, const std::string& answer) {
@@ -65,6 +82,8 @@ std::string answerOfChild(const std::function<std::string()>& work, const ChildL
             answer = "T" + work();
         } catch (const ExchangeError& e) {
             answer = "E" + e.reason();
+        } catch (const std::bad_alloc&) {
+            answer = "E" + memoryReason(limits);
         } catch (...) {
             answer = "E" + failure;
         }
@@ -74,6 +93,7 @@ std::string answerOfChild(const std::function<std::string()>& work, const ChildL
     ::close(pipeEnds[1]);
     std::string answer;
     bool failed = false;
+    std::string reason = failure;
     const auto deadline = std::chrono::steady_clock::now() + limits.wallTime;
     char buffer[65536];
     for (;;) {
@@ -83,6 +103,7 @@ std::string answerOfChild(const std::function<std::string()>& work, const ChildL
         if (polled < 0 && errno == EINTR) continue;
         if (polled <= 0) {
             failed = true;  // no answer in time: the child is stopped below
+            reason = timeReason(static_cast<std::uint64_t>(limits.wallTime.count()));
             break;
         }
         const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
@@ -90,6 +111,7 @@ std::string answerOfChild(const std::function<std::string()>& work, const ChildL
         if (n <= 0) break;
         if (answer.size() + static_cast<std::size_t>(n) > limits.maxAnswerBytes) {
             failed = true;
+            reason = "的内容超过了 " + sizeText(limits.maxAnswerBytes) + "，不是投标报价表，无法导入。";
             break;
         }
         answer.append(buffer, static_cast<std::size_t>(n));
@@ -97,9 +119,18 @@ std::string answerOfChild(const std::function<std::string()>& work, const ChildL
     ::close(pipeEnds[0]);
     if (failed) ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
-    if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) throw ExchangeError(source, failure);
+    // Stopped by its processor time limit (SIGXCPU, then SIGKILL at the hard limit).
+    const auto cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec;
+    if (!failed && WIFSIGNALED(status) &&
+        (WTERMSIG(status) == SIGXCPU || static_cast<std::uint64_t>(cpuSeconds) >= limits.cpuSeconds)) {
+        failed = true;
+        reason = timeReason(limits.cpuSeconds);
+    }
+    if (failed) throw ExchangeError(source, reason);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty()) throw ExchangeError(source, failure);
     if (answer[0] == 'E') throw ExchangeError(source, answer.substr(1));
     return answer.substr(1);
 }

@@ -35,7 +35,8 @@ struct ChildLimits {
 // Runs `work` in a child process (fork) under `limits` and returns the bytes
 // it answered, so that a reader of hostile files can at worst end the child.
 // An ExchangeError thrown in the child is thrown again here with its reason;
-// a child that fails otherwise, hits a limit or answers too much throws
+// a child stopped by its time or memory limit, or one that answers too much,
+// throws an ExchangeError that says so; one that fails otherwise throws
 // ExchangeError(source, failure).
 std::string answerOfChild(const std::function<std::string()>& work, const ChildLimits& limits,
                           const std::string& source, const std::string& failure);

@@ -35,8 +35,8 @@ std::string checkedId(const std::string& text, const std::string& source, const 
     const evaluation::MethodCatalog catalog = loadMethodCatalog();
     const evaluation::MethodEntry* holder = catalog.find(program.id);
     if (holder != nullptr && !samePath(holder->path, ownPath))
-        throw MethodIdTakenError(program.id, source + ": id: \"" + program.id + "\" is the id of the method \"" +
-                                                 holder->program->name + "\"");
+        throw MethodIdTakenError(program.id, source + ": id: “" + program.id + "”已是评标办法“" +
+                                                 holder->program->name + "”的标识");
     return program.id;
 }
 
@@ -48,7 +48,7 @@ std::string addUserMethod(const std::string& text, const std::string& source) {
     const std::string id = checkedId(text, source, {});
     const std::string path = userMethodPath(id);
     if (fileExists(path))
-        throw MethodIdTakenError(id, source + ": id: the file \"" + path + "\" is already there");
+        throw MethodIdTakenError(id, source + ": id: 文件“" + path + "”已经存在");
     std::error_code error;
     fs::create_directories(userFolder(), error);
     if (error) failFileAccess("Cannot create folder", userFolder(), error.value());

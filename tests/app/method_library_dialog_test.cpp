@@ -301,7 +301,7 @@ private slots:
             QVERIFY(files->answered);
         }));
         QVERIFY2(refusal.text.startsWith(QStringLiteral("无法导入评标办法。")), qPrintable(refusal.text));
-        QVERIFY2(refusal.text.contains(QStringLiteral("line 4, column 9: not valid JSON")), qPrintable(refusal.text));
+        QVERIFY2(refusal.text.contains(QStringLiteral("第 4 行第 9 列: 不是有效的 JSON 文本")), qPrintable(refusal.text));
         QVERIFY(!QFile::exists(methodFile(QStringLiteral("broken"))));
     }
 

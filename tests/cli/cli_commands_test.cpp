@@ -179,9 +179,9 @@ TEST_F(CliCommands, BuildRefusesAKFactorOrAwardRuleItCannotRead) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"kFactor", "abc", "kFactor: 'abc' is not a number"},
-        {"kFactor", 0.97, "kFactor: must be a string"},
-        {"award", "best", "award: must be \"highest\" or \"lowest\", not 'best'"},
+        {"kFactor", "abc", "kFactor: “abc”不是数值"},
+        {"kFactor", 0.97, "kFactor: 应为文字"},
+        {"award", "best", "award: 应为 \"highest\" 或 \"lowest\"，而不是“best”"},
     };
     for (const Case& c : cases) {
         json doc = json::parse(readFile(kWorkedExample));
@@ -354,9 +354,9 @@ TEST_F(CliCommands, ExitStatusSaysWhatWentWrong) {
     const std::vector<Case> cases = {
         {{"show", missing}, 1, missing},
         {{"evaluate", damaged}, 1, damaged},
-        {{"build", badJson, "-o", dir.path("x.qtd")}, 1, "parse error"},
-        {{"build", badDate, "-o", dir.path("x.qtd")}, 1, "is not a valid date"},
-        {{"build", badRule, "-o", dir.path("x.qtd")}, 1, "is not a valid integer value"},
+        {{"build", badJson, "-o", dir.path("x.qtd")}, 1, "bad.json: 第 1 行第 11 列: 不是有效的 JSON 文本"},
+        {{"build", badDate, "-o", dir.path("x.qtd")}, 1, "texts.DateTimePicker1: “20.4.2007”不是日期"},
+        {{"build", badRule, "-o", dir.path("x.qtd")}, 1, "texts.CBoxCost: “zero”不是计算方法的序号"},
         {{"build", dir.path("none.json"), "-o", dir.path("x.qtd")}, 1, "none.json"},
         {{"build", good, "-o", noFolder}, 1, noFolder},
         {{}, 2, "usage: bidsim-cli show"},

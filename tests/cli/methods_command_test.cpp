@@ -72,7 +72,7 @@ TEST_F(MethodsCommand, ABadUserFileIsLeftOutAndNamed) {
     writeFile(dir.path("data/methods/broken.json"), "{\n \"id\": \"x\",\n}");
     const CliResult listed = runCommand({"methods"});
     ASSERT_EQ(listed.status, 0) << listed.err;
-    EXPECT_NE(listed.err.find("broken.json: line 3, column 1: not valid JSON"), std::string::npos) << listed.err;
+    EXPECT_NE(listed.err.find("broken.json: 第 3 行第 1 列: 不是有效的 JSON 文本"), std::string::npos) << listed.err;
     EXPECT_NE(listed.out.find("group-median  组距中位数法"), std::string::npos);
 }
 
@@ -191,11 +191,11 @@ TEST_F(MethodsCommand, UnknownNamesAndBadValuesAreUsageErrors) {
     };
     const Case cases[] = {
         {{"--method", "nothing"}, 2, "unknown method 'nothing'"},
-        {{"--method", "lowest", "--set", "K=1"}, 2, "--set K=1: method lowest has no parameter K"},
-        {{"--method", "lowest", "--set", "award=best"}, 2, "\"best\" is not one of score, lowest, closest"},
-        {{"--method", "trimmed-mean", "--set", "table=[[1,1]]"}, 2, "parameter table needs rows of 3 numbers"},
+        {{"--method", "lowest", "--set", "K=1"}, 2, "--set K=1: 评标办法 lowest 没有参数 “K”"},
+        {{"--method", "lowest", "--set", "award=best"}, 2, "“best”不是可选词 score、lowest、closest 之一"},
+        {{"--method", "trimmed-mean", "--set", "table=[[1,1]]"}, 2, "参数 table 每行应为 3 个数值"},
         {{"--method", "lowest", "--set", "score"}, 2, "--set takes NAME=VALUE"},
-        {{"--method", dir.path("missing.json")}, 1, "missing.json: cannot be read"},
+        {{"--method", dir.path("missing.json")}, 1, "missing.json: （文档）: 无法打开"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"evaluate", file};
@@ -273,7 +273,7 @@ TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
         {{"--method", "lowest", "--param", "K=1,2"}, "--param K：候选评标办法都没有参数“K”"},
         {{"--method", "standard,lowest", "--param", "K=1,2"}, "--param K：标准评标办法的参数在K值候选"},
         {{"--method", "lowest,coastal-2031"}, "--method: 评标办法候选：没有评标办法“coastal-2031”"},
-        {{"--method", "lowest", "--param", "award=score,best"}, "\"best\" is not one of score, lowest, closest"},
+        {{"--method", "lowest", "--param", "award=score,best"}, "“best”不是可选词 score、lowest、closest 之一"},
         {{"--set", "fullScore=80"}, "--set and --param go with --method"},
         {{"--method", "lowest,,limit-draw"}, "--method: 评标办法候选：“lowest,,limit-draw”中有空项"},
         {{"--method", "group-median", "--k", "0.9,1"}, "--k: no method of this strategy uses the standard run's K factor"},
@@ -360,7 +360,7 @@ TEST_F(MethodsCommand, StandardValuesSetOnTheCommandLineAreTheOnesSaved) {
     EXPECT_FALSE(shown.contains("method"));
     const CliResult bad = runCommand({"evaluate", saved, "--set", "K=abc"});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("--set K=abc: parameter K: \"abc\" is not a value"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("--set K=abc: 参数 K 的值“abc”无法读取"), std::string::npos) << bad.err;
 }
 
 TEST_F(MethodsCommand, AProjectUnderAMethodThisMachineLacksIsRefused) {

@@ -75,18 +75,18 @@ TEST(ProjectJson, ReadsTextsRowsAndIgnoresRun) {
 
 TEST(ProjectJson, MalformedDocumentsNameTheProblem) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{", "parse error"},
-        {"[]", "JSON object"},
-        {R"({"text": {}})", "unknown key 'text'"},
+        {"{", "p.json: 第 1 行第 2 列: 不是有效的 JSON 文本"},
+        {"[]", "p.json: （文档）: 应为 JSON 对象"},
+        {R"({"text": {}})", "p.json: text: 不是工程文档的键"},
         {R"({"texts": {"TxtBdj": 100}})", "texts.TxtBdj"},
-        {R"({"texts": {"TxtKvalue": "1"}})", "unknown text 'TxtKvalue'"},
+        {R"({"texts": {"TxtKvalue": "1"}})", "p.json: texts.TxtKvalue: 不是工程文字的名称"},
         {R"({"rows": {}})", "rows"},
-        {R"({"rows": [{"cells": ["1","2","3","4","5","6","7"]}]})", "more than 6"},
+        {R"({"rows": [{"cells": ["1","2","3","4","5","6","7"]}]})", "rows[0].cells: 最多 6 项"},
         {R"({"rows": [{"cells": [1]}]})", "rows[0].cells[0]"},
         {R"({"rows": [{}, {"colors": ["green"]}]})", "rows[1].colors[0]"},
-        {R"({"rows": [{"strike": [true, false, true]}]})", "more than 2"},
+        {R"({"rows": [{"strike": [true, false, true]}]})", "rows[0].strike: 最多 2 项"},
         {R"({"rows": [{"strike": ["yes"]}]})", "rows[0].strike[0]"},
-        {R"({"rows": [{"mark": "1"}]})", "unknown field 'mark'"},
+        {R"({"rows": [{"mark": "1"}]})", "rows[0].mark: 不是行的键"},
     };
     for (const auto& [json, expected] : cases) {
         try {

@@ -37,13 +37,13 @@ TEST(MethodDocumentEdit, AHandWrittenFileKeepsWhatTheFormDoesNotShow) {
     edit.replaceSteps(edit.stepsText());
     const ordered_json before = ordered_json::parse(original);
     const ordered_json after = ordered_json::parse(edit.text());
-    // Same keys in the same order, the user's own "author" and "drawn" and
-    // "range" included; only the default moved.
+    // Same keys in the same order, the user's own note "_author" and "drawn"
+    // and "range" included; only the default moved.
     std::vector<std::string> keysBefore, keysAfter;
     for (const auto& item : before.items()) keysBefore.push_back(item.key());
     for (const auto& item : after.items()) keysAfter.push_back(item.key());
     EXPECT_EQ(keysAfter, keysBefore);
-    EXPECT_EQ(after["author"], "造价部 张工");
+    EXPECT_EQ(after["_author"], "造价部 张工");
     EXPECT_EQ(after["steps"], before["steps"]);
     ordered_json expected = before;
     expected["parameters"][1]["default"] = 0.95;
@@ -121,6 +121,8 @@ TEST(MethodDocumentEdit, TextThatDoesNotReadIsRefusedWithItsPlace) {
         {"a number past the double range", "[\n  {\"kind\": \"validity\", \"floorRatio\": 1E999}]",
          JsonTextError::Fault::NumberTooLarge, 2, 38},
     };
+    // Lists nested past the bound, as deep as a hostile file likes: refused at the bracket past it.
+    const std::string deep = "[\n" + std::string(100'000, '[');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MethodDocumentEdit edit(readMethodText(kHandWritten));
@@ -134,6 +136,23 @@ TEST(MethodDocumentEdit, TextThatDoesNotReadIsRefusedWithItsPlace) {
             EXPECT_EQ(e.place().column, c.column);
         }
         EXPECT_EQ(edit.text(), before);  // a refused text changes nothing
+    }
+    MethodDocumentEdit edit(readMethodText(kHandWritten));
+    try {
+        edit.replaceSteps(deep);
+        ADD_FAILURE() << "taken";
+    } catch (const JsonTextError& e) {
+        EXPECT_EQ(e.fault(), JsonTextError::Fault::TooDeep);
+        EXPECT_EQ(e.place().line, 2u);
+        EXPECT_EQ(e.place().column, kMaxJsonDepth);
+        EXPECT_EQ(e.problem(), "列表和对象嵌套超过 256 层");
+    }
+    // A default value that nests too deep is refused saying so.
+    try {
+        edit.setParameterDefault("table", deep);
+        ADD_FAILURE() << "taken";
+    } catch (const MethodEditError& e) {
+        EXPECT_NE(std::string(e.what()).find("无法读取：列表和对象嵌套超过 256 层"), std::string::npos) << e.what();
     }
 }
 
@@ -153,18 +172,18 @@ TEST(MethodDocumentEdit, RefusalsOfTheEditsAndOfTheCheck) {
     };
     const Case cases[] = {
         {"a default outside its range", [](auto& e) { e.setParameterDefault("K", "1.2"); },
-         "m.json: parameters[1].default: lies outside [0.9, 1]"},
+         "m.json: parameters[1].default: 超出范围 [0.9, 1]"},
         {"a word for a number", [](auto& e) { e.setParameterDefault("K", "\"high\""); },
-         "m.json: parameters[1].default: needs a number"},
+         "m.json: parameters[1].default: 应为数值"},
         {"a table without row 0", [](auto& e) { e.setParameterDefault("table", "[[5, 1, 1]]"); },
-         "m.json: parameters[0].default: needs a row with fromCount 0"},
+         "m.json: parameters[0].default: 缺少 fromCount 为 0 的行"},
         {"steps that are no list", [](auto& e) { e.replaceSteps("{\"kind\": \"validity\"}"); },
-         "m.json: steps: needs a list of steps"},
+         "m.json: steps: 应为计算步骤的列表"},
         {"an unknown rule", [](auto& e) { e.replaceSteps(R"([{"kind": "validity"},
             {"kind": "statistic", "rule": "middle", "of": "valid", "as": "D"}, {"kind": "score"}, {"kind": "award"}])"); },
-         "m.json: steps[1].rule: \"middle\" is not mean"},
+         "m.json: steps[1].rule: “middle”不是 mean"},
         {"an id with a blank", [](auto& e) { e.copyAs("my method", "我的"); },
-         "m.json: id: \"my method\" may hold only letters"},
+         "m.json: id: “my method”只能含字母"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

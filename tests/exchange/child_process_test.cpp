@@ -28,15 +28,25 @@ TEST(ChildProcess, ReturnsTheAnswerOrTheErrorOfTheChild) {
     EXPECT_EQ(reasonOf([]() -> std::string { throw ExchangeError("a.xls", "已损坏。"); }), "已损坏。");
 }
 
-TEST(ChildProcess, TurnsAChildThatFailsOrGoesTooFarIntoTheFailure) {
+TEST(ChildProcess, TurnsAChildThatFailsIntoTheFailureAndOneThatGoesTooFarIntoItsLimit) {
     ChildLimits small;
     small.maxAnswerBytes = 1000;
     small.wallTime = std::chrono::seconds(2);
     EXPECT_EQ(reasonOf([]() -> std::string { std::abort(); }), kFailure);
     EXPECT_EQ(reasonOf([]() -> std::string { throw std::runtime_error("x"); }), kFailure);
-    EXPECT_EQ(reasonOf([] { return std::string(5000, 'x'); }, small), kFailure);
-    // A child that never answers is stopped when its time is up.
-    EXPECT_EQ(reasonOf([]() -> std::string { for (;;) ::pause(); }, small), kFailure);
+    EXPECT_EQ(reasonOf([] { return std::string(5000, 'x'); }, small), "的内容超过了 1000 字节，不是投标报价表，无法导入。");
+    // A child that never answers is stopped when its time is up, and the message says so (once: damaged).
+    EXPECT_EQ(reasonOf([]() -> std::string { for (;;) ::pause(); }, small),
+              "读取超过了 2 秒的时间限制，已停止读取；文件可能已损坏，或者内容太多。");
+    // So is one that spends its processor time.
+    ChildLimits busy;
+    busy.cpuSeconds = 1;
+    busy.wallTime = std::chrono::seconds(30);
+    EXPECT_EQ(reasonOf([]() -> std::string {
+                  volatile unsigned long n = 0;
+                  for (;;) n = n + 1;
+              }, busy),
+              "读取超过了 1 秒的时间限制，已停止读取；文件可能已损坏，或者内容太多。");
 }
 
 TEST(ChildProcess, StopsAChildThatAllocatesBeyondItsMemory) {
@@ -48,7 +58,7 @@ TEST(ChildProcess, StopsAChildThatAllocatesBeyondItsMemory) {
                   for (int i = 0; i < 64; ++i) blocks.emplace_back(std::size_t{16} << 20, 'x');
                   return std::to_string(blocks.size());
               }, limits),
-              kFailure);
+              "读取所需的内存超过了 64 MB 的限制，已停止读取；文件可能已损坏，或者内容太多。");
 }
 
 }  // namespace

@@ -262,6 +262,18 @@ TEST(XlsReader, RefusesADamagedFileNamingIt) {
 
 // A file a fuzzer made from opening_record.xls, on which an earlier .xls
 // library read past its own buffers.
+// One long shared string shown in many cells: a file of some 60 KB that stands
+// for gigabytes of text (1,200 cells once took 10 s and 365 MB before the
+// import refused them). Refused as the texts pass 32 MB, while they are read.
+TEST(XlsReader, RefusesASmallFileThatStandsForTooMuchText) {
+    const std::string longest = test::unicodeStringBytes(std::u16string(32'767, u'x'));
+    std::string cells;
+    for (std::uint16_t row = 0; row < 1'200; ++row) cells += labelSst(row, 0, 0);
+    const std::string file = test::compoundFile(test::workbookStream(test::sharedStringsRecords(1, longest), cells));
+    EXPECT_LT(file.size(), 64'000u);
+    expectRefused(file, "的单元格文字超过了 32 MB，不是投标报价表，无法导入。");
+}
+
 TEST(XlsReader, RefusesTheFileThatMadeAnEarlierReaderOverread) {
     const std::string path = kFixtures + "freexl_overread.xls";
     try {

@@ -103,6 +103,11 @@ TEST_F(ProjectMethodFile, AUsersOwnMethodTravelsWithItsDocument) {
 TEST_F(ProjectMethodFile, AStoredMethodThatCannotRunIsRefusedAndChangesNothing) {
     const std::string plain = plainFile();
     const std::string document = fileText(std::string(BIDSIM_TEST_METHODS_DIR) + "/central-average.json");
+    std::string deepDocument = R"({"id": "mine", "name": "n", "steps": [{"kind": "compose", "value": )";
+    for (int i = 0; i < 100'000; ++i) deepDocument += "[\"+\", ";
+    std::string table = "[[0,0,0]";
+    for (int i = 1; i < 1'000'000; ++i) table += ",[" + std::to_string(i) + ",0,0]";
+    const std::string longTable = "{\"table\": \"" + table + "]\"}";
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> block;
@@ -116,9 +121,9 @@ TEST_F(ProjectMethodFile, AStoredMethodThatCannotRunIsRefusedAndChangesNothing) 
         {"a value that is not text", {{"method", "group-median"}, {"methodParameters", "{\"C\": 0.98}"}},
          "附加数据块中的评标办法参数 C 无法读取（应为文字）"},
         {"a value outside its range", {{"method", "group-median"}, {"methodParameters", "{\"t1\": \"130\"}"}},
-         "工程中评标办法\"group-median\"的参数 t1 的值\"130\"无法使用：parameter t1 lies outside [0, 100]"},
+         "工程中评标办法\"group-median\"的参数 t1 的值“130”无法使用：参数 t1 超出范围 [0, 100]"},
         {"a parameter the method lacks", {{"method", "group-median"}, {"methodParameters", "{\"K\": \"0.97\"}"}},
-         "工程中评标办法\"group-median\"的参数 K 的值\"0.97\"无法使用：method group-median has no parameter K"},
+         "工程中评标办法\"group-median\"的参数 K 的值“0.97”无法使用：评标办法 group-median 没有参数 “K”"},
         {"values without a method", {{"methodParameters", "{}"}},
          "附加数据块中有评标办法的参数或内容，却没有评标办法的编号"},
         {"figures without a method", {{"methodFigures", "{\"M\": \"840\"}"}},
@@ -128,7 +133,15 @@ TEST_F(ProjectMethodFile, AStoredMethodThatCannotRunIsRefusedAndChangesNothing) 
         {"a document of another id", {{"method", "mine"}, {"methodDocument", document}},
          "工程中保存的评标办法编号\"central-average\"与工程记录的\"mine\"不符"},
         {"a document that does not read", {{"method", "mine"}, {"methodDocument", "{\"id\": \"mine\"}"}},
-         "工程中保存的评标办法\"mine\"无法读取：mine: (document): needs \"name\""},
+         "工程中保存的评标办法\"mine\"无法读取：mine: （文档）: 缺少“name”"},
+        // Hostile: once a crash of every command that opened the file.
+        {"a document nested past the bound", {{"method", "mine"}, {"methodDocument", deepDocument}},
+         "工程中保存的评标办法\"mine\"无法读取：mine: 第 1 行第 " + std::to_string(68 + 6 * 253) +
+             " 列: 列表和对象嵌套超过 256 层"},
+        {"a count table beyond what a method can use", {{"method", "trimmed-mean"}, {"methodParameters", longTable}},
+         "工程中评标办法\"trimmed-mean\"的参数 table 的值“[[0,0,0],[1,0,0],[2,0,0],[3,0,0],[4,0,0]…”无法使用："
+         "参数 table 的值“[[0,0,0],[1,0,0],[2,0,0],[3,0,0],[4,0,0]…”无法读取：长度为 " +
+             std::to_string(table.size() + 1) + " 字节，超过了上限 4 MB"},
     };
     for (const Case& c : cases) {
         evaluation::Project project;

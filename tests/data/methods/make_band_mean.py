@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Writes band-mean.json the way a user who scripts writes a method file:
 python's json module with its defaults (ASCII escapes for Chinese, four-space
-indents), plus a key of the user's own that the program does not know."""
+indents), plus a note of the user's own (a key beginning with "_", which the program
+keeps and passes over)."""
 import json
 import pathlib
 
 method = {
     "id": "band-mean",
     "name": "区间平均×K（自编）",
-    "author": "造价部 张工",
+    "_author": "造价部 张工",
     "description": "有效报价去掉最高、最低各一家后求平均，乘以K值。",
     "formula": ["A = 去掉最高、最低各一家后的平均值", "D = A × K"],
     "parameters": [
