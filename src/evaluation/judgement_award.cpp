@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "evaluation/decimal_rules.h"
 #include "evaluation/judgement.h"
 #include "evaluation/numbers.h"
 
@@ -81,16 +80,35 @@ bool Judge::orderedAward(const MethodStep& step) {
     const BidInput* bids = bids_.data();
     const double* scores = j_.scores.data();
     // Whether bid a goes before bid b; rows are in ascending order, so the upper row wins a full tie.
+    // A decimal method compares scores and distances exactly; equal doubles
+    // are equal prices either way, as each stands for one decimal.
+    const bool exact = decimal();
+    if (exact && order == AwardOrder::Closest) {
+        exactWork_.resize(bids_.size());
+        const ExactNumber exactBase = program_.baseSlot >= 0 ? exact_[static_cast<std::size_t>(program_.baseSlot)]
+                                                             : ExactNumber::ofDouble(base);
+        for (int i : sets_[0])
+            exactWork_[static_cast<std::size_t>(i)] = (exactPrices_[static_cast<std::size_t>(i)] - exactBase).abs();
+    }
     auto before = [&](int a, int b) {
         const double pa = bids[a].price, pb = bids[b].price;
         if (order == AwardOrder::Score) {
-            if (scores[a] != scores[b]) return scores[a] > scores[b];
+            if (exact && scoredExactly_) {
+                const int side = compare(exactScores_[static_cast<std::size_t>(a)], exactScores_[static_cast<std::size_t>(b)]);
+                if (side != 0) return side > 0;
+            } else if (scores[a] != scores[b]) {
+                return scores[a] > scores[b];
+            }
         } else if (order == AwardOrder::Closest) {
-            const std::int64_t da = std::llabs(toNano(pa) - toNano(base));
-            const std::int64_t db = std::llabs(toNano(pb) - toNano(base));
-            if (da != db) return da < db;
+            if (exact) {
+                const int side = compare(exactWork_[static_cast<std::size_t>(a)], exactWork_[static_cast<std::size_t>(b)]);
+                if (side != 0) return side < 0;
+            } else {
+                const double da = std::fabs(pa - base), db = std::fabs(pb - base);
+                if (da != db) return da < db;
+            }
         }
-        if (toNano(pa) != toNano(pb)) return toNano(pa) < toNano(pb);
+        if (pa != pb) return pa < pb;
         return a < b;
     };
     int best = -1, next = -1;
