@@ -1,5 +1,6 @@
 #include "evaluation/exact_number.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -78,6 +79,13 @@ U gcd(U a, U b) {
 }
 
 Int floorDivide(Int a, Int b) {  // b > 0
+    constexpr Int kSmall = Int(1) << 62;
+    if (a < kSmall && a > -kSmall && b < kSmall) {
+        const auto x = static_cast<std::int64_t>(a), y = static_cast<std::int64_t>(b);
+        std::int64_t q = x / y;
+        if (x % y != 0 && x < 0) --q;
+        return q;
+    }
     Int q = a / b;
     if (a % b != 0 && a < 0) --q;
     return q;
@@ -116,6 +124,14 @@ struct ExactSlow {
         // Over the larger denominator when one divides the other, as powers of ten do.
         const U ad = U(a.den_), bd = U(b.den_);
         Int scaled = 0;
+        if (ad == 1 || bd == 1) {
+            const bool scaleA = ad == 1;
+            if (!multiply(scaleA ? a.num_ : b.num_, scaleA ? b.den_ : a.den_, scaled) ||
+                !add(scaled, scaleA ? b.num_ : a.num_, num))
+                return false;
+            out = make(num, scaleA ? b.den_ : a.den_);
+            return true;
+        }
         if ((ad >> 64) == 0 && (bd >> 64) == 0) {
             const auto x = static_cast<std::uint64_t>(ad), y = static_cast<std::uint64_t>(bd);
             if (x < y ? y % x == 0 : x % y == 0) {
@@ -247,6 +263,16 @@ double ExactNumber::toDouble() const {
         const bool sticky = (q & ((U(1) << shift) - 1)) != 0 || r != 0;
         q = (q >> shift) | U(sticky);
         exponent = shift;
+    } else if ((d >> 64) == 0) {
+        // r < d < 2^64: up to 63 bits of the quotient at a time.
+        while (bitLength(q) < 64) {
+            const int k = std::min(63, 64 - bitLength(q));
+            const U t = r << k;
+            q = (q << k) | (t / d);
+            r = t % d;
+            exponent -= k;
+        }
+        q |= U(r != 0);
     } else {
         while (bitLength(q) < 64) {
             r <<= 1;  // r < d < 2^127

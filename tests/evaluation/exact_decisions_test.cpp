@@ -102,14 +102,15 @@ TEST(ExactDecisions, TiesLimitsFloorsAndRoundingDecideAsDecimals) {
 }
 
 TEST(ExactDecisions, AWindowBoundMetExactlyHoldsTheBid) {
-    // A1 = (3,000,000,000 + 3,000,000,000.20) / 2 = 3,000,000,000.10; its 90 % is 2,700,000,000.09.
-    const auto at = runWith(preset("second-average"), {2700000000.09, 3000000000, 3000000000.2, 3500000000}, {},
-                            4000000000);
+    // A1 = (300,000,000,000 + 300,000,000,000.20) / 2 = 300,000,000,000.10; its 90 % is 270,000,000,000.09.
+    const auto at = runWith(preset("second-average"), {270000000000.09, 300000000000, 300000000000.2, 350000000000},
+                            {}, 400000000000);
     EXPECT_TRUE(at.averaged[0]);
-    EXPECT_EQ(at.basePrice, 3050000000.0725);
-    const auto below = runWith(preset("second-average"), {2700000000.08, 3000000000, 3000000000.2, 3500000000}, {},
-                               4000000000);
+    EXPECT_EQ(at.basePrice, 305000000000.0725);
+    const auto below = runWith(preset("second-average"),
+                               {270000000000.08, 300000000000, 300000000000.2, 350000000000}, {}, 400000000000);
     EXPECT_FALSE(below.averaged[0]);
+    EXPECT_EQ(below.basePrice, 316666666666.73334);  // the nearest double of 950,000,000,000.20 / 3
 }
 
 TEST(ExactDecisions, ASeriesBoundAndAGroupBandMetExactly) {
@@ -305,8 +306,9 @@ void expectSameAsReference(const Reference& ref, const char* family, int index) 
     EXPECT_EQ(lettersOf(j), expected.verdicts) << where;
     EXPECT_TRUE(isNearestDouble(j.basePrice, expected.base)) << where << ": D " << j.basePrice;
     for (std::size_t i = 0; i < prices.size(); ++i)
-        if (expected.verdicts[i] != 'A' && expected.verdicts[i] != 'B')
+        if (expected.verdicts[i] != 'A' && expected.verdicts[i] != 'B') {
             EXPECT_TRUE(isNearestDouble(j.scores[i], expected.scores[i])) << where << ": score of bid " << i + 1;
+        }
 }
 
 // Magnitudes up to 10^12 元, in fen.

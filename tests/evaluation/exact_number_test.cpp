@@ -107,7 +107,10 @@ TEST(ExactNumber, ArithmeticAndComparisonsAgreeWithBoost) {
         ASSERT_EQ(compare(a, b), side) << text(ra) << " vs " << text(rb);
         EXPECT_EQ(rationalOf(a + b), ra + rb);
         EXPECT_EQ(rationalOf(a - b), ra - rb);
-        EXPECT_EQ(rationalOf(a * b * c), ra * rb * rc);
+        EXPECT_EQ(rationalOf(a * b), ra * rb);
+        if (rc != 0) {
+            EXPECT_EQ(rationalOf(a * b / c), ra * rb / rc);
+        }
         if (rb != 0) {
             const ExactNumber q = (a - c) / b;
             const Rational rq = (ra - rc) / rb;

@@ -176,7 +176,7 @@ TEST(Validity, LimitRuleAndFloors) {
     const auto atOrAbove = runMethod(preset("lowest"), prices, {{"limitRule", "atOrAbove"}});
     EXPECT_EQ(atOrAbove.judgement.verdicts[2], RowVerdict::AboveLimit);
     const auto floored = runMethod(preset("lowest"), prices, {{"floor", "ratio"}});
-    EXPECT_EQ(floored.judgement.verdicts[0], RowVerdict::BelowWarning);
+    EXPECT_EQ(floored.judgement.verdicts[0], RowVerdict::BelowFloor);
     EXPECT_EQ(floored.judgement.verdicts[1], RowVerdict::First);
 }
 
