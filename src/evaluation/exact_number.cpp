@@ -78,6 +78,11 @@ U gcd(U a, U b) {
     return a << shift;
 }
 
+Int floorRemainder(Int a, Int b) {  // b > 0
+    const Int r = a % b;
+    return r < 0 ? r + b : r;
+}
+
 Int floorDivide(Int a, Int b) {  // b > 0
     constexpr Int kSmall = Int(1) << 62;
     if (a < kSmall && a > -kSmall && b < kSmall) {
@@ -91,10 +96,12 @@ Int floorDivide(Int a, Int b) {  // b > 0
     return q;
 }
 
-constexpr Int powerOfTen(int k) {
-    Int p = 1;
+// 10^k for k up to 38. Unsigned arithmetic throughout: a signed 128-bit
+// product would need a run-time helper that not every compiler's library has.
+Int powerOfTen(int k) {
+    U p = 1;
     for (int i = 0; i < k; ++i) p *= 10;
-    return p;
+    return Int(p);
 }
 
 }  // namespace
@@ -190,7 +197,7 @@ struct ExactSlow {
         for (;;) {
             const Int q1 = floorDivide(a, b), q2 = floorDivide(c, d);
             if (q1 != q2) return q1 < q2 ? -1 : 1;
-            const Int r1 = a - q1 * b, r2 = c - q2 * d;  // 0 ≤ r < den
+            const Int r1 = floorRemainder(a, b), r2 = floorRemainder(c, d);  // 0 ≤ r < den
             if (r1 == 0 || r2 == 0) return r1 == r2 ? 0 : (r1 == 0 ? -1 : 1);
             // r1/b against r2/d compares as d/r2 against b/r1.
             const Int oldB = b;
@@ -219,14 +226,14 @@ ExactNumber ExactNumber::ofDouble(double value) {
     }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    Int digits = 0;
+    std::uint64_t digits = 0;  // at most 17
     int count = 0;
     const char* p = buffer;
     const bool negative = *p == '-';
     if (negative) ++p;
     for (; p < result.ptr && *p != 'e'; ++p) {
         if (*p == '.') continue;
-        digits = digits * 10 + (*p - '0');
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
         ++count;
     }
     int exponent = 0;
@@ -237,7 +244,7 @@ ExactNumber ExactNumber::ofDouble(double value) {
     }
     const int scale = exponent - (count - 1);  // value = digits · 10^scale
     if (scale > 38 || scale < -38) outOfRange();
-    Int num = negative ? -digits : digits;
+    Int num = negative ? -Int(digits) : Int(digits);
     Int den = 1;
     if (scale >= 0) {
         if (!multiply(num, powerOfTen(scale), num)) outOfRange();
@@ -294,7 +301,7 @@ ExactNumber ExactNumber::operator-() const {
     return ExactSlow::make(-num_, den_);
 }
 
-ExactNumber operator+(const ExactNumber& a, const ExactNumber& b) {
+ExactNumber ExactNumber::sumSlowly(const ExactNumber& a, const ExactNumber& b) {
     ExactSlow::requirePresent(a, b);
     ExactNumber out;
     if (ExactSlow::trySum(a, b, out)) return out;
@@ -326,9 +333,8 @@ ExactNumber operator/(const ExactNumber& a, const ExactNumber& b) {
     return ExactSlow::productReduced(a, reciprocal);
 }
 
-int compare(const ExactNumber& a, const ExactNumber& b) {
+int ExactNumber::compareSlowly(const ExactNumber& a, const ExactNumber& b) {
     ExactSlow::requirePresent(a, b);
-    if (a.den_ == b.den_) return a.num_ < b.num_ ? -1 : a.num_ > b.num_ ? 1 : 0;
     if (a.sign() != b.sign()) return a.sign() < b.sign() ? -1 : 1;
     Int left = 0, right = 0;
     if (multiply(a.num_, b.den_, left) && multiply(b.num_, a.den_, right)) return left < right ? -1 : left > right ? 1 : 0;

@@ -51,13 +51,26 @@ public:
 
     ExactNumber operator-() const;
     ExactNumber abs() const { return num_ < 0 ? -*this : *this; }
-    friend ExactNumber operator+(const ExactNumber& a, const ExactNumber& b);
+    // Sums and comparisons over one denominator, as prices in fen are, stay inline.
+    friend ExactNumber operator+(const ExactNumber& a, const ExactNumber& b) {
+        Int sum = 0;
+        if (a.den_ == b.den_ && a.den_ != 0 && !__builtin_add_overflow(a.num_, b.num_, &sum) && sum != kMinimum) {
+            ExactNumber out;
+            out.num_ = sum;
+            out.den_ = a.den_;
+            return out;
+        }
+        return sumSlowly(a, b);
+    }
     friend ExactNumber operator-(const ExactNumber& a, const ExactNumber& b);
     friend ExactNumber operator*(const ExactNumber& a, const ExactNumber& b);
     friend ExactNumber operator/(const ExactNumber& a, const ExactNumber& b);
 
     // -1, 0 or 1. Never overflows.
-    friend int compare(const ExactNumber& a, const ExactNumber& b);
+    friend int compare(const ExactNumber& a, const ExactNumber& b) {
+        if (a.den_ == b.den_ && a.den_ != 0) return a.num_ < b.num_ ? -1 : a.num_ > b.num_ ? 1 : 0;
+        return compareSlowly(a, b);
+    }
     friend bool operator==(const ExactNumber& a, const ExactNumber& b) { return compare(a, b) == 0; }
     friend bool operator<(const ExactNumber& a, const ExactNumber& b) { return compare(a, b) < 0; }
     friend bool operator<=(const ExactNumber& a, const ExactNumber& b) { return compare(a, b) <= 0; }
@@ -73,6 +86,9 @@ public:
 
 private:
     friend struct ExactSlow;
+    static constexpr Int kMinimum = -(Int(1) << 126) * 2;  // -2^127, the one value not allowed
+    static ExactNumber sumSlowly(const ExactNumber& a, const ExactNumber& b);
+    static int compareSlowly(const ExactNumber& a, const ExactNumber& b);
     // Both below 2^127 in magnitude, so that negation never overflows; den_ > 0 unless absent.
     Int num_ = 0;
     Int den_ = 1;

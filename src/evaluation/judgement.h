@@ -193,6 +193,7 @@ private:
     ExactNumber exactLimit_;
     bool scoredExactly_ = false;  // exactScores_ hold this run's scores
     ExactCurve curve_;
+    CurveSettings curveDoubles_;
     // The figure an exact overflow is reported as.
     RangeFigure rangeFigure_ = RangeFigure::Figure;
     int rangeSlot_ = -1;

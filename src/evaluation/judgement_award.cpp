@@ -14,6 +14,10 @@ namespace {
 // same digits in the general form: with at most 6 decimals, true below 10^9.
 constexpr double kGeneralFormSafeScore = 1e9;
 
+// The binary error of |P − D| is below 1e-15 of |P| + |D|; two distances
+// closer than this share of it are compared exactly.
+constexpr double kDistanceSlack = 1e-9;
+
 }  // namespace
 
 bool Judge::award(const MethodStep& step) {
@@ -83,13 +87,10 @@ bool Judge::orderedAward(const MethodStep& step) {
     // A decimal method compares scores and distances exactly; equal doubles
     // are equal prices either way, as each stands for one decimal.
     const bool exact = decimal();
-    if (exact && order == AwardOrder::Closest) {
-        exactWork_.resize(bids_.size());
-        const ExactNumber exactBase = program_.baseSlot >= 0 ? exact_[static_cast<std::size_t>(program_.baseSlot)]
-                                                             : ExactNumber::ofDouble(base);
-        for (int i : sets_[0])
-            exactWork_[static_cast<std::size_t>(i)] = (exactPrices_[static_cast<std::size_t>(i)] - exactBase).abs();
-    }
+    const ExactNumber exactBase = exact && order == AwardOrder::Closest
+                                      ? (program_.baseSlot >= 0 ? exact_[static_cast<std::size_t>(program_.baseSlot)]
+                                                                : ExactNumber::ofDouble(base))
+                                      : ExactNumber();
     auto before = [&](int a, int b) {
         const double pa = bids[a].price, pb = bids[b].price;
         if (order == AwardOrder::Score) {
@@ -100,12 +101,16 @@ bool Judge::orderedAward(const MethodStep& step) {
                 return scores[a] > scores[b];
             }
         } else if (order == AwardOrder::Closest) {
-            if (exact) {
-                const int side = compare(exactWork_[static_cast<std::size_t>(a)], exactWork_[static_cast<std::size_t>(b)]);
-                if (side != 0) return side < 0;
-            } else {
-                const double da = std::fabs(pa - base), db = std::fabs(pb - base);
+            const double da = std::fabs(pa - base), db = std::fabs(pb - base);
+            if (!exact) {
                 if (da != db) return da < db;
+            } else if (std::fabs(da - db) > kDistanceSlack * (std::fabs(pa) + std::fabs(pb) + 2 * std::fabs(base))) {
+                // Far beyond the binary error of the two distances.
+                return da < db;
+            } else {
+                const int side = compare((exactPrices_[static_cast<std::size_t>(a)] - exactBase).abs(),
+                                         (exactPrices_[static_cast<std::size_t>(b)] - exactBase).abs());
+                if (side != 0) return side < 0;
             }
         }
         if (pa != pb) return pa < pb;

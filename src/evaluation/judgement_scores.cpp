@@ -7,6 +7,16 @@
 
 namespace bidsim::evaluation {
 
+namespace {
+
+std::int64_t power10(int k) {
+    std::int64_t p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
+    return p;
+}
+
+}  // namespace
+
 bool Judge::score(const MethodStep& step) {
     if (step.scoreStyle == ScoreStyle::Standard) return standardScore(step);
     if (decimal()) return scoreExactly(step);
@@ -66,13 +76,34 @@ bool Judge::scoreExactly(const MethodStep& step) {
     c.scoreDecimals = curveDecimals(scoreDecimals, 2);
     j_.scoreDecimals = scoreDecimals >= 0 && scoreDecimals <= 9 ? static_cast<int>(scoreDecimals) : 2;
     if (c.curve == ScoreCurve::Curve && c.points.empty()) return end(JudgementEnd::NoValidBid);
+    // The same values as doubles, for the scores binary arithmetic decides beyond doubt.
+    CurveSettings& s = curveDoubles_;
+    s.curve = c.curve;
+    s.fullScore = value(step.fullScore);
+    s.aboveDeduction = value(step.aboveDeduction);
+    s.belowDeduction = value(step.belowDeduction);
+    s.maxAboveDeduction = value(step.maxAboveDeduction);
+    s.maxBelowDeduction = value(step.maxBelowDeduction);
+    s.points = step.table >= 0 ? &values_->tables[static_cast<std::size_t>(step.table)] : nullptr;
+    s.leftSlope = value(step.leftSlope);
+    s.rightSlope = value(step.rightSlope);
+    s.minScore = value(step.minScore);
+    s.maxScore = value(step.maxScore);
+    const std::int64_t unit = power10(c.scoreDecimals);
+    const double unitDouble = static_cast<double>(unit);
     exactScores_.resize(bids_.size());
     scoredExactly_ = true;
     for (int i : sets_[0]) {
         const auto row = static_cast<std::size_t>(i);
-        const ExactNumber score = curveScore(exactPrices_[row], base, c);
-        exactScores_[row] = score;
-        j_.rawScores[row] = j_.scores[row] = score.toDouble();
+        std::int64_t units = 0;
+        if (quickCurveScore(bids_[row].price, j_.basePrice, s, c, units)) {
+            exactScores_[row] = ExactNumber::fraction(units, unit);
+            j_.rawScores[row] = j_.scores[row] = static_cast<double>(units) / unitDouble;
+        } else {
+            const ExactNumber score = curveScore(exactPrices_[row], base, c);
+            exactScores_[row] = score;
+            j_.rawScores[row] = j_.scores[row] = score.toDouble();
+        }
         j_.scored[row] = 1;
     }
     j_.reached = JudgementStage::Scores;

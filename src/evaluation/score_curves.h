@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,15 @@ ExactNumber steppedDeviation(const ExactNumber& price, const ExactNumber& basePr
 // The score of a price against the base price D, clamped and rounded half up
 // to the score decimals. Throws ExactRangeError when a figure leaves the range.
 ExactNumber curveScore(const ExactNumber& price, const ExactNumber& basePrice, const ExactCurve& curve);
+
+// The score curveScore gives, as a count of 10^-scoreDecimals, computed in
+// binary arithmetic when no decision of the curve (deviation rounding, whole
+// per-cent steps, the final half-up rounding) lies within a wide bound of the
+// binary error of that computation; false when the exact path must decide.
+// `settings` and `curve` hold the same values; price and base are the nearest
+// doubles of the exact figures.
+bool quickCurveScore(double price, double basePrice, const CurveSettings& settings, const ExactCurve& curve,
+                     std::int64_t& units);
 
 // The same from doubles read as the decimals they stand for, as the nearest double.
 double curveScore(double price, double basePrice, const CurveSettings& settings);

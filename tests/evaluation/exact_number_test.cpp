@@ -130,12 +130,14 @@ TEST(ExactNumber, ArithmeticAndComparisonsAgreeWithBoost) {
 
 TEST(ExactNumber, ComparesFractionsWhoseCrossProductsOverflow) {
     // (10^37 + 1) / (10^37 + 2) against (10^37 + 2) / (10^37 + 3): products near 10^74.
-    const ExactNumber::Int big = static_cast<ExactNumber::Int>(1000000000000000000LL) * 10000000000000000000ULL;
+    // Unsigned products: a signed 128-bit product needs a helper some runtimes lack.
+    const auto big = static_cast<ExactNumber::Int>(static_cast<unsigned __int128>(1000000000000000000ULL) *
+                                                    10000000000000000000ULL);
     const ExactNumber a = ExactNumber::fraction(big + 1, big + 2);
     const ExactNumber b = ExactNumber::fraction(big + 2, big + 3);
     EXPECT_LT(compare(a, b), 0);
     EXPECT_GT(compare(b, a), 0);
-    EXPECT_EQ(compare(a, ExactNumber::fraction((big + 1) * 1, big + 2)), 0);
+    EXPECT_EQ(compare(a, ExactNumber::fraction(big + 1, big + 2)), 0);
     EXPECT_LT(compare(-b, -a), 0);
 }
 
@@ -143,10 +145,11 @@ TEST(ExactNumber, ComparesFractionsWhoseCrossProductsOverflow) {
 TEST(ExactNumber, ShowsTheNearestDouble) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 5000; ++i) {
-        const auto num = static_cast<ExactNumber::Int>(random()) * static_cast<ExactNumber::Int>(random() % 100000 + 1) *
-                         (i % 2 == 0 ? 1 : -1);
-        const auto den = static_cast<ExactNumber::Int>(random() % 1000000000000ULL + 1) *
-                         static_cast<ExactNumber::Int>(i % 3 == 0 ? random() % 1000 + 1 : 1);
+        using U = unsigned __int128;
+        const auto magnitude = static_cast<ExactNumber::Int>(U(random()) * U(random() % 100000 + 1));
+        const auto num = i % 2 == 0 ? magnitude : -magnitude;
+        const auto den = static_cast<ExactNumber::Int>(U(random() % 1000000000000ULL + 1) *
+                                                       U(i % 3 == 0 ? random() % 1000 + 1 : 1));
         const ExactNumber x = ExactNumber::fraction(num, den);
         const double shown = x.toDouble();
         const Rational exact = rationalOf(x);
@@ -167,9 +170,9 @@ TEST(ExactNumber, OverflowDivisionByZeroAndAbsentValuesThrow) {
     EXPECT_THROW(ExactNumber::absent() + ExactNumber(1), ExactRangeError);
     EXPECT_THROW(huge.roundHalfUp(9), ExactRangeError);
     // Unreduced the product overflows, reduced it is 10^20.
-    ExactNumber::Int p20 = 1, p30 = 1;
+    unsigned __int128 p20 = 1, p30 = 1;
     for (int k = 0; k < 30; ++k) p30 *= 10, p20 *= k < 20 ? 10 : 1;
-    const ExactNumber a = ExactNumber::fraction(p30, p20);
+    const ExactNumber a = ExactNumber::fraction(static_cast<ExactNumber::Int>(p30), static_cast<ExactNumber::Int>(p20));
     EXPECT_EQ((a * a).toDouble(), 1e20);
     // The message a user reads is Chinese.
     try {
