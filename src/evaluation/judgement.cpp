@@ -62,6 +62,18 @@ void Judge::loadExact(bool convert) {
     if (program_.referenceSlot >= 0) exact_[static_cast<std::size_t>(program_.referenceSlot)] = exactReference_;
 }
 
+// A bid's price against an exact figure: their doubles decide when they lie
+// farther apart than a wide bound of their binary error (1e-9 of their size,
+// where the error is below 1e-15), the exact numbers otherwise.
+int Judge::comparePrice(std::size_t bid, const ExactNumber& figure, double nearest) const {
+    constexpr double kSlack = 1e-9;
+    const double price = bids_[bid].price;
+    const double margin = kSlack * (std::fabs(price) + std::fabs(nearest));
+    if (price < nearest - margin) return -1;
+    if (price > nearest + margin) return 1;
+    return compare(exactPrices_[bid], figure);
+}
+
 template <class Steps>
 bool Judge::guarded(Steps steps) {
     try {
@@ -246,7 +258,7 @@ const Judgement& Judge::scoreAndAward(std::span<const BidInput> bids, double bas
 
 bool Judge::isAbove(std::size_t bid) const {
     if (decimal()) {
-        const int side = compare(exactPrices_[bid], exactLimit_);
+        const int side = comparePrice(bid, exactLimit_, limit_);
         return atOrAbove_ ? side >= 0 : side > 0;
     }
     const double price = bids_[bid].price;
@@ -364,9 +376,10 @@ bool Judge::validityExactly(const MethodStep& step) {
     }
     if (floor != FloorRule::None) {
         const RowVerdict belowVerdict = floor == FloorRule::Warning ? RowVerdict::BelowWarning : RowVerdict::BelowFloor;
+        const double nearest = floorValue.toDouble();
         std::size_t kept = 0;
         for (int i : valid) {
-            const bool below = exactPrices_[static_cast<std::size_t>(i)] < floorValue;
+            const bool below = comparePrice(static_cast<std::size_t>(i), floorValue, nearest) < 0;
             if (below) j_.verdicts[static_cast<std::size_t>(i)] = belowVerdict;
             valid[kept] = i;
             kept += static_cast<std::size_t>(!below);

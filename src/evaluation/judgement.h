@@ -146,6 +146,7 @@ private:
     ExactNumber exactValue(const ValueRef& ref) const;
     ExactNumber evaluateExactly(const Expression& expression);
     void setFigure(int slot, const ExactNumber& figure);
+    int comparePrice(std::size_t bid, const ExactNumber& figure, double nearest) const;
     bool validityExactly(const MethodStep& step);
     void keepMarked(const std::vector<int>& from, std::vector<int>& into);
     bool trimWindowExactly(const MethodStep& step);

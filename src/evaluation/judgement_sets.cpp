@@ -112,12 +112,19 @@ bool Judge::trimWindowExactly(const MethodStep& step) {
     const bool hasLow = !step.low.empty(), hasHigh = !step.high.empty();
     const ExactNumber low = hasLow ? evaluateExactly(step.low) : ExactNumber();
     const ExactNumber high = hasHigh ? evaluateExactly(step.high) : ExactNumber();
+    const double lowNearest = low.toDouble(), highNearest = high.toDouble();
     for (int i : from) {
-        const ExactNumber& price = exactPrices_[static_cast<std::size_t>(i)];
+        const auto bid = static_cast<std::size_t>(i);
         bool inside = true;
-        if (hasLow) inside = step.lowStrict ? low < price : low <= price;
-        if (inside && hasHigh) inside = step.highStrict ? price < high : price <= high;
-        keep_[static_cast<std::size_t>(i)] = inside;
+        if (hasLow) {
+            const int side = comparePrice(bid, low, lowNearest);
+            inside = step.lowStrict ? side > 0 : side >= 0;
+        }
+        if (inside && hasHigh) {
+            const int side = comparePrice(bid, high, highNearest);
+            inside = step.highStrict ? side < 0 : side <= 0;
+        }
+        keep_[bid] = inside;
     }
     keepMarked(from, into);
     return true;
@@ -132,8 +139,9 @@ bool Judge::trimSeriesExactly(const MethodStep& step) {
     if (limitSign == 0) throw ExactRangeError();  // divides by the limit
     const ExactNumber hundred(100);
     const ExactNumber bound = exactLimit_ * (hundred - exactValue(step.seriesBelow)) / hundred;
+    const double nearest = bound.toDouble();
     for (int i : from) {
-        const int side = compare(exactPrices_[static_cast<std::size_t>(i)], bound);
+        const int side = comparePrice(static_cast<std::size_t>(i), bound, nearest);
         keep_[static_cast<std::size_t>(i)] = limitSign > 0 ? side <= 0 : side >= 0;
     }
     keepMarked(from, into);
@@ -284,10 +292,13 @@ bool Judge::statisticExactly(const MethodStep& step) {
             const ExactNumber high = exactValue(step.bandHigh) * average;
             // In price order the group below the band comes first and the one above it last,
             // so the group values are in order as they are made.
+            const double lowNearest = low.toDouble(), highNearest = high.toDouble();
+            auto below = [&](int i) { return comparePrice(static_cast<std::size_t>(i), low, lowNearest) < 0; };
+            auto above = [&](int i) { return comparePrice(static_cast<std::size_t>(i), high, highNearest) > 0; };
             auto first = sorted_.begin();
-            while (first != sorted_.end() && price(*first) < low) ++first;
+            while (first != sorted_.end() && below(*first)) ++first;
             auto last = first;
-            while (last != sorted_.end() && !(high < price(*last))) ++last;
+            while (last != sorted_.end() && !above(*last)) ++last;
             exactWork_.clear();
             if (first != sorted_.begin()) exactWork_.push_back(meanOf(sorted_.begin(), first));
             for (auto k = first; k != last; ++k) exactWork_.push_back(price(*k));
