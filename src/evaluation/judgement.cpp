@@ -271,7 +271,7 @@ bool Judge::upperLimit(const MethodStep& step, std::size_t skip) {
     if (decimal()) {
         // reference × (1 − reduction / 100), as decimals.
         const ExactNumber hundred(100);
-        exactLimit_ = exactReference_ * (hundred - ExactNumber::ofDouble(inputs_->limitReduction)) / hundred;
+        exactLimit_ = exactReference_ * ((hundred - ExactNumber::ofDouble(inputs_->limitReduction)) / hundred);
         if (program_.limitSlot >= 0) exact_[static_cast<std::size_t>(program_.limitSlot)] = exactLimit_;
         limit = exactLimit_.toDouble();
     } else {

@@ -127,6 +127,16 @@ TEST(ExactDecisions, ASeriesBoundAndAGroupBandMetExactly) {
     EXPECT_EQ(band.basePrice, 1000000000);
 }
 
+TEST(ExactDecisions, AFigureBeyondTheExactRangeEndsTheRunOutOfRange) {
+    // A limit of 10^39 元 is beyond what the exact numbers hold (about 1.7 × 10^38): the run ends
+    // with the limit's out-of-range message rather than deciding with rounded figures.
+    const auto run = runWith(preset("limit-draw"), {1e36, 2e36, 3e36}, {}, 1e39);
+    EXPECT_EQ(run.end, JudgementEnd::OutOfRange);
+    EXPECT_EQ(run.outOfRange, RangeFigure::UpperLimit);
+    // 10^37 元 with a drawn rate of three decimals still runs.
+    EXPECT_EQ(runWith(preset("limit-draw"), {1e36, 2e36, 3e36}, {{"r", "33.333"}}, 1e37).end, JudgementEnd::Completed);
+}
+
 // ---- The differential test: random cases built to tie, against a plain reference ----
 
 Rational fen(long long f) { return Rational(f, 100); }
