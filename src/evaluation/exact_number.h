@@ -48,6 +48,9 @@ public:
 
     // The nearest double (ties to even); NaN when absent.
     double toDouble() const;
+    // A double within a few units in the last place, for a first look that
+    // leaves close calls to the exact numbers.
+    double approximate() const { return static_cast<double>(num_) / static_cast<double>(den_); }
 
     ExactNumber operator-() const;
     ExactNumber abs() const { return num_ < 0 ? -*this : *this; }

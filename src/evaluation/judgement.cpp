@@ -64,7 +64,8 @@ void Judge::loadExact(bool convert) {
 
 // A bid's price against an exact figure: their doubles decide when they lie
 // farther apart than a wide bound of their binary error (1e-9 of their size,
-// where the error is below 1e-15), the exact numbers otherwise.
+// where the error is below 1e-15), the exact numbers otherwise. `nearest` is
+// the figure's double or an approximation within a few units in the last place.
 int Judge::comparePrice(std::size_t bid, const ExactNumber& figure, double nearest) const {
     constexpr double kSlack = 1e-9;
     const double price = bids_[bid].price;
@@ -376,7 +377,7 @@ bool Judge::validityExactly(const MethodStep& step) {
     }
     if (floor != FloorRule::None) {
         const RowVerdict belowVerdict = floor == FloorRule::Warning ? RowVerdict::BelowWarning : RowVerdict::BelowFloor;
-        const double nearest = floorValue.toDouble();
+        const double nearest = floorValue.approximate();
         std::size_t kept = 0;
         for (int i : valid) {
             const bool below = comparePrice(static_cast<std::size_t>(i), floorValue, nearest) < 0;

@@ -112,7 +112,7 @@ bool Judge::trimWindowExactly(const MethodStep& step) {
     const bool hasLow = !step.low.empty(), hasHigh = !step.high.empty();
     const ExactNumber low = hasLow ? evaluateExactly(step.low) : ExactNumber();
     const ExactNumber high = hasHigh ? evaluateExactly(step.high) : ExactNumber();
-    const double lowNearest = low.toDouble(), highNearest = high.toDouble();
+    const double lowNearest = low.approximate(), highNearest = high.approximate();
     for (int i : from) {
         const auto bid = static_cast<std::size_t>(i);
         bool inside = true;
@@ -139,7 +139,7 @@ bool Judge::trimSeriesExactly(const MethodStep& step) {
     if (limitSign == 0) throw ExactRangeError();  // divides by the limit
     const ExactNumber hundred(100);
     const ExactNumber bound = exactLimit_ * (hundred - exactValue(step.seriesBelow)) / hundred;
-    const double nearest = bound.toDouble();
+    const double nearest = bound.approximate();
     for (int i : from) {
         const int side = comparePrice(static_cast<std::size_t>(i), bound, nearest);
         keep_[static_cast<std::size_t>(i)] = limitSign > 0 ? side <= 0 : side >= 0;
@@ -292,7 +292,7 @@ bool Judge::statisticExactly(const MethodStep& step) {
             const ExactNumber high = exactValue(step.bandHigh) * average;
             // In price order the group below the band comes first and the one above it last,
             // so the group values are in order as they are made.
-            const double lowNearest = low.toDouble(), highNearest = high.toDouble();
+            const double lowNearest = low.approximate(), highNearest = high.approximate();
             auto below = [&](int i) { return comparePrice(static_cast<std::size_t>(i), low, lowNearest) < 0; };
             auto above = [&](int i) { return comparePrice(static_cast<std::size_t>(i), high, highNearest) > 0; };
             auto first = sorted_.begin();

@@ -27,7 +27,12 @@ KeptRange percentTrim(std::span<const double> sortedPrices, double trimPercent, 
     // c = trimPercent × n / 100 rounded half up, as decimals; a negative or
     // undefined percentage drops none, one beyond 100 % drops n.
     std::size_t c = 0;
-    if (trimPercent > 0 && trimPercent <= 100) {
+    const double raw = trimPercent * static_cast<double>(n) / 100;
+    const double below = std::floor(raw);
+    if (trimPercent > 0 && trimPercent <= 100 && std::fabs(raw - below - 0.5) > 1e-9 * (raw + 1)) {
+        // Far from a half: the binary product rounds as the decimal one does.
+        c = static_cast<std::size_t>(below) + (raw - below > 0.5 ? 1 : 0);
+    } else if (trimPercent > 0 && trimPercent <= 100) {
         const ExactNumber count = (ExactNumber::ofDouble(trimPercent) * ExactNumber(static_cast<std::int64_t>(n)) /
                                    ExactNumber(100))
                                       .roundHalfUp(0);
