@@ -5,6 +5,7 @@
 #include <string>
 
 #include "evaluation/evaluation_types.h"
+#include "evaluation/exact_number.h"
 
 namespace bidsim::evaluation {
 
@@ -106,6 +107,51 @@ double applyAveragingRule(int rule, RuleUse use, std::span<const double> quotes,
         }
         default:
             throw std::out_of_range("averaging rule " + std::to_string(rule) + " does not exist");
+    }
+}
+
+ExactNumber applyAveragingRuleExactly(int rule, RuleUse use, std::span<const ExactNumber> quotes,
+                                      const ExactNumber& factor) {
+    const std::size_t count = quotes.size();
+    requireDivisor(use, rule, count, rule >= 0 && rule < kAveragingRuleCount ? kRemovedQuotes[rule] : 0);
+    // The ends of the sorted list, as sortedEndsOf finds them.
+    std::size_t lowest = 0, secondLowest = 0, highest = 0, secondHighest = 0;
+    bool two = false;
+    for (std::size_t k = 1; k < count; ++k) {
+        const ExactNumber& q = quotes[k];
+        if (!two) {
+            if (q < quotes[lowest]) secondLowest = lowest, lowest = k;
+            else secondLowest = k;
+            if (q > quotes[highest]) secondHighest = highest, highest = k;
+            else secondHighest = k;
+            two = true;
+            continue;
+        }
+        if (q < quotes[lowest]) secondLowest = lowest, lowest = k;
+        else if (q < quotes[secondLowest]) secondLowest = k;
+        if (q > quotes[highest]) secondHighest = highest, highest = k;
+        else if (q > quotes[secondHighest]) secondHighest = k;
+    }
+    ExactNumber sum;
+    for (const ExactNumber& q : quotes) sum = sum + q;
+    const ExactNumber low = quotes[lowest], high = quotes[highest];
+    auto over = [&](const ExactNumber& total, std::size_t removed) {
+        return total / ExactNumber(static_cast<std::int64_t>(count) - static_cast<std::int64_t>(removed));
+    };
+    switch (rule) {
+    case 0: return over(sum - high - low, 2) * factor;
+    case 1: return over(sum - high - quotes[secondHighest] - low, 3) * factor;
+    case 2: return over(sum - low - quotes[secondLowest] - high, 3) * factor;
+    case 3: return over(sum - low - quotes[secondLowest] - high - quotes[secondHighest], 4) * factor;
+    case 4: return sum / ExactNumber(static_cast<std::int64_t>(count)) * factor;
+    case 5: {
+        const ExactNumber trimmedAverage = over(sum - high - low, 2);
+        const ExactNumber two2(2);
+        // The warning reduction applies to the trimmed average only, the K factor to the whole mean.
+        if (use == RuleUse::CostWarning) return (low + trimmedAverage * factor) / two2;
+        return (low + trimmedAverage) / two2 * factor;
+    }
+    default: throw std::out_of_range("averaging rule " + std::to_string(rule) + " does not exist");
     }
 }
 

@@ -49,4 +49,10 @@ std::string averagingShortfall(RuleUse use, int rule, std::size_t count);
 // for the quotes the rule removes); std::out_of_range for an unknown rule.
 double applyAveragingRule(int rule, RuleUse use, std::span<const double> quotes, double factor);
 
+// The same rule in exact arithmetic, for the methods that decide as decimals
+// do; the caller has checked averagingRuleHasFigure.
+class ExactNumber;
+ExactNumber applyAveragingRuleExactly(int rule, RuleUse use, std::span<const ExactNumber> quotes,
+                                      const ExactNumber& factor);
+
 }  // namespace bidsim::evaluation

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "evaluation/averaging.h"
+#include "evaluation/exact_number.h"
 #include "evaluation/method_program.h"
 #include "evaluation/row_verdict.h"
+#include "evaluation/score_curves.h"
 #include "evaluation/score_read_back.h"
 
 namespace bidsim::evaluation {
@@ -28,6 +30,7 @@ struct RunInputs {
     double referencePrice = 0.0;
     double limitReduction = 0.0;
     double warningFactor = 1.0;  // 1 - warning reduction / 100
+    double warningReduction = 0.0;  // the per cent itself, for the methods that decide as decimals
     int warningRule = 0;
     const ScoreReadBack* scoreReadBack = nullptr;  // the standard score's rounding
 };
@@ -121,7 +124,7 @@ private:
     bool runSteps(bool fromScores);
     bool start(std::span<const BidInput> bids, const RunInputs& inputs, const MethodValues& values);
     bool upperLimit(const MethodStep& step, std::size_t skip);
-    bool isAbove(double price) const;
+    bool isAbove(std::size_t bid) const;
     bool validity(const MethodStep& step);
     bool trim(const MethodStep& step);
     bool statistic(const MethodStep& step);
@@ -136,6 +139,24 @@ private:
     double value(const ValueRef& ref) const;
     int word(const ValueRef& ref) const;
     double evaluate(const Expression& expression);
+    bool decimal() const { return program_.decimalArithmetic; }
+
+    // The decimal methods decide with exact numbers and show their nearest doubles.
+    void loadExact(bool convert);
+    ExactNumber exactValue(const ValueRef& ref) const;
+    ExactNumber evaluateExactly(const Expression& expression);
+    void setFigure(int slot, const ExactNumber& figure);
+    int comparePrice(std::size_t bid, const ExactNumber& figure, double nearest) const;
+    bool validityExactly(const MethodStep& step);
+    void keepMarked(const std::vector<int>& from, std::vector<int>& into);
+    bool trimWindowExactly(const MethodStep& step);
+    bool trimSeriesExactly(const MethodStep& step);
+    bool statisticExactly(const MethodStep& step);
+    bool composeExactly(const MethodStep& step);
+    bool scoreExactly(const MethodStep& step);
+    // Runs `steps` and turns an exact figure out of range into the run's out-of-range end.
+    template <class Steps>
+    bool guarded(Steps steps);
     void sortByPrice(std::vector<int>& set);
     bool end(JudgementEnd how);
     bool outOfRange(RangeFigure figure, int slot = -1);
@@ -146,7 +167,6 @@ private:
     const MethodValues* values_ = nullptr;
     bool detailed_ = true;
     double limit_ = 0.0;
-    std::int64_t limitNano_ = 0;
     bool atOrAbove_ = false;
     // A prepared run.
     bool prepared_ = false;
@@ -162,6 +182,22 @@ private:
     std::vector<double> prices_;
     std::vector<double> stack_;
     std::vector<char> keep_;
+    // Exact figures of a decimal method: the prices by bid, the parameters as
+    // the values give them, the value slots, and what the steps work on.
+    std::vector<ExactNumber> exactPrices_;
+    std::vector<ExactNumber> exactParameters_;
+    ExactNumber exactReference_;
+    std::vector<ExactNumber> exact_;
+    std::vector<ExactNumber> exactStack_;
+    std::vector<ExactNumber> exactWork_;
+    std::vector<ExactNumber> exactScores_;
+    ExactNumber exactLimit_;
+    bool scoredExactly_ = false;  // exactScores_ hold this run's scores
+    ExactCurve curve_;
+    CurveSettings curveDoubles_;
+    // The figure an exact overflow is reported as.
+    RangeFigure rangeFigure_ = RangeFigure::Figure;
+    int rangeSlot_ = -1;
 };
 
 }  // namespace bidsim::evaluation

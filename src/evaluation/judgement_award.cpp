@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "evaluation/decimal_rules.h"
 #include "evaluation/judgement.h"
 #include "evaluation/numbers.h"
 
@@ -14,6 +13,10 @@ namespace {
 // A score read back from a text of at most 15 significant digits writes the
 // same digits in the general form: with at most 6 decimals, true below 10^9.
 constexpr double kGeneralFormSafeScore = 1e9;
+
+// The binary error of |P − D| is below 1e-15 of |P| + |D|; two distances
+// closer than this share of it are compared exactly.
+constexpr double kDistanceSlack = 1e-9;
 
 }  // namespace
 
@@ -81,16 +84,36 @@ bool Judge::orderedAward(const MethodStep& step) {
     const BidInput* bids = bids_.data();
     const double* scores = j_.scores.data();
     // Whether bid a goes before bid b; rows are in ascending order, so the upper row wins a full tie.
+    // A decimal method compares scores and distances exactly; equal doubles
+    // are equal prices either way, as each stands for one decimal.
+    const bool exact = decimal();
+    const ExactNumber exactBase = exact && order == AwardOrder::Closest
+                                      ? (program_.baseSlot >= 0 ? exact_[static_cast<std::size_t>(program_.baseSlot)]
+                                                                : ExactNumber::ofDouble(base))
+                                      : ExactNumber();
     auto before = [&](int a, int b) {
         const double pa = bids[a].price, pb = bids[b].price;
         if (order == AwardOrder::Score) {
-            if (scores[a] != scores[b]) return scores[a] > scores[b];
+            if (exact && scoredExactly_) {
+                const int side = compare(exactScores_[static_cast<std::size_t>(a)], exactScores_[static_cast<std::size_t>(b)]);
+                if (side != 0) return side > 0;
+            } else if (scores[a] != scores[b]) {
+                return scores[a] > scores[b];
+            }
         } else if (order == AwardOrder::Closest) {
-            const std::int64_t da = std::llabs(toNano(pa) - toNano(base));
-            const std::int64_t db = std::llabs(toNano(pb) - toNano(base));
-            if (da != db) return da < db;
+            const double da = std::fabs(pa - base), db = std::fabs(pb - base);
+            if (!exact) {
+                if (da != db) return da < db;
+            } else if (std::fabs(da - db) > kDistanceSlack * (std::fabs(pa) + std::fabs(pb) + 2 * std::fabs(base))) {
+                // Far beyond the binary error of the two distances.
+                return da < db;
+            } else {
+                const int side = compare((exactPrices_[static_cast<std::size_t>(a)] - exactBase).abs(),
+                                         (exactPrices_[static_cast<std::size_t>(b)] - exactBase).abs());
+                if (side != 0) return side < 0;
+            }
         }
-        if (toNano(pa) != toNano(pb)) return toNano(pa) < toNano(pb);
+        if (pa != pb) return pa < pb;
         return a < b;
     };
     int best = -1, next = -1;

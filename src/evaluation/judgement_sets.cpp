@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "evaluation/decimal_rules.h"
 #include "evaluation/judgement.h"
 #include "evaluation/trim_rules.h"
 
@@ -48,7 +47,6 @@ bool Judge::trim(const MethodStep& step) {
     const std::vector<int>& from = sets_[static_cast<std::size_t>(step.from)];
     std::vector<int>& into = sets_[static_cast<std::size_t>(step.into)];
     keep_.assign(bids_.size(), 0);
-    const bool decimal = program_.decimalArithmetic;
     switch (step.trim) {
     case TrimRule::CountTable:
     case TrimRule::Percent: {
@@ -67,37 +65,35 @@ bool Judge::trim(const MethodStep& step) {
         break;
     }
     case TrimRule::Window: {
+        if (decimal()) return trimWindowExactly(step);
         const double low = step.low.empty() ? -HUGE_VAL : evaluate(step.low);
         const double high = step.high.empty() ? HUGE_VAL : evaluate(step.high);
         if (std::isnan(low) || std::isnan(high)) return outOfRange(RangeFigure::Figure);
-        // Each bound taken to 9 decimals once; binary arithmetic compares as it stands.
-        const std::int64_t lowNano = toNano(low), highNano = toNano(high);
         for (int i : from) {
             const double price = bids_[static_cast<std::size_t>(i)].price;
-            bool inside = false;
-            if (decimal) {
-                const std::int64_t p = toNano(price);
-                inside = (step.lowStrict ? lowNano < p : lowNano <= p) && (step.highStrict ? p < highNano : p <= highNano);
-            } else {
-                inside = (step.lowStrict ? low < price : low <= price) && (step.highStrict ? price < high : price <= high);
-            }
-            keep_[static_cast<std::size_t>(i)] = inside;
+            keep_[static_cast<std::size_t>(i)] =
+                (step.lowStrict ? low < price : low <= price) && (step.highStrict ? price < high : price <= high);
         }
         break;
     }
     case TrimRule::Series: {
+        if (decimal()) return trimSeriesExactly(step);
         // Kept: the bids at least `seriesBelow` per cent under the upper limit.
         const double limit = j_.upperLimit;
         const double threshold = value(step.seriesBelow);
-        const std::int64_t thresholdNano = toNano(threshold);
         for (int i : from) {
             const double below = (limit - bids_[static_cast<std::size_t>(i)].price) / limit * 100;
-            keep_[static_cast<std::size_t>(i)] = decimal ? toNano(below) >= thresholdNano : below >= threshold;
+            keep_[static_cast<std::size_t>(i)] = below >= threshold;
         }
         break;
     }
     }
-    // Kept bids in row order; `into` may be `from`.
+    keepMarked(from, into);
+    return true;
+}
+
+// The marked bids of `from` in row order into `into`, which may be `from`.
+void Judge::keepMarked(const std::vector<int>& from, std::vector<int>& into) {
     std::size_t count = 0;
     if (&into == &from) {
         for (int i : from)
@@ -108,10 +104,52 @@ bool Judge::trim(const MethodStep& step) {
         for (int i : from)
             if (keep_[static_cast<std::size_t>(i)]) into.push_back(i);
     }
+}
+
+bool Judge::trimWindowExactly(const MethodStep& step) {
+    const std::vector<int>& from = sets_[static_cast<std::size_t>(step.from)];
+    std::vector<int>& into = sets_[static_cast<std::size_t>(step.into)];
+    const bool hasLow = !step.low.empty(), hasHigh = !step.high.empty();
+    const ExactNumber low = hasLow ? evaluateExactly(step.low) : ExactNumber();
+    const ExactNumber high = hasHigh ? evaluateExactly(step.high) : ExactNumber();
+    const double lowNearest = low.approximate(), highNearest = high.approximate();
+    for (int i : from) {
+        const auto bid = static_cast<std::size_t>(i);
+        bool inside = true;
+        if (hasLow) {
+            const int side = comparePrice(bid, low, lowNearest);
+            inside = step.lowStrict ? side > 0 : side >= 0;
+        }
+        if (inside && hasHigh) {
+            const int side = comparePrice(bid, high, highNearest);
+            inside = step.highStrict ? side < 0 : side <= 0;
+        }
+        keep_[bid] = inside;
+    }
+    keepMarked(from, into);
+    return true;
+}
+
+// Kept: the bids with (L − P) / L × 100 ≥ t1, that is P ≤ L·(100 − t1)/100
+// for a positive limit (the bound turns round for a negative one).
+bool Judge::trimSeriesExactly(const MethodStep& step) {
+    const std::vector<int>& from = sets_[static_cast<std::size_t>(step.from)];
+    std::vector<int>& into = sets_[static_cast<std::size_t>(step.into)];
+    const int limitSign = exactLimit_.sign();
+    if (limitSign == 0) throw ExactRangeError();  // divides by the limit
+    const ExactNumber hundred(100);
+    const ExactNumber bound = exactLimit_ * (hundred - exactValue(step.seriesBelow)) / hundred;
+    const double nearest = bound.approximate();
+    for (int i : from) {
+        const int side = comparePrice(static_cast<std::size_t>(i), bound, nearest);
+        keep_[static_cast<std::size_t>(i)] = limitSign > 0 ? side <= 0 : side >= 0;
+    }
+    keepMarked(from, into);
     return true;
 }
 
 bool Judge::statistic(const MethodStep& step) {
+    if (decimal()) return statisticExactly(step);
     const std::vector<int>& set = sets_[static_cast<std::size_t>(step.from)];
     double figure = kNoValue;
     if (step.statistic == StatisticRule::StandardRule) {
@@ -156,18 +194,17 @@ bool Judge::statistic(const MethodStep& step) {
             if (sorted_.size() >= 7) ++first, --last;
             for (std::size_t k = first; k < last; ++k) sum += bids_[static_cast<std::size_t>(sorted_[k])].price;
             const double average = sum / static_cast<double>(last - first);
-            const std::int64_t low = toNano(value(step.bandLow) * average);
-            const std::int64_t high = toNano(value(step.bandHigh) * average);
+            const double low = value(step.bandLow) * average;
+            const double high = value(step.bandHigh) * average;
             double belowSum = 0, aboveSum = 0;
             int belowCount = 0, aboveCount = 0;
             prices_.clear();
             for (int i : sorted_) {
                 const double price = bids_[static_cast<std::size_t>(i)].price;
-                const std::int64_t nano = toNano(price);
-                if (nano < low) {
+                if (price < low) {
                     belowSum += price;
                     ++belowCount;
-                } else if (high < nano) {
+                } else if (high < price) {
                     aboveSum += price;
                     ++aboveCount;
                 } else {
@@ -189,10 +226,98 @@ bool Judge::statistic(const MethodStep& step) {
     if (step.averaged) j_.averages = true;
     const bool base = step.figure == program_.baseSlot;
     if (!std::isfinite(figure)) return outOfRange(base ? RangeFigure::BasePrice : RangeFigure::Figure, step.figure);
-    if (program_.decimalArithmetic) figure = fromNano(toNano(figure));
     j_.values[static_cast<std::size_t>(step.figure)] = figure;
     if (base) {
         j_.basePrice = figure;
+        j_.reached = JudgementStage::Base;
+    }
+    return true;
+}
+
+// A statistic of a decimal method, in exact arithmetic.
+bool Judge::statisticExactly(const MethodStep& step) {
+    const std::vector<int>& set = sets_[static_cast<std::size_t>(step.from)];
+    const bool base = step.figure == program_.baseSlot;
+    rangeFigure_ = base ? RangeFigure::BasePrice : RangeFigure::Figure;
+    rangeSlot_ = step.figure;
+    auto price = [&](int i) -> const ExactNumber& { return exactPrices_[static_cast<std::size_t>(i)]; };
+    auto meanOf = [&](auto first, auto last) {
+        ExactNumber sum;
+        for (auto k = first; k != last; ++k) sum = sum + price(*k);
+        return sum / ExactNumber(static_cast<std::int64_t>(last - first));
+    };
+    ExactNumber figure;
+    if (step.statistic == StatisticRule::StandardRule) {
+        exactWork_.clear();
+        for (int i : set) exactWork_.push_back(price(i));
+        const std::size_t count = exactWork_.size();
+        if (count == 0) return outOfRange(RangeFigure::BasePrice, step.figure);
+        if (count < 3) {
+            figure = min(exactWork_.front(), exactWork_.back());
+        } else if (count == 3) {
+            figure = applyAveragingRuleExactly(0, RuleUse::BasePrice, exactWork_, ExactNumber(1));
+        } else {
+            const int rule = word(step.basePriceRule);
+            if (rule < 0 || rule >= kAveragingRuleCount) return outOfRange(RangeFigure::BasePrice, step.figure);
+            if (!averagingRuleHasFigure(rule, count)) {
+                j_.shortfall = {rule, RuleUse::BasePrice, count};
+                return end(JudgementEnd::RuleShortfall);
+            }
+            figure = applyAveragingRuleExactly(rule, RuleUse::BasePrice, exactWork_, exactValue(step.kFactor));
+        }
+        if (step.averaged && detailed_) markStandardAverage(set, count <= 3 ? 0 : word(step.basePriceRule));
+    } else if (set.empty()) {
+        if (step.whenEmpty.empty()) return end(JudgementEnd::NoValidBid);
+        figure = evaluateExactly(step.whenEmpty);
+    } else {
+        switch (step.statistic) {
+        case StatisticRule::Mean: figure = meanOf(set.begin(), set.end()); break;
+        case StatisticRule::Lowest:
+        case StatisticRule::SecondLowest: {
+            // The doubles order as the decimals they stand for.
+            sorted_.assign(set.begin(), set.end());
+            sortByPrice(sorted_);
+            const bool second = step.statistic == StatisticRule::SecondLowest && sorted_.size() > 1;
+            figure = price(sorted_[second ? 1 : 0]);
+            break;
+        }
+        case StatisticRule::GroupMedian: {
+            sorted_.assign(set.begin(), set.end());
+            sortByPrice(sorted_);
+            // The average leaves out the highest and the lowest bid from 7 bids on.
+            const std::size_t trim = sorted_.size() >= 7 ? 1 : 0;
+            const ExactNumber average = meanOf(sorted_.begin() + static_cast<std::ptrdiff_t>(trim),
+                                               sorted_.end() - static_cast<std::ptrdiff_t>(trim));
+            const ExactNumber low = exactValue(step.bandLow) * average;
+            const ExactNumber high = exactValue(step.bandHigh) * average;
+            // In price order the group below the band comes first and the one above it last,
+            // so the group values are in order as they are made.
+            const double lowNearest = low.approximate(), highNearest = high.approximate();
+            auto below = [&](int i) { return comparePrice(static_cast<std::size_t>(i), low, lowNearest) < 0; };
+            auto above = [&](int i) { return comparePrice(static_cast<std::size_t>(i), high, highNearest) > 0; };
+            auto first = sorted_.begin();
+            while (first != sorted_.end() && below(*first)) ++first;
+            auto last = first;
+            while (last != sorted_.end() && !above(*last)) ++last;
+            exactWork_.clear();
+            if (first != sorted_.begin()) exactWork_.push_back(meanOf(sorted_.begin(), first));
+            for (auto k = first; k != last; ++k) exactWork_.push_back(price(*k));
+            if (last != sorted_.end()) exactWork_.push_back(meanOf(last, sorted_.end()));
+            const std::size_t n = exactWork_.size();
+            figure = n % 2 == 1 ? exactWork_[n / 2] : (exactWork_[n / 2 - 1] + exactWork_[n / 2]) / ExactNumber(2);
+            break;
+        }
+        case StatisticRule::StandardRule: break;
+        }
+        if (step.averaged) {
+            j_.averages = true;
+            for (int i : set) j_.averaged[static_cast<std::size_t>(i)] = 1;
+        }
+    }
+    if (step.averaged) j_.averages = true;
+    setFigure(step.figure, figure);
+    if (base) {
+        j_.basePrice = j_.values[static_cast<std::size_t>(step.figure)];
         j_.reached = JudgementStage::Base;
     }
     return true;

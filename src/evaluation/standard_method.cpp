@@ -86,7 +86,8 @@ RunInputs runInputsOf(const Parameters& parameters) {
     RunInputs inputs;
     inputs.referencePrice = readNumber(parameters.referencePrice);
     inputs.limitReduction = readNumber(parameters.limitReduction);
-    inputs.warningFactor = 1 - readNumber(parameters.warningReduction) / 100;
+    inputs.warningReduction = readNumber(parameters.warningReduction);
+    inputs.warningFactor = 1 - inputs.warningReduction / 100;
     inputs.warningRule = parameters.warningRule;
     return inputs;
 }

@@ -20,7 +20,7 @@ KeptRange countTableTrim(std::size_t n, const std::vector<std::vector<double>>& 
 // The A×K trim of `sortedPrices` (see the method description): a count of
 // trimPercent % at each end, one highest bid below minCount bids, none up to
 // three bids. With `keepTies`, a bid priced as the first one kept at its end
-// is kept too. `decimalLess` compares two prices.
+// is kept too.
 KeptRange percentTrim(std::span<const double> sortedPrices, double trimPercent, double minCount, bool keepTies);
 
 }  // namespace bidsim::evaluation

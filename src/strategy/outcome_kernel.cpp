@@ -101,7 +101,8 @@ void OutcomeKernel::setScenario(const Scenario& scenario) {
     if (scenarioEnds_) return;
     inputs_.warningRule = warningRule;
     inputs_.limitReduction = limitReductions_[scenario.limitReduction];
-    inputs_.warningFactor = 1 - warningReductions_[scenario.warningReduction] / 100;
+    inputs_.warningReduction = warningReductions_[scenario.warningReduction];
+    inputs_.warningFactor = 1 - inputs_.warningReduction / 100;
     if (standard) {
         values_.numbers[static_cast<std::size_t>(method.parameterIndex("normRule"))] = basePriceRule;
         values_.numbers[static_cast<std::size_t>(method.parameterIndex("K"))] = kFactors_[scenario.kFactor];
