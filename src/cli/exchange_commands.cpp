@@ -28,7 +28,7 @@ Json columnJson(const exchange::Table& table, const exchange::ImportColumns& col
 Json importJson(const Request& request, const exchange::Table& table, const exchange::ImportPlan& plan, int bidRows) {
     Json skipped = Json::array();
     for (const auto& line : plan.skipped)
-        skipped.push_back({{"row", line.fileRow}, {"reason", std::string(exchange::skipReasonText(line.reason))}});
+        skipped.push_back({{"row", line.fileRow}, {"reason", std::string(exchange::skipReasonText(line.reason))}, {"text", line.text}});
     Json warnings = Json::array();
     for (const auto& warning : plan.warnings)
         warnings.push_back({{"row", warning.fileRow > 0 ? Json(warning.fileRow) : Json(nullptr)}, {"text", warning.text}});
@@ -38,7 +38,8 @@ Json importJson(const Request& request, const exchange::Table& table, const exch
         {"sheet", table.sheetName.empty() ? Json(nullptr) : Json(table.sheetName)},
         {"rows", plan.bids.size()},
         {"bidRows", bidRows},
-        {"priceUnit", plan.fromTenThousandYuan ? "万元" : "元"},
+        {"priceUnit", std::string(exchange::unitName(plan.unit))},
+        {"priceUnitReason", plan.unitReason},
         {"hiddenRows", plan.hiddenBids},
         {"notes", exchange::importNotes(plan)},
         {"warnings", std::move(warnings)},
