@@ -384,13 +384,13 @@ std::size_t firmColumnByValues(const Table& table, std::size_t from, std::size_t
 
 // The column (other than those given) whose values are amounts of one tender,
 // the largest such; kNoColumn when none.
-std::size_t amountColumn(const Table& table, std::size_t from, std::size_t firm, std::size_t except) {
+std::size_t amountColumn(const Table& table, std::size_t from, std::size_t firm, std::size_t except, std::size_t atLeast) {
     std::size_t best = kNoColumn;
     double bestMiddle = 0;
     for (std::size_t col = 0; col < table.columnCount(); ++col) {
         if (col == firm || col == except) continue;
         const ColumnValues v = valuesOf(table, col, from);
-        if (v.kind == ColumnKind::Amounts && v.middle > bestMiddle) {
+        if (v.kind == ColumnKind::Amounts && v.amounts.size() >= atLeast && v.middle > bestMiddle) {
             best = col;
             bestMiddle = v.middle;
         }
@@ -433,6 +433,21 @@ ImportColumns guessByContent(const Table& table, std::size_t firstRow) {
 }
 
 std::string rowText(std::size_t fileRow) { return "第 " + std::to_string(fileRow) + " 行"; }
+
+// A CSV line under the header with more fields than the header cut a field
+// at its commas (13,340,000.50 unquoted): taking any of its pieces would be a
+// wrong price. Lines with a firm's name are checked; notes may run wider.
+void checkFieldCounts(const Table& table, const ImportColumns& columns, const std::string& source) {
+    if (!table.delimitedText || !columns.headerRow || *columns.headerRow >= table.rows.size()) return;
+    const std::size_t width = table.rows[*columns.headerRow].size();
+    for (std::size_t r = *columns.headerRow + 1; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        if (row.size() <= width || columns.firmColumn >= row.size() || !isFirmLike(row[columns.firmColumn])) continue;
+        throw ExchangeError(source, rowText(r + 1) + "的字段比表头多（表头 " + std::to_string(width) + " 个，此行 " +
+                                        std::to_string(row.size()) + " 个）：很可能是未加引号的带千位分隔符的数（如 13,340,000.50）被逗号拆开了。"
+                                        "请在表格程序中把报价设为不带千位分隔符的数字，或给它加上引号后重新保存，没有导入任何内容。");
+    }
+}
 
 // A second header row under the first names the columns the upper one spans.
 bool isLowerHeaderRow(const std::vector<std::string>& row) {
@@ -514,7 +529,9 @@ std::optional<std::string> priceColumnDoubt(const Table& table, const ImportColu
     const std::size_t from = columns.headerRow ? *columns.headerRow + 1 : columns.firstRow;
     const ColumnValues chosen = valuesOf(table, columns.priceColumn, from);
     if (chosen.kind == ColumnKind::Amounts) return std::nullopt;
-    const std::size_t other = amountColumn(table, from, columns.firmColumn, columns.priceColumn);
+    // Another column with amounts on at least half as many lines.
+    const std::size_t values = chosen.amounts.size() + chosen.identifiers;
+    const std::size_t other = amountColumn(table, from, columns.firmColumn, columns.priceColumn, std::max<std::size_t>(2, (values + 1) / 2));
     if (other == kNoColumn) return std::nullopt;
     return "表头所指的报价列 " + columnName(table, columns.headerRow, columns.priceColumn) + "的值" +
            std::string(kindText(chosen.kind)) + "，而 " + columnName(table, columns.headerRow, other) +
@@ -593,6 +610,7 @@ ImportColumns chooseImportColumns(const Table& table, std::string_view firmName,
     };
     choose(firmName, columns.firmColumn);
     choose(priceName, columns.priceColumn);
+    checkFieldCounts(table, columns, source);
     if (priceName.empty())
         if (const auto doubt = priceColumnDoubt(table, columns)) throw ExchangeError(source, "：" + *doubt + "，没有导入任何内容。");
     return columns;
@@ -923,10 +941,7 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
                         throw ExchangeError(source, rowText(fileRow) + "的" + (col == columns.priceColumn ? "报价" : "投标单位名称") +
                                                         "是公式，没有计算结果，请在表格程序中保存后再导入，没有导入任何内容。");
             if (firmLike && priced) {
-                if (table.delimitedText && headerWidth > 0 && row.size() > headerWidth)
-                    throw ExchangeError(source, rowText(fileRow) + "的字段比表头多（表头 " + std::to_string(headerWidth) + " 个，此行 " +
-                                                    std::to_string(row.size()) + " 个）：很可能是未加引号的带千位分隔符的数（如 13,340,000.50）被逗号拆开了。"
-                                                    "请在表格程序中把报价设为不带千位分隔符的数字，或给它加上引号后重新保存，没有导入任何内容。");
+                if (table.delimitedText && headerWidth > 0 && row.size() > headerWidth) checkFieldCounts(table, columns, source);
                 seenBid = seenPrice = true;
                 lastPricedRow = fileRow;
                 lastBidLine = r + 1;

@@ -169,12 +169,22 @@ TEST(ImportPlan, RefusesARateOrWordsColumnChosenAsThePriceColumn) {
     EXPECT_EQ(planImport(table, guessImportColumns(table), "t.xlsx").bids, (std::vector<ImportedBid>{{2, "甲", "10000"}}));
 }
 
-TEST(ImportPlan, APriceColumnOfSmallNumbersIsNamedWithTheLargerColumn) {
+TEST(ImportPlan, APriceColumnWhoseValuesAreNoPricesIsRefusedNamingBothColumns) {
     const Table table = tableOf({{"投标单位", "报价", "工程量"}, {"甲", "3.55", "12345678"}, {"乙", "4.1", "12270000"}});
-    const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
+    try {
+        chooseImportColumns(table, "", "", "t.csv");
+        ADD_FAILURE() << "accepted";
+    } catch (const ExchangeError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("B 列“报价”的值都小于 100"), std::string::npos) << text;
+        EXPECT_NE(text.find("C 列“工程量”的值像报价"), std::string::npos) << text;
+        EXPECT_NE(text.find("--price-column"), std::string::npos) << text;
+    }
+    // Named by the user, the column is read, with a warning naming the larger one.
+    const ImportColumns named = chooseImportColumns(table, "", "报价", "t.csv");
+    const ImportPlan plan = planImport(table, named, "t.csv");
     ASSERT_EQ(plan.warnings.size(), 1u);
     EXPECT_EQ(plan.warnings[0].fileRow, 0u);
-    EXPECT_NE(plan.warnings[0].text.find("B 列“报价”"), std::string::npos) << plan.warnings[0].text;
     EXPECT_NE(plan.warnings[0].text.find("C 列“工程量”有更大的金额"), std::string::npos) << plan.warnings[0].text;
 }
 
