@@ -207,8 +207,8 @@ bool speaksOfPeriod(std::string_view header) {
 
 // How well a header text names the price column: 0 not at all (also for a
 // rate, an amount in words or a period), higher is better; a unit of money
-// helps. A header that names no price word but a price (…价) or states a unit
-// of money for a 价/额 (唱标价（元）) names it weakly.
+// helps. A header that names no price word but states a unit of money for a
+// 价 or 额 (唱标价（元）) names it weakly.
 int priceHeaderScore(std::string_view cell) {
     const evaluation::ColumnHeader header = evaluation::readColumnHeader(cell);
     if (header.unit == evaluation::AmountUnit::NotAnAmount || header.name.empty()) return 0;
@@ -217,7 +217,7 @@ int priceHeaderScore(std::string_view cell) {
     const int nameScore = evaluation::headerWordScore(header.name, evaluation::kPriceHeaderWords);
     if (nameScore > 0) return 2 * nameScore + (money ? 1 : 0);
     const std::string_view name = header.name;
-    if (name.ends_with("价") || name.ends_with("价格") || (money && (contains(name, "价") || contains(name, "额")))) return 1;
+    if (money && (contains(name, "价") || contains(name, "额"))) return 1;
     return 0;
 }
 
@@ -465,9 +465,17 @@ bool isHeaderRow(const std::vector<std::string>& row) {
     return price != kNoColumn && bestHeaderColumn(row, firmHeaderScore, price) != kNoColumn;
 }
 
-std::size_t nonBlankCells(const std::vector<std::string>& row) {
-    return static_cast<std::size_t>(
-        std::count_if(row.begin(), row.end(), [](const std::string& cell) { return !evaluation::isBlankText(cell); }));
+// A row of short column names (no sentence, no "名称：值" line of a report).
+bool looksLikeHeaderRow(const std::vector<std::string>& row) {
+    constexpr std::size_t kLongestName = 36;  // twelve CJK characters
+    std::size_t names = 0;
+    for (const std::string& cell : row) {
+        if (evaluation::isBlankText(cell)) continue;
+        const std::string name = compact(cell);
+        if (name.size() > kLongestName || contains(name, "=") || contains(name, ":") || contains(name, "：")) return false;
+        ++names;
+    }
+    return names >= 2;
 }
 
 std::string trimmedText(std::string_view text) { return std::string(evaluation::trimmed(text, evaluation::Blanks::AllSpaces)); }
@@ -515,7 +523,7 @@ ImportColumns guessImportColumns(const Table& table, std::size_t firstRow) {
         if (firm == kNoColumn) {
             // A header naming the price but not the firm (报价单位, 名称 of
             // another kind): the column of firms' names under it.
-            if (nonBlankCells(row) < 2) continue;
+            if (!looksLikeHeaderRow(row)) continue;
             firm = firmColumnByValues(table, header + 1, price);
             if (firm == kNoColumn) continue;
         }

@@ -69,8 +69,10 @@ TEST_F(ExchangeCommands, ImportReportsRowsSkippedLinesAndColumns) {
     const json report = expectDone({"import", kFixtures + "opening_record_gbk.csv", "-o", dir.path("p.qtd")}).json();
     EXPECT_EQ(report["rows"], 3);
     EXPECT_EQ(report["bidRows"], 3);
-    EXPECT_EQ(report["skipped"], json::parse(R"([{"row":1,"reason":"标题行"},{"row":2,"reason":"标题行"},
-        {"row":3,"reason":"表头"},{"row":7,"reason":"空行"},{"row":8,"reason":"合计行"}])"));
+    EXPECT_EQ(report["skipped"], json::parse(R"([{"row":1,"reason":"标题行","text":"某某工程施工开标记录表"},
+        {"row":2,"reason":"标题行","text":"开标日期 | 2024/3/15"},
+        {"row":3,"reason":"表头","text":"序号 | 投标人名称 | 投标报价（元） | 工期(天) | 备注"},
+        {"row":7,"reason":"空行","text":""},{"row":8,"reason":"合计行","text":"合 计 | 2284567.6"}])"));
     EXPECT_EQ(report["columns"], json::parse(R"({"headerRow":3,"firm":{"column":"B","header":"投标人名称"},
         "price":{"column":"C","header":"投标报价（元）"}})"));
 }
@@ -80,17 +82,19 @@ TEST_F(ExchangeCommands, ColumnsNamedByLetterOrHeaderSheetsAndAppending) {
     expectDone({"import", kFixtures + "opening_record.xlsx", "--sheet", "汇总", "-o", first});
     EXPECT_EQ(bids(first), (std::vector<std::pair<std::string, std::string>>{{"丁公司", "88.8"}}));
 
-    // The remark column as firm: named by its header text, then by letter.
+    // The remark column as firm: named by its header text, then by letter. A
+    // line without a remark has no firm's name and is no bid.
     const std::string second = dir.path("second.qtd");
     const json report = expectDone({"import", kFixtures + "opening_record_utf8_bom.csv", "--into", first, "--append",
                                     "--firm-column", "备注", "--price-column=c", "-o", second})
                             .json();
     EXPECT_EQ(report["columns"]["firm"]["column"], "E");
-    EXPECT_EQ(report["bidRows"], 4);
+    EXPECT_EQ(report["bidRows"], 3);
+    EXPECT_EQ(report["skipped"][3], json::parse(R"({"row":4,"reason":"无投标单位名称","text":"1 | 甲建筑工程有限公司 | 1,234,567.50 | 365"})"));
     const auto all = bids(second);
-    ASSERT_EQ(all.size(), 4u);
+    ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].first, "丁公司");
-    EXPECT_EQ(all[2], (std::pair<std::string, std::string>{"报价以文本保存", "987654.32"}));
+    EXPECT_EQ(all[1], (std::pair<std::string, std::string>{"报价以文本保存", "987654.32"}));
 }
 
 TEST_F(ExchangeCommands, RefusalsNameFileRowAndReasonAndWriteNothing) {
@@ -115,7 +119,8 @@ TEST_F(ExchangeCommands, ImportNamesTheSheetTheUnitHiddenRowsAndWarnings) {
     const json converted = expectDone({"import", kFixtures + "unit_ten_thousand.xlsx", "-o", dir.path("u.qtd")}).json();
     EXPECT_EQ(converted["sheet"], "开标记录");
     EXPECT_EQ(converted["priceUnit"], "万元");
-    EXPECT_EQ(converted["notes"], json::parse(R"(["报价单位为万元，已换算为元"])"));
+    EXPECT_EQ(converted["notes"], json::parse(R"(["报价单位为万元（表头“投标报价(万元)”），已换算为元"])"));
+    EXPECT_EQ(converted["priceUnitReason"], "表头“投标报价(万元)”");
     EXPECT_EQ(converted["warnings"], json::array());
     EXPECT_EQ(bids(dir.path("u.qtd"))[0], (std::pair<std::string, std::string>{"甲建筑工程有限公司", "12345679"}));
 

@@ -186,5 +186,26 @@ TEST(ImportProof, RefusesNamingTheLineOrTheColumns) {
     EXPECT_EQ(named.firmColumn, 0u);
 }
 
+TEST(ImportProof, FilesThatAreNoTableAreNamedForWhatTheyAre) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"proof_empty.csv", "文件是空的"},
+        {"proof_web_page.xls", "这是网页文件，不是Excel工作簿；请在浏览器或Excel中另存为.xlsx"},
+        {"proof_not_zip.xlsx", "不是 zip 压缩包"},
+    };
+    for (const auto& [file, says] : cases) {
+        SCOPED_TRACE(file);
+        for (const bool sheetsFirst : {true, false}) {
+            try {
+                if (sheetsFirst) tableSheets(kFixtures + file);
+                else readTableFile(kFixtures + file);
+                ADD_FAILURE() << "read";
+            } catch (const ExchangeError& e) {
+                EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bidsim::exchange
