@@ -127,6 +127,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // 第 1 页，共 2 页 / 第1页 / 共 3 页 / Page 1 of 2: a page's header or footer
 // kept by a record converted from PDF.
 bool isPageLine(std::string_view text) {
+    if (!contains(text, "页") && !contains(text, "Page")) return false;
     const std::string line = compact(text);
     for (std::string_view open : {std::string_view("第"), std::string_view("共")}) {
         for (std::size_t at = line.find(open); at != std::string::npos; at = line.find(open, at + 1)) {
