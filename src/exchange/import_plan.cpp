@@ -570,7 +570,7 @@ std::vector<std::size_t> tableStarts(const Table& table, std::size_t limit) {
         } catch (const ExchangeError&) {
             break;  // a table that cannot be read names no further one; its own import says why
         }
-        if (!next) break;
+        if (!next || *next <= starts.back()) break;
         starts.push_back(*next);
         columns = guessImportColumns(table, *next);
     }
@@ -964,7 +964,7 @@ ImportPlan planImport(const Table& table, const ImportColumns& columns, const st
                 continue;
             }
             // No bid: say what the line is.
-            if (columns.headerRow && isHeaderRow(row)) {
+            if (columns.headerRow && seenPrice && isHeaderRow(row)) {
                 const bool sameHeader = compactEquals(firmCell, headerFirm) && compactEquals(priceCell, headerPrice);
                 // Only empty lines and page lines since the last bid: the header repeated on a new page.
                 bool onlyPageBreak = true;
