@@ -10,6 +10,8 @@
 #include "app/dialog_folder.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
+#include "evaluation/numbers.h"
+#include "evaluation/price_text.h"
 #include "exchange/import_apply.h"
 #include "exchange/import_plan.h"
 #include "exchange/report_fields.h"
@@ -96,7 +98,7 @@ void endSheetEdit(ProjectWindow& window) { window.sheetView()->endEdit(); }
 // The bids of the table in the columns the user chose; a price that is no
 // number refuses the whole import before anything changes.
 exchange::ImportPlan planOf(const ImportDialog& dialog) {
-    return exchange::planImport(dialog.table(), dialog.columns(), dialog.path().toStdString());
+    return exchange::planImport(dialog.table(), dialog.columns(), dialog.path().toStdString(), dialog.choices());
 }
 
 }  // namespace
@@ -122,6 +124,10 @@ void ExchangeCommands::importBids() {
         if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
         ImportDialog dialog(files.selectedFiles().front(), true, &main_);
         dialog.setErrorSink([this](const QString& text) { main_.reportError(text); });
+        // The project's 标底价 checks the magnitudes of the prices read.
+        if (const auto reference = evaluation::normalizePriceText(window->project().parameters().referencePrice);
+            reference && !reference->empty() && evaluation::readNumber(*reference) > 0)
+            dialog.setProjectPrice(evaluation::readNumber(*reference), QStringLiteral("标底价"));
         if (dialog.exec() != QDialog::Accepted) return;
         // The window may have gone while the dialogs were open.
         if (!main_.projectWindows().contains(window)) return;

@@ -23,6 +23,14 @@ std::optional<ExportFormat> exportFormatOf(std::string_view path) {
 
 namespace {
 
+// Whether the path ends in `ending` (lower case), whatever its case.
+bool hasEnding(std::string_view path, std::string_view ending) {
+    if (path.size() < ending.size()) return false;
+    const std::string_view tail = path.substr(path.size() - ending.size());
+    return std::equal(tail.begin(), tail.end(), ending.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 struct OptionSpec {
     std::string_view name;
     Command command;
@@ -33,6 +41,8 @@ constexpr OptionSpec kOptions[] = {
     {"--award", Command::Evaluate}, {"--save", Command::Evaluate}, {"-o", Command::Build},
     {"-o", Command::Import}, {"--into", Command::Import}, {"--append", Command::Import},
     {"--sheet", Command::Import}, {"--firm-column", Command::Import}, {"--price-column", Command::Import},
+    {"--dry-run", Command::Import}, {"--header-row", Command::Import}, {"--unit", Command::Import},
+    {"--table", Command::Import},
     {"-o", Command::Export},
     {"--row", Command::Strategy}, {"--firm", Command::Strategy}, {"--from", Command::Strategy},
     {"--to", Command::Strategy}, {"--step", Command::Strategy}, {"--k", Command::Strategy},
@@ -58,7 +68,7 @@ std::pair<std::string, std::string> assignment(std::string_view option, const st
 }
 
 // Options that take no value.
-bool isFlag(std::string_view name) { return name == "--append"; }
+bool isFlag(std::string_view name) { return name == "--append" || name == "--dry-run"; }
 
 bool optionBelongsTo(std::string_view name, Command command) {
     return std::any_of(std::begin(kOptions), std::end(kOptions),
@@ -215,6 +225,20 @@ void applyOption(Request& request, std::string_view name, const std::string& val
     else if (name == "--sheet") request.sheetName = value;
     else if (name == "--firm-column") request.firmColumn = value;
     else if (name == "--price-column") request.priceColumn = value;
+    else if (name == "--dry-run") request.dryRun = true;
+    else if (name == "--header-row" || name == "--table") {
+        std::size_t number = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (value.empty() || error != std::errc() || end != value.data() + value.size() || number < 1 || number > 1'000'000)
+            throw UsageError(std::string(name) + " 需要从 1 起的整数（表格程序显示的行号或第几个表格），不是“" + value + "”");
+        if (name == "--table") request.table = number;
+        else request.headerRow = number - 1;
+    } else if (name == "--unit") {
+        if (value == "元") request.unit = evaluation::AmountUnit::Yuan;
+        else if (value == "万元") request.unit = evaluation::AmountUnit::TenThousandYuan;
+        else if (value == "千元") request.unit = evaluation::AmountUnit::ThousandYuan;
+        else throw UsageError("--unit 只能是 元、万元 或 千元，不是“" + value + "”");
+    }
 }
 
 const char* inputName(Command command) {
@@ -241,7 +265,11 @@ std::string optionMessage(const strategy::StrategyInputError& error) {
 Request parseArguments(const std::vector<std::string>& args) {
     const auto helpAsked = [](const std::string& a) { return a == "--help" || a == "-h"; };
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-    if (std::any_of(args.begin(), optionsEnd, helpAsked)) return Request{};
+    if (std::any_of(args.begin(), optionsEnd, helpAsked)) {
+        Request help;
+        if (!args.empty() && args.front() == "import") help.helpFor = Command::Import;
+        return help;
+    }
     if (args.empty()) throw UsageError("no command given");
 
     Request request;
@@ -294,8 +322,12 @@ Request parseArguments(const std::vector<std::string>& args) {
     request.input = positionals.front();
     if (request.command == Command::Build && request.outputPath.empty())
         throw UsageError("build needs -o OUT.qtd");
-    if (request.command == Command::Import && request.outputPath.empty())
-        throw UsageError("import needs -o OUT.qtd");
+    if (request.command == Command::Import && request.outputPath.empty() && !request.dryRun)
+        throw UsageError("import 需要 -o OUT.qtd（或 --dry-run 只显示读取结果）");
+    if (request.command == Command::Import && request.dryRun && !request.outputPath.empty())
+        throw UsageError("import 的 --dry-run 不写文件，不要同时给出 -o");
+    if (request.command == Command::Import && !request.dryRun && !hasEnding(request.outputPath, ".qtd"))
+        throw UsageError("import 写出的是工程文件，-o 须以 .qtd 结尾，不是“" + request.outputPath + "”");
     if (request.command == Command::Export && request.outputPath.empty())
         throw UsageError("export needs -o OUT.xlsx or -o OUT.csv");
     if (request.command == Command::Export && !exportFormatOf(request.outputPath))

@@ -10,6 +10,7 @@
 
 #include "evaluation/evaluation_types.h"
 #include "evaluation/price_check_thresholds.h"
+#include "evaluation/price_header.h"
 #include "strategy/strategy_inputs.h"
 
 namespace bidsim::cli {
@@ -51,6 +52,14 @@ struct Request {
     std::string sheetName;
     std::string firmColumn;
     std::string priceColumn;
+    // import: --dry-run (print the plan, write nothing), --header-row N (from
+    // 1), --unit, --table N (from 1).
+    bool dryRun = false;
+    std::optional<std::size_t> headerRow;
+    std::optional<evaluation::AmountUnit> unit;
+    std::size_t table = 1;
+    // --help after a command: that command's help (import has its own).
+    std::optional<Command> helpFor;
     StrategyOptions strategy;
     // evaluate: the method by id or file (the project's own when empty);
     // strategy has its list among its inputs. For both, parameter values as

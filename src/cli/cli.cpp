@@ -21,7 +21,7 @@ constexpr const char* kProgram = "bidsim-cli: ";
 int runRequest(const Request& request, std::ostream& out, std::ostream& err) {
     int status = kExitDone;
     switch (request.command) {
-    case Command::Help: out << helpText(); break;
+    case Command::Help: out << (request.helpFor == Command::Import ? importHelpText() : helpText()); break;
     case Command::Show: showCommand(request, out); break;
     case Command::Evaluate: status = evaluateCommand(request, out, err); break;
     case Command::Build: buildCommand(request); break;

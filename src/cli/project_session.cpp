@@ -1,6 +1,8 @@
 #include "cli/project_session.h"
 
+#include <cctype>
 #include <exception>
+#include <string>
 
 #include "cli/cli_error.h"
 #include "evaluation/sheet.h"
@@ -20,6 +22,13 @@ evaluation::Project openProject(const std::string& path) {
     try {
         storage::openProjectFile(path, project, evaluation::SheetSettings{});
     } catch (const std::exception& e) {
+        // A table given where a project belongs: say what it is and what reads it.
+        std::string lower = path;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* table : {".csv", ".xlsx", ".xls", ".ods", ".tsv"})
+            if (lower.ends_with(table))
+                throw FileError("文件“" + path + "”是表格，不是工程文件（.qtd）；要读入其中的投标单位和报价，请用 bidsim-cli import " +
+                                path + " -o 工程.qtd");
         throw fileErrorOf(path, e);
     }
     return project;

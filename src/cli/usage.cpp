@@ -12,7 +12,8 @@ constexpr std::string_view kSummary =
     "                           [--method ID|FILE.json] [--set NAME=VALUE]... [--format json|csv|summary]\n"
     "       bidsim-cli build PROJECT.json -o OUT.qtd\n"
     "       bidsim-cli import TABLE.csv|xlsx|xls|ods [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
-    "                         [--firm-column COL] [--price-column COL] -o OUT.qtd\n"
+    "                         [--firm-column COL] [--price-column COL] [--header-row N] [--unit 元|万元|千元]\n"
+    "                         [--table N] (-o OUT.qtd | --dry-run)\n"
     "       bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv\n"
     "       bidsim-cli strategy FILE.qtd (--row N | --firm NAME) --from A --to B --step S\n"
     "                           [--k LIST] [--limit-reduction LIST] [--warning-reduction LIST]\n"
@@ -39,33 +40,11 @@ Commands
                         missing row fields are empty. Texts are applied as
                         opening a file applies them, so a bid date or an
                         averaging rule that cannot be read is an error.
-  import TABLE          Reads the bidders and prices of a .csv (UTF-8, UTF-16
-                        or GBK; comma, tab or semicolon), .xlsx, .xls or .ods table
-                        into a fresh project, or into the --into project
-                        (its bid rows are replaced, or kept with --append),
-                        and writes the project to -o. The header row and the
-                        firm and price columns are guessed from their header
-                        texts (投标单位, 投标人, 单位名称, ...; 报价, 投标报价,
-                        总价, 金额, ...; never a rate such as 下浮率(%) or an
-                        amount in words) or, without a header, from the
-                        contents. Prices in 万元 are converted to 元 exactly.
-                        Empty lines, 合计/小计 lines and the notes and
-                        signature lines under the bids are skipped. Prices are
-                        read as pasting reads them, numbers of a workbook as
-                        stored; a price that is not a number, or a formula
-                        saved without its result, refuses the import, naming
-                        the row; a table without bids changes nothing.
-                        Negative, zero, exponent-written and tiny prices are
-                        imported with a warning. The bids clear the project's
-                        last results. Prints JSON: {"file", "sheet" (the
-                        worksheet read), "rows" (bids imported), "bidRows"
-                        (bid rows of the project), "priceUnit" ("元" or "万元"
-                        as the table gave it), "hiddenRows" (bids from hidden
-                        rows), "notes": [texts], "warnings": [{"row", "text"}],
-                        "skipped": [{"row", "reason"}], "columns":
-                        {"headerRow", "firm": {"column", "header"}, "price":
-                        {...}}}; rows count from 1 as the table program shows
-                        them.
+  import TABLE          Reads the bidders and prices of a .csv, .xlsx, .xls or
+                        .ods table into a fresh project, or into the --into
+                        project, and writes it to -o; --dry-run prints the
+                        plan only. Every reading is checked against the table
+                        itself (see bidsim-cli import --help).
   export PROJECT.qtd    Writes the evaluation sheet as an .xlsx workbook laid
                         out like the printed report, or as CSV (UTF-8 with a
                         byte-order mark, CRLF), by the ending of -o.
@@ -155,6 +134,8 @@ Options
                         default the active sheet, else the first visible).
   --firm-column COL     import: the firm column by header text or letter (B).
   --price-column COL    import: the price column by header text or letter.
+  --header-row N, --unit 元|万元|千元, --table N, --dry-run
+                        import: see bidsim-cli import --help.
   -o OUT.qtd            Output file of build.
   --row N | --firm NAME strategy: our bid row (1 = first bid), or the row of
                         the firm; a row the user invalidated is refused.
@@ -304,6 +285,65 @@ CSV output
 }  // namespace
 
 std::string_view usageSummary() { return kSummary; }
+
+constexpr std::string_view kImportHelp = R"(usage: bidsim-cli import TABLE.csv|xlsx|xls|ods [options] (-o OUT.qtd | --dry-run)
+
+Reads the bidders and prices of an opening record (.csv in UTF-8, UTF-16 or
+GBK with comma, tab or semicolon; .xlsx; .xls; .ods) into a fresh project, or
+into the --into project, and writes the project to -o (a .qtd file).
+
+How the table is read, and checked against itself:
+  - The header row names the firm column (投标单位, 投标人, ...) and the price
+    column (投标报价, 报价, 总价, 金额, 唱标价（元）, ...); without a header, the
+    column of firms' names and the column of amounts are taken.
+  - The price column must hold amounts of one tender, not identifiers (phone
+    numbers, credit codes, ID numbers), day counts or rates (下浮率(%); a
+    figure such as 含9%增值税 in a header is no rate). When the header's
+    column fails and another column holds such amounts, the import is refused
+    naming both: give --price-column.
+  - A line is a bid when it has a firm-like name and a price; text in other
+    columns (备注, 大写金额) never drops it. A firm without a price between
+    priced lines is imported without a price. Titles, notes and signatures,
+    合计 lines, statistic lines (平均值, 最高/最低投标报价), reference prices
+    (招标控制价, 最高限价) and page lines (第 1 页，共 2 页) are skipped with their
+    text; a skipped line with a firm's name and an amount is also a warning. A
+    联合体 member line joins the lead firm's name (甲公司（牵头人）、乙公司).
+  - The unit is read from the whole sheet: the header (（元）, （万元）, （万）,
+    【万元】, （千元）), a unit row under it, title lines （金额单位：人民币万元）
+    and notes under the table (注：以上投标报价单位均为万元。). 万元 and 千元
+    are converted to 元 exactly. Statements that disagree, and values that
+    look like another unit (1326.8451 with no unit), are warned about.
+  - Into a project with a 标底价 or an upper limit price: prices about a
+    ten-thousandth of it are taken as 万元 when the table states no unit, and
+    each price outside 30%-150% of it is warned about.
+  - A second table lower on the sheet is not merged: the first is imported
+    and a warning names the second; --table 2 takes it.
+  - A CSV line with more fields than its header (13,340,000.50 unquoted) is
+    refused naming the line. Prices that are negative, zero, written with an
+    exponent, under 1% or over 100 times the median are warned about.
+
+Options:
+  -o OUT.qtd            The project file to write.
+  --dry-run             Write nothing; print the plan.
+  --into PROJECT.qtd    The project whose texts and rows are kept.
+  --append              Add the bids below the project's bid rows (else they
+                        replace them).
+  --sheet NAME          The worksheet of a workbook (default the active one).
+  --table N             The N-th table of the sheet (default 1).
+  --header-row N        The header row, as the table program numbers it.
+  --firm-column COL     The firm column by header text or letter (B).
+  --price-column COL    The price column by header text or letter.
+  --unit 元|万元|千元    The unit of the prices, whatever the sheet says.
+
+Prints JSON: {"file", "sheet", "rows" (bids), "bidRows" (bid rows of the
+project), "priceUnit" and "priceUnitReason" (the unit read and where),
+"hiddenRows", "notes", "warnings": [{"row", "text"}], "skipped": [{"row",
+"reason", "text"}], "columns": {"headerRow", "firm": {"column", "header"},
+"price": {...}}, "bids": [{"row", "firm", "price"}] (with --dry-run)}; rows
+count from 1 as the table program shows them.
+)";
+
+std::string_view importHelpText() { return kImportHelp; }
 
 std::string_view helpText() {
     static const std::string text = std::string(kSummary) + std::string(kDetails);

@@ -10,4 +10,7 @@ std::string_view usageSummary();
 // The whole help text of --help.
 std::string_view helpText();
 
+// The help of the import command (bidsim-cli import --help).
+std::string_view importHelpText();
+
 }  // namespace bidsim::cli

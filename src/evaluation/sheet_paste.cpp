@@ -27,6 +27,7 @@ HeaderKind headerKind(std::string_view cell) {
         case AmountUnit::Unsaid:
         case AmountUnit::Yuan: return HeaderKind::Price;
         case AmountUnit::TenThousandYuan: return HeaderKind::PriceInTenThousands;
+        case AmountUnit::ThousandYuan:  // pasting converts only 万元: such a column is not taken
         case AmountUnit::NotAnAmount: return HeaderKind::None;
         }
     }

@@ -136,6 +136,7 @@ Table readCsv(std::string_view bytes, const std::string& source) {
         return true;
     });
     Table table = builder.take();
+    table.delimitedText = true;
     if (!closed)
         throw ExchangeError(source, "第 " + std::to_string(table.rows.size() + 1) + " 行有一个引号直到文件末尾都没有结束，文件不完整。");
     return table;

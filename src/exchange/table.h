@@ -27,6 +27,9 @@ struct Table {
     std::vector<std::size_t> hiddenRows;
     // Formula cells saved without a result (their text is empty in rows).
     std::vector<CellPlace> formulasWithoutValue;
+    // Read from delimited text (CSV): a row's cells are the pieces its
+    // separators cut, so a row wider than its header was cut inside a field.
+    bool delimitedText = false;
 
     // The text at (row, col), empty outside the table.
     const std::string& cell(std::size_t row, std::size_t col) const;

@@ -1,5 +1,6 @@
 #include "exchange/table_file.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +24,66 @@ std::string readLimited(const std::string& path) {
     return storage::readWholeFile(path);
 }
 
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() && startsWithNoCase(text.substr(text.size() - ending.size()), ending);
+}
+
+// A web page (what platforms offer as "导出Excel" and browsers save as .xls),
+// told by its first markup after a byte-order mark and blanks.
+bool isWebPage(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' || bytes.front() == '\n'))
+        bytes.remove_prefix(1);
+    if (startsWithNoCase(bytes, "mime-version:")) return true;  // a single-file web page (.mht)
+    const std::string_view head = bytes.substr(0, 1024);
+    for (std::string_view tag : {"<html", "<!doctype html", "<table", "<head", "<body", "<meta"})
+        if (startsWithNoCase(head, tag)) return true;
+    if (startsWithNoCase(head, "<?xml")) {
+        std::string lower(head);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower.find("<html") != std::string::npos;
+    }
+    return false;
+}
+
+// An Office file saved with a password to open: a compound document holding
+// the stream EncryptedPackage (its name in UTF-16).
+bool isEncryptedOfficeFile(std::string_view bytes) {
+    static const std::string kName = [] {
+        std::string name;
+        for (const char c : std::string_view("EncryptedPackage")) {
+            name += c;
+            name += '\0';
+        }
+        return name;
+    }();
+    return bytes.find(kName) != std::string_view::npos;
+}
+
+// Says what a file is when it is no table the import reads, before any
+// reader gets it wrong: an empty file, a web page, an encrypted workbook, a
+// text named as a workbook.
+void checkTableBytes(std::string_view bytes, const std::string& path, TableFormat format) {
+    std::string_view content = bytes;
+    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+    if (content.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        throw ExchangeError(path, "：文件是空的，没有可导入的内容。");
+    if (format == TableFormat::Xls && isEncryptedOfficeFile(bytes))
+        throw ExchangeError(path, "设有打开密码（已加密），无法读取。请在 Excel 中打开它，取消密码（文件 → 信息 → 保护工作簿 → 用密码进行加密，清空密码）后保存，再导入。");
+    if (format != TableFormat::Csv) return;
+    if (isWebPage(bytes))
+        throw ExchangeError(path, "：这是网页文件，不是Excel工作簿；请在浏览器或Excel中另存为.xlsx，再导入。");
+    if (endsWithNoCase(path, ".xlsx") || endsWithNoCase(path, ".xlsm") || endsWithNoCase(path, ".ods"))
+        throw ExchangeError(path, "不是 Excel 或 OpenDocument 工作簿（不是 zip 压缩包，可能已损坏或只是改了扩展名）。若它是 CSV 文本，请把扩展名改为 .csv 再导入。");
+}
+
 }  // namespace
 
 TableFormat tableFormatOf(std::string_view bytes) {
@@ -34,7 +95,9 @@ TableFormat tableFormatOf(std::string_view bytes) {
 
 Table readTableFile(const std::string& path, const std::string& sheetName) {
     const std::string bytes = readLimited(path);
-    switch (tableFormatOf(bytes)) {
+    const TableFormat format = tableFormatOf(bytes);
+    checkTableBytes(bytes, path, format);
+    switch (format) {
     case TableFormat::Xlsx: return readXlsx(bytes, path, sheetName);
     case TableFormat::Ods: return readOds(bytes, path, sheetName);
     case TableFormat::Xls: return readXls(path, path, sheetName);
@@ -45,7 +108,9 @@ Table readTableFile(const std::string& path, const std::string& sheetName) {
 
 std::vector<std::string> tableSheetNames(const std::string& path) {
     const std::string bytes = readLimited(path);
-    switch (tableFormatOf(bytes)) {
+    const TableFormat format = tableFormatOf(bytes);
+    checkTableBytes(bytes, path, format);
+    switch (format) {
     case TableFormat::Xlsx: return xlsxSheetNames(bytes, path);
     case TableFormat::Ods: {
         std::vector<std::string> names;
@@ -60,7 +125,9 @@ std::vector<std::string> tableSheetNames(const std::string& path) {
 
 SheetList tableSheets(const std::string& path) {
     const std::string bytes = readLimited(path);
-    switch (tableFormatOf(bytes)) {
+    const TableFormat format = tableFormatOf(bytes);
+    checkTableBytes(bytes, path, format);
+    switch (format) {
     case TableFormat::Xlsx: return xlsxSheets(bytes, path);
     case TableFormat::Ods: return odsSheets(bytes, path);
     case TableFormat::Xls: return xlsSheets(path, path);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -94,14 +95,24 @@ ImportDialog::ImportDialog(const QString& path, bool offerAppend, QWidget* paren
     firmBox_->setObjectName(QStringLiteral("CBoxFirmColumn"));
     priceBox_ = new QComboBox(this);
     priceBox_->setObjectName(QStringLiteral("CBoxPriceColumn"));
+    unitBox_ = new QComboBox(this);
+    unitBox_->setObjectName(QStringLiteral("CBoxPriceUnit"));
+    unitBox_->addItem(QStringLiteral("按表格所写（未写时为元）"));
+    unitBox_->addItem(QStringLiteral("元"), QVariant::fromValue(static_cast<int>(evaluation::AmountUnit::Yuan)));
+    unitBox_->addItem(QStringLiteral("千元"), QVariant::fromValue(static_cast<int>(evaluation::AmountUnit::ThousandYuan)));
+    unitBox_->addItem(QStringLiteral("万元"), QVariant::fromValue(static_cast<int>(evaluation::AmountUnit::TenThousandYuan)));
+    tableBox_ = new QComboBox(this);
+    tableBox_->setObjectName(QStringLiteral("CBoxTable"));
 
     auto* choices = new QFormLayout;
     choices->addRow(fileLabel);
     if (!sheets_.isEmpty()) choices->addRow(QStringLiteral("工作表："), sheetBox_);
     else sheetBox_->hide();
+    choices->addRow(QStringLiteral("表格："), tableBox_);
     choices->addRow(QStringLiteral("表头行："), headerRowBox_);
     choices->addRow(QStringLiteral("投标单位名称列："), firmBox_);
     choices->addRow(QStringLiteral("报价(元)列："), priceBox_);
+    choices->addRow(QStringLiteral("报价单位："), unitBox_);
 
     preview_ = new QTableWidget(this);
     preview_->setObjectName(QStringLiteral("GridPreview"));
@@ -112,10 +123,11 @@ ImportDialog::ImportDialog(const QString& path, bool offerAppend, QWidget* paren
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("LblSummary"));
     summary_->setWordWrap(true);
-    warnings_ = new QLabel(this);
-    warnings_->setObjectName(QStringLiteral("LblWarnings"));
+    warnings_ = new QListWidget(this);
+    warnings_->setObjectName(QStringLiteral("ListWarnings"));
     warnings_->setWordWrap(true);
     warnings_->setStyleSheet(QStringLiteral("color: #9C5700"));
+    warnings_->setMaximumHeight(110);
     warnings_->hide();
 
     replaceButton_ = new QRadioButton(QStringLiteral("替换现有投标行"), this);
@@ -138,9 +150,9 @@ ImportDialog::ImportDialog(const QString& path, bool offerAppend, QWidget* paren
     modes->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
+    layout->addWidget(warnings_);
     layout->addWidget(preview_, 1);
     layout->addWidget(summary_);
-    layout->addWidget(warnings_);
     layout->addLayout(modes);
     layout->addWidget(registryBox_);
     layout->addWidget(buttons_);
@@ -153,17 +165,40 @@ ImportDialog::ImportDialog(const QString& path, bool offerAppend, QWidget* paren
         showChoice();
     });
     connect(firmBox_, &QComboBox::currentIndexChanged, this, &ImportDialog::showChoice);
-    connect(priceBox_, &QComboBox::currentIndexChanged, this, &ImportDialog::showChoice);
+    // Picked by the user, even the column guessed: the user's choice stands.
+    for (auto signal : {&QComboBox::currentIndexChanged, &QComboBox::activated})
+        connect(priceBox_, signal, this, [this] {
+            priceChosenByUser_ = true;
+            showChoice();
+        });
+    connect(unitBox_, &QComboBox::currentIndexChanged, this, &ImportDialog::showChoice);
+    connect(tableBox_, &QComboBox::currentIndexChanged, this, &ImportDialog::tableChosen);
 
     showTable();
 }
 
 exchange::ImportColumns ImportDialog::columns() const {
     exchange::ImportColumns columns;
+    columns.firstRow = tableStarts_.at(static_cast<std::size_t>(std::max(tableBox_->currentIndex(), 0)));
     if (headerRowBox_->value() > 0) columns.headerRow = static_cast<std::size_t>(headerRowBox_->value() - 1);
     columns.firmColumn = firmBox_->currentData().value<std::size_t>();
     columns.priceColumn = priceBox_->currentData().value<std::size_t>();
     return columns;
+}
+
+exchange::ImportChoices ImportDialog::choices() const {
+    exchange::ImportChoices choices;
+    choices.table = static_cast<std::size_t>(std::max(tableBox_->currentIndex(), 0));
+    if (unitBox_->currentIndex() > 0) choices.unit = static_cast<evaluation::AmountUnit>(unitBox_->currentData().toInt());
+    choices.projectPrice = projectPrice_;
+    choices.projectPriceName = projectPriceName_.toStdString();
+    return choices;
+}
+
+void ImportDialog::setProjectPrice(double price, const QString& name) {
+    projectPrice_ = price;
+    projectPriceName_ = name;
+    showChoice();
 }
 
 exchange::ImportMode ImportDialog::mode() const {
@@ -211,7 +246,27 @@ void ImportDialog::showTable() {
     for (int col = 0; col < cols; ++col)
         if (preview_->columnWidth(col) > widest) preview_->setColumnWidth(col, widest);
 
-    const exchange::ImportColumns guess = exchange::guessImportColumns(table_);
+    fillTableBox();
+    guessColumns();
+}
+
+// The tables of the sheet, each from its first row.
+void ImportDialog::fillTableBox() {
+    tableStarts_ = exchange::tableStarts(table_);
+    const QSignalBlocker quiet(tableBox_);
+    tableBox_->clear();
+    for (std::size_t i = 0; i < tableStarts_.size(); ++i)
+        tableBox_->addItem(QStringLiteral("第 %1 个表格（第 %2 行起）").arg(i + 1).arg(tableStarts_[i] + 1));
+    tableBox_->setCurrentIndex(0);
+    tableBox_->setEnabled(tableStarts_.size() > 1);
+}
+
+void ImportDialog::tableChosen() { guessColumns(); }
+
+// The guess of the header row and the columns of the chosen table.
+void ImportDialog::guessColumns() {
+    const exchange::ImportColumns guess = exchange::guessImportColumns(table_, columns().firstRow);
+    priceChosenByUser_ = false;
     {
         const QSignalBlocker quiet(headerRowBox_);
         headerRowBox_->setRange(0, static_cast<int>(table_.rows.size()));
@@ -261,28 +316,55 @@ void ImportDialog::showChoice() {
             else if (c == chosen.firmColumn) shade = kFirmShade;
             else if (c == chosen.priceColumn) shade = kPriceShade;
             item->setBackground(shade.isValid() ? QBrush(shade) : QBrush());
+            item->setForeground(QBrush());
+            item->setToolTip(item->text());
+        }
+        if (QTableWidgetItem* number = preview_->verticalHeaderItem(row)) {
+            number->setText(QString::number(row + 1));
+            number->setForeground(QBrush());
         }
     }
     QPushButton* importButton = buttons_->button(QDialogButtonBox::Ok);
+    const std::string file = QFileInfo(path_).fileName().toStdString();
+    warnings_->clear();
     try {
-        const exchange::ImportPlan plan = exchange::planImport(table_, chosen, QFileInfo(path_).fileName().toStdString());
+        // A guessed price column whose values are no prices, while another
+        // column's are: the user picks the column before anything is imported.
+        if (!priceChosenByUser_)
+            if (const auto doubt = exchange::priceColumnDoubt(table_, chosen)) throw exchange::ExchangeError(file, "：" + *doubt + "。");
+        const exchange::ImportPlan plan = exchange::planImport(table_, chosen, file, choices());
         QString text = QStringLiteral("将导入 %1 个投标单位。").arg(plan.bids.size());
         const QString skipped = skippedLinesText(plan.skipped);
         if (!skipped.isEmpty()) text += QStringLiteral("跳过：%1。").arg(skipped);
         text += importNotesText(plan);
         summary_->setStyleSheet(QString());
         summary_->setText(text);
-        const QString warnings = importWarningsText(plan);
-        warnings_->setText(warnings.isEmpty() ? QString() : QStringLiteral("请核对：\n") + warnings);
-        warnings_->setVisible(!warnings.isEmpty());
+        for (const exchange::ImportWarning& warning : plan.warnings) {
+            const QString line = fromStd(warning.text);
+            warnings_->addItem(warning.fileRow > 0 ? QStringLiteral("第 %1 行：%2").arg(warning.fileRow).arg(line) : line);
+        }
+        // The skipped lines greyed, their reason in the row number's tip.
+        for (const exchange::SkippedLine& line : plan.skipped) {
+            const int row = static_cast<int>(line.fileRow) - 1;
+            if (row >= preview_->rowCount()) break;
+            const QString reason = QStringLiteral("跳过：") + fromStd(std::string(exchange::skipReasonText(line.reason)));
+            for (int col = 0; col < preview_->columnCount(); ++col) {
+                QTableWidgetItem* item = preview_->item(row, col);
+                item->setForeground(QBrush(Qt::gray));
+                item->setToolTip(item->text().isEmpty() ? reason : item->text() + QLatin1Char('\n') + reason);
+            }
+            if (QTableWidgetItem* number = preview_->verticalHeaderItem(row)) {
+                number->setText(QStringLiteral("%1 %2").arg(row + 1).arg(fromStd(std::string(exchange::skipReasonText(line.reason)))));
+                number->setForeground(QBrush(Qt::gray));
+            }
+        }
         importButton->setEnabled(true);
     } catch (const exchange::ExchangeError& error) {
         summary_->setStyleSheet(QStringLiteral("color: #B00000"));
         summary_->setText(QString::fromUtf8(error.what()));
-        warnings_->clear();
-        warnings_->hide();
         importButton->setEnabled(false);
     }
+    warnings_->setVisible(warnings_->count() > 0);
 }
 
 }  // namespace bidsim::project

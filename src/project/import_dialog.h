@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
+class QListWidget;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
@@ -23,12 +24,16 @@ namespace bidsim::project {
 // The import dialog of a bid table (.xlsx, .xls or .csv): the first rows of
 // the table, its header row and the columns of the firm name and the price as
 // guessed, for the user to check and change; the sheet of a workbook (the one
-// the import reads unless told otherwise first, hidden ones marked); what the
-// import would do, with the unit converted, the hidden rows and the warnings
-// on suspect prices; replace or append (when the import goes into a project
-// that has bid rows); and whether new firms go into the bidder registry. A
-// refused import cannot be confirmed. It only chooses: the caller plans and
-// applies the import, so a refusal changes nothing.
+// the import reads unless told otherwise first, hidden ones marked), the table
+// of a sheet holding several, and the unit of the prices (as the sheet states
+// it, or the user's); the warnings in a list above the preview, the skipped
+// lines greyed with their reason; what the import would do, with the unit
+// converted and the hidden rows; replace or append (when the import goes into
+// a project that has bid rows); and whether new firms go into the bidder
+// registry. A refused import cannot be confirmed, nor one whose guessed price
+// column holds no prices while another does, until the user picks the price
+// column. It only chooses: the caller plans and applies the import, so a
+// refusal changes nothing.
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +50,11 @@ public:
     const QString& path() const { return path_; }
     const exchange::Table& table() const { return table_; }
     exchange::ImportColumns columns() const;
+    // The table, the unit and the project's price to check against, as chosen.
+    exchange::ImportChoices choices() const;
+    // The project's reference or upper limit price (元) and its name: the
+    // magnitudes of the prices are checked against it.
+    void setProjectPrice(double price, const QString& name);
     exchange::ImportMode mode() const;
     bool addsFirmsToRegistry() const;
 
@@ -52,10 +62,14 @@ public:
     QSpinBox* headerRowBox() const { return headerRowBox_; }
     QComboBox* firmColumnBox() const { return firmBox_; }
     QComboBox* priceColumnBox() const { return priceBox_; }
+    // 按表格 (the sheet's own unit), 元, 千元, 万元.
+    QComboBox* unitBox() const { return unitBox_; }
+    // The tables of the sheet, "第 1 个表格（第 1 行起）"; hidden when there is one.
+    QComboBox* tableBox() const { return tableBox_; }
     QTableWidget* preview() const { return preview_; }
     QLabel* summary() const { return summary_; }
-    // The warnings of the planned import, one line each; hidden when there are none.
-    QLabel* warnings() const { return warnings_; }
+    // The warnings of the planned import, one item each; hidden when there are none.
+    QListWidget* warnings() const { return warnings_; }
     QRadioButton* replaceButton() const { return replaceButton_; }
     QRadioButton* appendButton() const { return appendButton_; }
     QCheckBox* registryBox() const { return registryBox_; }
@@ -68,6 +82,9 @@ private:
     void fillColumnBoxes();
     void selectColumn(QComboBox* box, std::size_t column);
     void showChoice();
+    void fillTableBox();
+    void tableChosen();
+    void guessColumns();
 
     QString path_;
     exchange::Table table_;
@@ -80,7 +97,13 @@ private:
     QComboBox* priceBox_ = nullptr;
     QTableWidget* preview_ = nullptr;
     QLabel* summary_ = nullptr;
-    QLabel* warnings_ = nullptr;
+    QListWidget* warnings_ = nullptr;
+    QComboBox* unitBox_ = nullptr;
+    QComboBox* tableBox_ = nullptr;
+    std::vector<std::size_t> tableStarts_{0};
+    double projectPrice_ = 0;
+    QString projectPriceName_;
+    bool priceChosenByUser_ = false;
     QRadioButton* replaceButton_ = nullptr;
     QRadioButton* appendButton_ = nullptr;
     QCheckBox* registryBox_ = nullptr;

@@ -213,8 +213,8 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(bids(*window).mid(2), (QStringList{"甲建筑工程有限公司 12345679", "乙建设集团有限公司 11802500",
                                                     "丙市政工程有限公司 13020000"}));
-        QVERIFY(answers.seen.at(1).text.endsWith(QStringLiteral("报价单位为万元，已换算为元。")));
-        QVERIFY(answers.seen.at(2).text.contains(QStringLiteral("\n报价单位为万元，已换算为元。")));
+        QVERIFY(answers.seen.at(1).text.endsWith(QStringLiteral("报价单位为万元（表头“投标报价(万元)”），已换算为元。")));
+        QVERIFY(answers.seen.at(2).text.contains(QStringLiteral("\n报价单位为万元（表头“投标报价(万元)”），已换算为元。")));
         QCOMPARE(window->project().results().basePrice, std::string());
         QCOMPARE(window->project().results().upperLimit, std::string());
         QVERIFY(!window->project().chart());

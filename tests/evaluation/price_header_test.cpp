@@ -28,6 +28,14 @@ TEST(PriceHeader, ReadsTheUnitAndTellsRatesAndWordsFromAmounts) {
         {"报价(美元)", "报价", AmountUnit::NotAnAmount},
         {"报价(含税)", "报价", AmountUnit::Unsaid},
         {"工期(天)", "工期", AmountUnit::Unsaid},
+        {"投标报价（含9%增值税，元）", "投标报价", AmountUnit::Yuan},
+        {"投标报价(含税9%)", "投标报价", AmountUnit::Unsaid},
+        {"报价（元/%）", "报价", AmountUnit::NotAnAmount},
+        {"投标报价（万）", "投标报价", AmountUnit::TenThousandYuan},
+        {"投标报价【万元】", "投标报价", AmountUnit::TenThousandYuan},
+        {"投标报价[万元]", "投标报价", AmountUnit::TenThousandYuan},
+        {"投标报价（千元）", "投标报价", AmountUnit::ThousandYuan},
+        {"（万元）", "", AmountUnit::TenThousandYuan},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
@@ -37,11 +45,16 @@ TEST(PriceHeader, ReadsTheUnitAndTellsRatesAndWordsFromAmounts) {
     }
 }
 
-TEST(PriceHeader, TitleLinesNameTheUnitOfTheTable) {
-    EXPECT_TRUE(saysTenThousandYuan("金额单位：万元"));
-    EXPECT_TRUE(saysTenThousandYuan("（单位: 万元）"));
-    EXPECT_FALSE(saysTenThousandYuan("金额单位：元"));
-    EXPECT_FALSE(saysTenThousandYuan("投标报价(万元)"));
+TEST(PriceHeader, LinesAroundATableStateItsUnit) {
+    EXPECT_EQ(statedUnit("金额单位：万元"), AmountUnit::TenThousandYuan);
+    EXPECT_EQ(statedUnit("（单位: 万元）"), AmountUnit::TenThousandYuan);
+    EXPECT_EQ(statedUnit("（金额单位：人民币万元）"), AmountUnit::TenThousandYuan);
+    EXPECT_EQ(statedUnit("注：以上投标报价单位均为万元。"), AmountUnit::TenThousandYuan);
+    EXPECT_EQ(statedUnit("金额单位：千元"), AmountUnit::ThousandYuan);
+    EXPECT_EQ(statedUnit("金额单位：元"), AmountUnit::Yuan);
+    EXPECT_EQ(statedUnit("投标报价(万元)"), AmountUnit::Unsaid);
+    EXPECT_EQ(statedUnit("投标单位名称"), AmountUnit::Unsaid);
+    EXPECT_EQ(statedUnit("单位：美元"), AmountUnit::Unsaid);
 }
 
 TEST(PriceHeader, ShiftsTheDecimalPointOnTheDigitsExactly) {

@@ -79,14 +79,14 @@ TEST(ImportCases, TakesTheRightPricesOrWarns) {
         SCOPED_TRACE(c.what);
         const ImportPlan plan = planOf(c.file, c.sheet);
         EXPECT_EQ(bidsOf(plan), c.bids);
-        EXPECT_EQ(plan.fromTenThousandYuan, c.tenThousandYuan);
+        EXPECT_EQ(plan.unit == evaluation::AmountUnit::TenThousandYuan, c.tenThousandYuan);
         EXPECT_EQ(warnedRows(plan), c.warnedRows);
     }
 }
 
 TEST(ImportCases, SaysWhatItConvertedAndWhichRowsWereHidden) {
     const ImportPlan converted = planOf("unit_ten_thousand.xlsx");
-    EXPECT_EQ(importNotes(converted), (std::vector<std::string>{std::string(kTenThousandYuanNote)}));
+    EXPECT_EQ(importNotes(converted), (std::vector<std::string>{"报价单位为万元（表头“投标报价(万元)”），已换算为元"}));
     const ImportPlan hidden = planOf("hidden_rows.xlsx");
     EXPECT_EQ(hidden.hiddenBids, 2u);
     ASSERT_EQ(importNotes(hidden).size(), 1u);
@@ -107,7 +107,8 @@ TEST(ImportCases, SkipsNotesAndSignaturesAsFootnotes) {
 TEST(ImportCases, TwoRowHeaderTakesTheAmountNotTheRate) {
     const ImportPlan plan = planOf("two_row_header.xlsx");
     EXPECT_EQ(plan.columns, (ImportColumns{2, 1, 2}));
-    EXPECT_EQ(plan.skipped[1], (SkippedLine{2, SkipReason::Header}));
+    EXPECT_EQ(plan.skipped[1].fileRow, 2u);
+    EXPECT_EQ(plan.skipped[1].reason, SkipReason::Header);
 }
 
 struct RefusalCase {

@@ -18,6 +18,15 @@ Table tableOf(std::vector<std::vector<std::string>> rows) {
     return table;
 }
 
+// The skipped lines as (row, reason), their texts left aside.
+std::vector<std::pair<std::size_t, SkipReason>> rowsAndReasons(const std::vector<SkippedLine>& lines) {
+    std::vector<std::pair<std::size_t, SkipReason>> out;
+    for (const SkippedLine& line : lines) out.emplace_back(line.fileRow, line.reason);
+    return out;
+}
+
+using Skips = std::vector<std::pair<std::size_t, SkipReason>>;
+
 struct GuessCase {
     const char* name;
     Table table;
@@ -72,13 +81,15 @@ TEST(ImportPlan, SkipsTitleHeaderEmptyAndTotalLinesWithReasons) {
     // A firm without a price between priced lines is a bid (it is then not judged).
     EXPECT_EQ(plan.bids, (std::vector<ImportedBid>{
                              {3, "甲公司", "1234567.00"}, {6, "乙公司", "987654"}, {8, "丙公司", ""}, {9, "丁公司", "1000000"}}));
-    EXPECT_EQ(plan.skipped, (std::vector<SkippedLine>{{1, SkipReason::Title},
-                                                     {2, SkipReason::Header},
-                                                     {4, SkipReason::Empty},
-                                                     {5, SkipReason::NoBid},
-                                                     {7, SkipReason::Header},
-                                                     {10, SkipReason::Total},
-                                                     {11, SkipReason::Total}}));
+    EXPECT_EQ(rowsAndReasons(plan.skipped), (Skips{{1, SkipReason::Title},
+                                                  {2, SkipReason::Header},
+                                                  {4, SkipReason::Empty},
+                                                  {5, SkipReason::NoBid},
+                                                  {7, SkipReason::Header},
+                                                  {10, SkipReason::Total},
+                                                  {11, SkipReason::Total}}));
+    EXPECT_EQ(plan.skipped[0].text, "开标记录表");
+    EXPECT_EQ(plan.skipped[5].text, "合  计 | 2222221");
 }
 
 TEST(ImportPlan, RefusesNamingFileRowAndText) {
@@ -158,12 +169,22 @@ TEST(ImportPlan, RefusesARateOrWordsColumnChosenAsThePriceColumn) {
     EXPECT_EQ(planImport(table, guessImportColumns(table), "t.xlsx").bids, (std::vector<ImportedBid>{{2, "甲", "10000"}}));
 }
 
-TEST(ImportPlan, APriceColumnOfSmallNumbersIsNamedWithTheLargerColumn) {
+TEST(ImportPlan, APriceColumnWhoseValuesAreNoPricesIsRefusedNamingBothColumns) {
     const Table table = tableOf({{"投标单位", "报价", "工程量"}, {"甲", "3.55", "12345678"}, {"乙", "4.1", "12270000"}});
-    const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
+    try {
+        chooseImportColumns(table, "", "", "t.csv");
+        ADD_FAILURE() << "accepted";
+    } catch (const ExchangeError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("B 列“报价”的值都小于 100"), std::string::npos) << text;
+        EXPECT_NE(text.find("C 列“工程量”的值像报价"), std::string::npos) << text;
+        EXPECT_NE(text.find("--price-column"), std::string::npos) << text;
+    }
+    // Named by the user, the column is read, with a warning naming the larger one.
+    const ImportColumns named = chooseImportColumns(table, "", "报价", "t.csv");
+    const ImportPlan plan = planImport(table, named, "t.csv");
     ASSERT_EQ(plan.warnings.size(), 1u);
     EXPECT_EQ(plan.warnings[0].fileRow, 0u);
-    EXPECT_NE(plan.warnings[0].text.find("B 列“报价”"), std::string::npos) << plan.warnings[0].text;
     EXPECT_NE(plan.warnings[0].text.find("C 列“工程量”有更大的金额"), std::string::npos) << plan.warnings[0].text;
 }
 
@@ -175,7 +196,7 @@ TEST(ImportPlan, UnderANoteLineOnlyPricedLinesAreBids) {
                                  {"日期：2024年3月15日"}});
     const ImportPlan plan = planImport(table, guessImportColumns(table), "t.csv");
     EXPECT_EQ(plan.bids, (std::vector<ImportedBid>{{2, "甲", "1000000"}, {4, "乙", "1100000"}}));
-    EXPECT_EQ(plan.skipped, (std::vector<SkippedLine>{{1, SkipReason::Header}, {3, SkipReason::Footnote}, {5, SkipReason::Footnote}}));
+    EXPECT_EQ(rowsAndReasons(plan.skipped), (Skips{{1, SkipReason::Header}, {3, SkipReason::Footnote}, {5, SkipReason::Footnote}}));
 }
 
 TEST(ImportApply, RefusesToGrowBeyondAProjectAndChangesNothing) {
@@ -205,11 +226,11 @@ TEST(ImportPlan, ImportsTheSameBidsFromEveryFixture) {
         for (const ImportedBid& bid : plan.bids) bids.emplace_back(bid.firm, evaluation::readNumber(bid.price));
         EXPECT_EQ(bids, expected);
         EXPECT_EQ((std::vector<std::size_t>{plan.bids[0].fileRow, plan.bids[2].fileRow}), (std::vector<std::size_t>{4, 6}));
-        EXPECT_EQ(plan.skipped, (std::vector<SkippedLine>{{1, SkipReason::Title},
-                                                         {2, SkipReason::Title},
-                                                         {3, SkipReason::Header},
-                                                         {7, SkipReason::Empty},
-                                                         {8, SkipReason::Total}}));
+        EXPECT_EQ(rowsAndReasons(plan.skipped), (Skips{{1, SkipReason::Title},
+                                                      {2, SkipReason::Title},
+                                                      {3, SkipReason::Header},
+                                                      {7, SkipReason::Empty},
+                                                      {8, SkipReason::Total}}));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -118,16 +119,15 @@ private slots:
     void saysTheUnitHiddenRowsAndWarnings() {
         ImportDialog converted(fixture("unit_ten_thousand.xlsx"), true);
         QCOMPARE(converted.summary()->text(),
-                 QStringLiteral("将导入 3 个投标单位。跳过：标题行 1 行，表头 1 行。报价单位为万元，已换算为元。"));
+                 QStringLiteral("将导入 3 个投标单位。跳过：标题行 1 行，表头 1 行。报价单位为万元（表头“投标报价(万元)”），已换算为元。"));
         QVERIFY(!converted.warnings()->isVisibleTo(&converted));
         ImportDialog hidden(fixture("hidden_rows.xlsx"), true);
         QVERIFY(hidden.summary()->text().endsWith(QStringLiteral("其中 2 行在表格中是隐藏的，也已导入。")));
         ImportDialog suspect(fixture("unlikely_prices_gbk.csv"), true);
         QVERIFY(suspect.warnings()->isVisibleTo(&suspect));
-        const QStringList lines = suspect.warnings()->text().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 5);  // the heading and four warnings
-        QVERIFY(lines[1].startsWith(QStringLiteral("第 3 行：报价“1.2345E+07”是科学计数法")));
-        QCOMPARE(lines[2], QStringLiteral("第 4 行：报价为 0"));
+        QCOMPARE(suspect.warnings()->count(), 4);
+        QVERIFY(suspect.warnings()->item(0)->text().startsWith(QStringLiteral("第 3 行：报价“1.2345E+07”是科学计数法")));
+        QCOMPARE(suspect.warnings()->item(1)->text(), QStringLiteral("第 4 行：报价为 0"));
     }
 
     void aRefusedImportCannotBeConfirmed() {
@@ -149,6 +149,51 @@ private slots:
         const QTableWidgetItem* firm = preview->item(3, 1);
         QVERIFY(preview->columnWidth(1) >= preview->fontMetrics().horizontalAdvance(firm->text()));
         QCOMPARE(firm->toolTip(), firm->text());
+    }
+
+    void aSecondTableIsAChoiceAndItsLinesAreGreyedWithTheirReason() {
+        ImportDialog dialog(fixture("proof_cases.xlsx"), true);
+        dialog.sheetBox()->setCurrentIndex(dialog.sheetBox()->findText(QStringLiteral("两个标段")));
+        QCOMPARE(items(dialog.tableBox()), (QStringList{"第 1 个表格（第 1 行起）", "第 2 个表格（第 7 行起）"}));
+        QCOMPARE(dialog.warnings()->count(), 1);
+        QVERIFY(dialog.warnings()->item(0)->text().contains(QStringLiteral("二标段开标记录")));
+        // The second table's lines are greyed, their reason beside the row number.
+        QCOMPARE(dialog.preview()->item(7, 1)->foreground().color(), QColor(Qt::gray));
+        QCOMPARE(dialog.preview()->verticalHeaderItem(7)->text(), QStringLiteral("8 另一个表格"));
+        QVERIFY(dialog.preview()->item(2, 1)->foreground().style() == Qt::NoBrush);
+        dialog.tableBox()->setCurrentIndex(1);
+        QCOMPARE(dialog.headerRowBox()->value(), 8);
+        QVERIFY(dialog.summary()->text().startsWith(QStringLiteral("将导入 2 个投标单位。")));
+        QCOMPARE(dialog.choices().table, 1u);
+    }
+
+    void theUnitIsTheSheetsUnlessChosenAndAPoorPriceColumnWaitsForTheUser() {
+        ImportDialog dialog(fixture("proof_cases.xlsx"), true);
+        dialog.sheetBox()->setCurrentIndex(dialog.sheetBox()->findText(QStringLiteral("表头万")));
+        QVERIFY(dialog.summary()->text().contains(QStringLiteral("报价单位为万元（表头“投标报价（万）”）")));
+        dialog.unitBox()->setCurrentIndex(dialog.unitBox()->findText(QStringLiteral("元")));
+        QCOMPARE(dialog.choices().unit, std::optional(evaluation::AmountUnit::Yuan));
+        QVERIFY(!dialog.summary()->text().contains(QStringLiteral("万元")));
+
+        // Into a project whose 标底价 is far from the prices: each is named.
+        dialog.unitBox()->setCurrentIndex(0);
+        dialog.setProjectPrice(100, QStringLiteral("标底价"));
+        QCOMPARE(dialog.warnings()->count(), 3);
+
+        // 报价 holds rates, 工程量 amounts: nothing is imported until the user picks.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("费率.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("投标单位,报价,工程量\n甲公司,3.55,12345678\n乙公司,4.1,12270000\n");
+        file.close();
+        ImportDialog rates(path, true);
+        QPushButton* importButton = rates.buttons()->button(QDialogButtonBox::Ok);
+        QVERIFY(!importButton->isEnabled());
+        QVERIFY(rates.summary()->text().contains(QStringLiteral("C 列“工程量”的值像报价")));
+        emit rates.priceColumnBox()->activated(1);  // the user picks the guessed column: it stands, with a warning
+        QVERIFY(importButton->isEnabled());
+        QCOMPARE(rates.warnings()->count(), 1);
     }
 
     void anUnreadableFileMakesNoDialog() {
