@@ -28,6 +28,7 @@
 #include "app/recent_files_menu.h"
 #include "app/window_list.h"
 #include "project/command_guard.h"
+#include "project/file_dialogs.h"
 #include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/project_window.h"
@@ -224,14 +225,14 @@ void MainWindow::createFileDialogs() {
     const QString filter = QStringLiteral("汀朔模似投标文件(*.qtd)");
     openDialog_ = new QFileDialog(this, QStringLiteral("打开"));
     openDialog_->setObjectName(QString::fromLatin1(names::kOpenDialog));
-    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    project::prepareFileDialog(*openDialog_);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::AnyFile);
     openDialog_->setNameFilters({filter, ExchangeCommands::tableFileFilter()});
     openDialog_->setDefaultSuffix(QStringLiteral("qtd"));
     saveDialog_ = new QFileDialog(this, QStringLiteral("保存"));
     saveDialog_->setObjectName(QString::fromLatin1(names::kSaveDialog));
-    saveDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    project::prepareFileDialog(*saveDialog_);
     saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog_->setFileMode(QFileDialog::AnyFile);
     saveDialog_->setNameFilter(filter);
