@@ -53,8 +53,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(this) {
 
     createCommands();
     editCommands_ = new EditCommands([this] { return activeProjectWindow(); }, this);
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this,
-            [this] { editCommands_->windowActivated(activeProjectWindow()); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
+        editCommands_->windowActivated(activeProjectWindow());
+        // The status bar names the firm of the active window only: none once its window is closed.
+        showCurrentFirm(QString());
+        if (project::ProjectWindow* window = activeProjectWindow()) window->reportCurrentFirm();
+    });
     createMenus();
     createToolBar();
     createSheetPopup();

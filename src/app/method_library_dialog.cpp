@@ -199,8 +199,9 @@ void MethodLibraryDialog::importMethod() {
         files.setAcceptMode(QFileDialog::AcceptOpen);
         files.setFileMode(QFileDialog::ExistingFile);
         files.setNameFilters({QStringLiteral("评标办法文件 (*.json)"), QStringLiteral("所有文件 (*)")});
-        files.setDirectory(dialogStartFolder());
+        files.setDirectory(methodImportStartFolder());
         if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
+        rememberMethodImportFolderOf(files.selectedFiles().front());
         const std::string path = project::nativePath(files.selectedFiles().front());
         std::string id;
         try {

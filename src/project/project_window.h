@@ -116,6 +116,13 @@ public:
     void prepareReport();
     EvaluationReport& report() { return *report_; }
 
+    // Tells the host the firm of the sheet's current bid row (nothing when no bid row is current).
+    void reportCurrentFirm();
+
+    // Reads the bidder registry again into a pick list that is empty (firms
+    // just added to an empty registry); a list with firms stays as it is.
+    void reloadBidderRegistry();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -124,7 +131,6 @@ private:
     // focus, then the progress strip after a completed run.
     void showRunOutcome(const evaluation::EvaluationOutcome& outcome);
     void loadBidderRegistry(const QString& registryPath);
-    void reportCurrentFirm();
     void sheetMousePressed(Qt::MouseButton button, const QPoint& globalPos);
     bool saveOnClose();
     bool editCell(int col, int row, const QString& text);

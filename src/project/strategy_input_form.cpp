@@ -155,6 +155,8 @@ void StrategyInputForm::buildStandardLists(QGridLayout* grid) {
         edit->setObjectName(name + QStringLiteral("Field"));
         edit->setPlaceholderText(l.rules ? QStringLiteral("0到5，如 0,4 或 0:5:1")
                                          : QStringLiteral("逗号、顿号或空格分隔，如 0.95、0.97 或 0.95:1.00:0.01"));
+        // Wide enough for its whole placeholder (frame and text margins beside it).
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 16);
         QLabel* count = countLabel(name + QStringLiteral("Count"), this);
         auto* label = new QLabel(caption(l.field) + QStringLiteral("："), this);
         label->setBuddy(edit);
@@ -421,7 +423,7 @@ bool StrategyInputForm::showCandidateFields(const std::vector<strategy::Candidat
             edit->setObjectName(QStringLiteral("parameterField_") + name);
             edit->setAccessibleName(fieldCaption);
             edit->setPlaceholderText(candidatePlaceholder(p));
-            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) / 2);
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 16);
             edit->setText(parameterTexts_.value(name));
             QLabel* count = countLabel(QStringLiteral("parameterCount_") + name, parameterFields_);
             auto* label = new QLabel(fieldCaption + QStringLiteral("："), parameterFields_);

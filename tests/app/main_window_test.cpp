@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -304,19 +305,51 @@ private slots:
         window.sheetPopupMenu()->hide();
     }
 
-    void theCurrentFirmStaysInPanelOne() {
+    void theThreeAnalysisPicturesCanBeToldApart() {
         MainWindow window;
+        QList<QImage> pictures;
+        for (CommandId id : {CommandId::ShowChart, CommandId::ShowStrategy, CommandId::ShowPriceCheck})
+            pictures << action(window, id)->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int a = 0; a < pictures.size(); ++a) {
+            for (int b = a + 1; b < pictures.size(); ++b) {
+                int differing = 0;
+                for (int y = 0; y < 24; ++y) {
+                    for (int x = 0; x < 24; ++x) {
+                        const QColor p = pictures[a].pixelColor(x, y);
+                        const QColor q = pictures[b].pixelColor(x, y);
+                        const int distance = std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                                             std::abs(p.blue() - q.blue()) + std::abs(p.alpha() - q.alpha());
+                        if (distance > 120) ++differing;
+                    }
+                }
+                // At least a fifth of the picture differs.
+                QVERIFY2(differing > 24 * 24 / 5, qPrintable(QStringLiteral("%1 and %2: %3").arg(a).arg(b).arg(differing)));
+            }
+        }
+    }
+
+    void panelOneNamesTheActiveWindowsCurrentFirm() {
+        MainWindow window;
+        window.show();
         trigger(window, app::CommandId::NewProject);
-        ProjectWindow* project = window.activeProjectWindow();
-        project->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
-        project->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
-        project->sheet().setCurrentCell(2, 3);
+        ProjectWindow* first = window.activeProjectWindow();
+        first->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
+        first->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
+        first->sheet().setCurrentCell(2, 3);
         QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
+        // Another window, with no bid row current, names no firm; back in the first, its firm again.
+        trigger(window, app::CommandId::NewProject);
+        QCOMPARE(panel(window, 1), QString());
+        window.findChild<QMdiArea*>()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+        QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
+        // A closed project's firm goes with it.
         ModalAnswers answers;
-        answers.click(QMessageBox::No);
+        answers.click(QMessageBox::No).click(QMessageBox::No);
+        trigger(window, app::CommandId::CloseProject);
         trigger(window, app::CommandId::CloseProject);
         flushDeletes();
-        QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
+        QVERIFY(window.projectWindows().isEmpty());
+        QCOMPARE(panel(window, 1), QString());
     }
 
     void exitWithoutProjectsAsksFirst() {
