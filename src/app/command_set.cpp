@@ -34,6 +34,7 @@ constexpr CommandRow kCommands[] = {
     {CommandId::MinimizeAll, {"MenMinimizeAll", "全部最小化(&I)", nullptr, "全部最小化(I)", std::nullopt, nullptr, true, true}},
     {CommandId::Help, {"MenHelp", "帮助(&H)", nullptr, "帮助(H)", Image::Help, nullptr, true, false}},
     {CommandId::HomePage, {"MenWeb", "软件主页(&W)", nullptr, "软件主页(W)", std::nullopt, nullptr, true, false}},
+    {CommandId::OpenSample, {"MenSample", "打开示例工程(&E)", nullptr, "打开示例工程(E)：六家投标单位的算例", std::nullopt, nullptr, true, false}},
     {CommandId::About, {"MenAbout", "关于(&A)", nullptr, "关于(A)", std::nullopt, nullptr, true, false}},
     {CommandId::Analyse, {"PmenSum", "分析(&A)", "中标分析", "中标分析", Image::Analyse, nullptr, true, true}},
     {CommandId::ShowChart, {"BarChart", "中标曲线分析", nullptr, "中标曲线分析", Image::Chart, nullptr, true, true}},

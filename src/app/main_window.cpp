@@ -131,6 +131,7 @@ void MainWindow::runCommand(CommandId id) {
     case MinimizeAll: minimizeAll(); return;
     case Help: showHelp(); return;
     case HomePage: openHomePage(); return;
+    case OpenSample: openSampleProject(); return;
     case About: showAbout(); return;
     case Analyse: analyse(); return;
     case ShowChart: showChart(); return;
@@ -170,7 +171,7 @@ void MainWindow::createMenus() {
     window->addActions(commands_.actions({TileHorizontally, TileVertically, Cascade, MinimizeAll}));
     new WindowList(window, mdiArea_);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addActions(commands_.actions({Help, HomePage, About}));
+    help->addActions(commands_.actions({Help, OpenSample, HomePage, About}));
 }
 
 void MainWindow::createToolBar() {

@@ -156,6 +156,7 @@ private:
     PriceCheckPage* priceCheckPage_ = nullptr;
     std::unique_ptr<EvaluationReport> report_;
     QString filePath_;
+    QString registryPath_;
     QUndoStack* undoStack_ = nullptr;
 };
 

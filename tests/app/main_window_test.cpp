@@ -57,7 +57,7 @@ const QList<CommandId> kProjectCommands{CommandId::CloseProject,     CommandId::
                                         CommandId::ShowPriceCheck};
 const QList<CommandId> kAlwaysCommands{CommandId::NewProject,     CommandId::OpenProject,   CommandId::Exit,
                                        CommandId::BidderRegistry, CommandId::MethodLibrary, CommandId::Options,
-                                       CommandId::Help,           CommandId::HomePage,      CommandId::About,
+                                       CommandId::Help,           CommandId::HomePage,      CommandId::About,   CommandId::OpenSample,
                                        CommandId::InvalidateBids, CommandId::RestoreBids,   CommandId::AddBidder,
                                        CommandId::DeleteBids,     CommandId::SortAscending, CommandId::SortDescending};
 
