@@ -84,7 +84,8 @@ private slots:
                  typeInto(child<QLineEdit>(*w.strategyPage(), "kFactorsField"), QStringLiteral("abc"));
                  child<QPushButton>(*w.strategyPage(), "startButton")->click();
              },
-             QStringLiteral("“abc”")},
+             // The first field it reads: the quotes to try, empty before an analysis.
+             QStringLiteral("报价从：“”")},
         };
         for (const Case& c : cases) {
             testing::ProjectWindowFixture f;
