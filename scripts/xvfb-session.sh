@@ -189,12 +189,12 @@ if [ -n "$strategy_shot" ]; then
   # prices within ±3 %, 10,000 draws, and start.
   at "${STRATEGY_BUTTON_X:-265}" 42
   sleep 0.8
-  at "${K_LIST_X:-360}" "${K_LIST_Y:-150}"
+  at "${K_LIST_X:-275}" "${K_LIST_Y:-172}"
   type_text "0.95:1.00:0.01"
-  at "${SPREAD_X:-826}" "${SPREAD_Y:-212}"
+  at "${SPREAD_X:-655}" "${SPREAD_Y:-234}"
   type_text 3
   snapshot "$work/strategy-before.png"
-  at "${START_X:-57}" "${START_Y:-244}"
+  at "${START_X:-57}" "${START_Y:-296}"
   sleep "${STRATEGY_WAIT:-25}"
   snapshot "$work/strategy.png"
   changed "$work/strategy-before.png" "$work/strategy.png" || fail "the strategy run showed nothing"
