@@ -455,6 +455,9 @@ void EvaluationPage::resizeEvent(QResizeEvent* event) {
     const int sideBySide = parameterGroup_->sizeHint().width() + resultGroup_->minimumSizeHint().width() +
                            groupsLayout_->spacing() + 12;
     groupsLayout_->setDirection(width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // The page is first shown before its window has its final size: the
+    // splitter follows the size until the user places it.
+    if (splitterPlaced_) placeSplitter();
 }
 
 void EvaluationPage::placeSplitter() {

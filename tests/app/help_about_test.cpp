@@ -40,7 +40,7 @@ private slots:
         // Staying above every window would hide the modal dialogs opened after it.
         QVERIFY(!help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!help->isModal());
-        QCOMPARE(help->pages()->count(), 7);
+        QCOMPARE(help->pages()->count(), 8);
         QCOMPARE(help->pages()->tabText(0), QStringLiteral("帮助信息"));
         QCOMPARE(help->pages()->tabText(1), QStringLiteral("评标信息"));
         QCOMPARE(help->pages()->currentIndex(), 0);

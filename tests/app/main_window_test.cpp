@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(captions(menus[2]->menu()->actions()), (QStringList{"投标单位(&T)", "评标办法(&M)...", "设置(&S)"}));
         QCOMPARE(captions(menus[3]->menu()->actions()),
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
-        QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
+        QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "打开示例工程(&E)", "软件主页(&W)", "关于(&A)"}));
         QCOMPARE(toolbarCaptions(*window.findChild<QToolBar*>()),
                  (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "报价策略分析",
                               "报价分析", "-", "退出"}));

@@ -55,7 +55,7 @@ private slots:
         testing::ProgramDataFolder data;
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("二标段")));
-        QFile file(folder.filePath(QStringLiteral("报价.txt")));
+        QFile file(folder.filePath(QStringLiteral("报价.qtd")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("12345");
         file.close();
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(rows.size(), 2);
         // Columns: name, size, kind, date.
         QCOMPARE(rows[QStringLiteral("二标段")].value(2), QStringLiteral("文件夹"));
-        const QStringList fileRow = rows[QStringLiteral("报价.txt")];
+        const QStringList fileRow = rows[QStringLiteral("报价.qtd")];
         QCOMPARE(fileRow.value(1), QStringLiteral("5 字节"));
         const QDateTime modified = QFileInfo(file.fileName()).lastModified();
         QCOMPARE(fileRow.value(3), QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "../gui_support/gui_test_support.h"
+#include "../gui_support/modal_answers.h"
 #include "../gui_support/qt_test_registry.h"
 #include "app/command_set.h"
 #include "app/help_window.h"
