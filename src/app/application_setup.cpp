@@ -6,6 +6,7 @@
 #include "app/command_icons.h"
 #include "app/command_line.h"
 #include "app/locale_setup.h"
+#include "app/screen_fit.h"
 
 namespace bidsim::app {
 
@@ -19,6 +20,7 @@ void setUpApplication(QApplication& app) {
     QApplication::setWindowIcon(applicationIcon());
     installChineseFonts();
     installQtTranslations(app);
+    keepWindowsOnScreen(app);
 }
 
 }  // namespace bidsim::app

@@ -136,15 +136,46 @@ void draw(QPainter& p, CommandImage image) {
         p.drawLine(QPointF(11, 13), QPointF(22, 24));
         p.drawLine(QPointF(22, 13), QPointF(11, 24));
         break;
-    case CommandImage::Chart:
+    case CommandImage::Chart: {
+        // 中标曲线: a curve through marked points over two axes.
         p.drawLine(QPointF(4, 4), QPointF(4, 28));
         p.drawLine(QPointF(4, 28), QPointF(29, 28));
-        p.setBrush(kBlue);
-        p.drawRect(QRectF(8, 17, 5, 11));
-        p.setBrush(kGreen);
-        p.drawRect(QRectF(15, 9, 5, 19));
+        QPainterPath curve;
+        curve.moveTo(6, 24);
+        curve.cubicTo(12, 6, 18, 6, 28, 14);
+        p.setPen(QPen(kBlue, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curve);
+        p.setPen(QPen(kOutline, 1.2));
         p.setBrush(kAmber);
-        p.drawRect(QRectF(22, 13, 5, 15));
+        for (const QPointF& point : {QPointF(6, 24), QPointF(13.5, 12), QPointF(21, 10), QPointF(28, 14)})
+            p.drawEllipse(point, 2.2, 2.2);
+        break;
+    }
+    case CommandImage::Strategy:
+        // 报价策略: a target with an arrow in its centre.
+        p.setBrush(QColor(236, 240, 241));
+        p.drawEllipse(QPointF(14, 18), 12, 12);
+        p.setBrush(kRed);
+        p.drawEllipse(QPointF(14, 18), 7.5, 7.5);
+        p.setBrush(QColor(236, 240, 241));
+        p.drawEllipse(QPointF(14, 18), 3, 3);
+        p.setPen(QPen(kOutline, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(14, 18), QPointF(28, 4));
+        p.setPen(QPen(kGreen, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(28, 4), QPointF(23, 4.5));
+        p.drawLine(QPointF(28, 4), QPointF(27.5, 9));
+        break;
+    case CommandImage::PriceCheck:
+        // 报价分析: a list of prices under a magnifying glass.
+        page(p);
+        p.setPen(QPen(kOutline, 1.6, Qt::SolidLine, Qt::RoundCap));
+        for (double y : {9.0, 14.0, 19.0, 24.0}) p.drawLine(QPointF(10, y), QPointF(18, y));
+        p.setPen(QPen(kOutline, 1.8));
+        p.setBrush(QColor(255, 235, 160, 220));
+        p.drawEllipse(QPointF(20, 18), 6, 6);
+        p.setPen(QPen(kAmber, 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(24.5, 22.5), QPointF(30, 28));
         break;
     case CommandImage::AddBidder:
         person(p, QColor(133, 193, 233));

@@ -19,6 +19,8 @@ enum class CommandImage {
     Chart = 10,
     AddBidder = 11,
     DeleteBidder = 12,
+    Strategy = 13,
+    PriceCheck = 14,
 };
 
 QIcon commandIcon(CommandImage image);

@@ -36,6 +36,7 @@ enum class CommandId {
     MinimizeAll,
     Help,
     HomePage,
+    OpenSample,
     About,
     Analyse,
     ShowChart,

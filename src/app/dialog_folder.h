@@ -13,4 +13,10 @@ QString dialogStartFolder();
 // Throws StorageError when the settings file cannot be written.
 void rememberDialogFolderOf(const QString& filePath);
 
+// Where 评标办法 → 导入… starts: the folder a method was last imported from,
+// while it exists; else where the other dialogs start.
+QString methodImportStartFolder();
+// Remembers the folder of a method file just imported (apart from the projects' folder).
+void rememberMethodImportFolderOf(const QString& filePath);
+
 }  // namespace bidsim::app

@@ -19,6 +19,7 @@
 #include "project/chart_image.h"
 #include "project/chart_image_dialog.h"
 #include "project/command_guard.h"
+#include "project/file_dialogs.h"
 #include "project/evaluation_report.h"
 #include "project/export_path_dialog.h"
 #include "project/grid_view.h"
@@ -116,7 +117,7 @@ void ExchangeCommands::importBids() {
         if (!window) return;
         QFileDialog files(&main_, QStringLiteral("导入投标报价"));
         files.setObjectName(QStringLiteral("ImportFileDialog"));
-        files.setOption(QFileDialog::DontUseNativeDialog);
+        project::prepareFileDialog(files);
         files.setAcceptMode(QFileDialog::AcceptOpen);
         files.setFileMode(QFileDialog::ExistingFile);
         files.setNameFilter(tableFileFilter());

@@ -17,6 +17,8 @@ namespace names = project::widget_names;
 
 namespace {
 
+constexpr QSize kPagesSize(505, 507);
+
 QPointer<HelpWindow>& theHelpWindow() {
     static QPointer<HelpWindow> window;
     return window;
@@ -61,9 +63,9 @@ HelpWindow::HelpWindow(QWidget* parent)
     setFont(QFont(QStringLiteral("宋体"), 9));
     resize(522, 539);
 
-    // The pages keep their size when the window is resized.
+    // The pages keep their size when the window is made larger (see resizeEvent).
     pages_ = new QTabWidget(this);
-    pages_->setGeometry(8, 8, 505, 507);
+    pages_->setGeometry(8, 8, kPagesSize.width(), kPagesSize.height());
     auto* helpPage = new QWidget;
     auto* evaluationPage = new QWidget;
     pages_->addTab(helpPage, QStringLiteral("帮助信息"));
@@ -82,6 +84,13 @@ HelpWindow::HelpWindow(QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A window smaller than the pages (a small screen, a large scale) shrinks
+    // them with it, so that their texts scroll instead of being cut off.
+    pages_->resize(kPagesSize.boundedTo(size() - QSize(16, 16)).expandedTo(QSize(100, 100)));
 }
 
 }  // namespace bidsim::app

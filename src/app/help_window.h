@@ -23,6 +23,9 @@ public:
     QPlainTextEdit* helpMemo() const { return helpPageText_; }
     QPlainTextEdit* evaluationMemo() const { return methodPageText_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     explicit HelpWindow(QWidget* parent);
 

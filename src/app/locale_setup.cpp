@@ -1,12 +1,49 @@
 #include "app/locale_setup.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace bidsim::app {
+
+namespace {
+
+// Texts of Qt 6 that Debian's Chinese translation of Qt (made for Qt 5) lacks:
+// the kinds of entry in a file dialog's list.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        struct Text {
+            const char* context;
+            const char* source;
+            const char* chinese;
+        };
+        static constexpr Text kTexts[] = {
+            {"QAbstractFileIconProvider", "Folder", "文件夹"},
+            {"QAbstractFileIconProvider", "File Folder", "文件夹"},
+            {"QAbstractFileIconProvider", "Drive", "驱动器"},
+            {"QAbstractFileIconProvider", "File", "文件"},
+            {"QAbstractFileIconProvider", "Shortcut", "快捷方式"},
+            {"QAbstractFileIconProvider", "Unknown", "未知"},
+        };
+        if (context == nullptr || sourceText == nullptr) return {};
+        for (const Text& text : kTexts) {
+            if (qstrcmp(context, text.context) == 0 && qstrcmp(sourceText, text.source) == 0)
+                return QString::fromUtf8(text.chinese);
+        }
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
+}  // namespace
 
 void installChineseFonts() {
     const QStringList serif{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
@@ -32,6 +69,7 @@ void installQtTranslations(QCoreApplication& app) {
     } else {
         delete translator;
     }
+    QCoreApplication::installTranslator(new MissingQtTexts(&app));
 }
 
 }  // namespace bidsim::app

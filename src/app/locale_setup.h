@@ -9,7 +9,9 @@ namespace bidsim::app {
 void installChineseFonts();
 
 // Loads Qt's own Chinese texts (standard buttons 是/否/取消 and the file
-// dialogs); a missing translation leaves English texts.
+// dialogs) and supplies the few the installed translation lacks; a missing
+// translation leaves English texts. (A file list's sizes and dates follow
+// project::prepareFileDialog.)
 void installQtTranslations(QCoreApplication& app);
 
 }  // namespace bidsim::app

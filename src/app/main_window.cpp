@@ -28,6 +28,7 @@
 #include "app/recent_files_menu.h"
 #include "app/window_list.h"
 #include "project/command_guard.h"
+#include "project/file_dialogs.h"
 #include "project/message_box.h"
 #include "project/native_path.h"
 #include "project/project_window.h"
@@ -52,8 +53,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), commands_(this) {
 
     createCommands();
     editCommands_ = new EditCommands([this] { return activeProjectWindow(); }, this);
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this,
-            [this] { editCommands_->windowActivated(activeProjectWindow()); });
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
+        editCommands_->windowActivated(activeProjectWindow());
+        // The status bar names the firm of the active window only: none once its window is closed.
+        showCurrentFirm(QString());
+        if (project::ProjectWindow* window = activeProjectWindow()) window->reportCurrentFirm();
+    });
     createMenus();
     createToolBar();
     createSheetPopup();
@@ -126,6 +131,7 @@ void MainWindow::runCommand(CommandId id) {
     case MinimizeAll: minimizeAll(); return;
     case Help: showHelp(); return;
     case HomePage: openHomePage(); return;
+    case OpenSample: openSampleProject(); return;
     case About: showAbout(); return;
     case Analyse: analyse(); return;
     case ShowChart: showChart(); return;
@@ -165,7 +171,7 @@ void MainWindow::createMenus() {
     window->addActions(commands_.actions({TileHorizontally, TileVertically, Cascade, MinimizeAll}));
     new WindowList(window, mdiArea_);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addActions(commands_.actions({Help, HomePage, About}));
+    help->addActions(commands_.actions({Help, OpenSample, HomePage, About}));
 }
 
 void MainWindow::createToolBar() {
@@ -224,14 +230,14 @@ void MainWindow::createFileDialogs() {
     const QString filter = QStringLiteral("汀朔模似投标文件(*.qtd)");
     openDialog_ = new QFileDialog(this, QStringLiteral("打开"));
     openDialog_->setObjectName(QString::fromLatin1(names::kOpenDialog));
-    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    project::prepareFileDialog(*openDialog_);
     openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     openDialog_->setFileMode(QFileDialog::AnyFile);
     openDialog_->setNameFilters({filter, ExchangeCommands::tableFileFilter()});
     openDialog_->setDefaultSuffix(QStringLiteral("qtd"));
     saveDialog_ = new QFileDialog(this, QStringLiteral("保存"));
     saveDialog_->setObjectName(QString::fromLatin1(names::kSaveDialog));
-    saveDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    project::prepareFileDialog(*saveDialog_);
     saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
     saveDialog_->setFileMode(QFileDialog::AnyFile);
     saveDialog_->setNameFilter(filter);

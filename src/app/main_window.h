@@ -83,6 +83,8 @@ public slots:
     void showHelp();
     void showAbout();
     void openHomePage();
+    // The installed sample project (the six-bid worked example), opened as an untitled project.
+    void openSampleProject();
     // Routed to the active project window.
     void analyse();
     void invalidateBids();

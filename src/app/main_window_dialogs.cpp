@@ -20,6 +20,8 @@ void MainWindow::showBidderRegistry() {
         BidUnitDialog dialog(programFilePath(QString::fromLatin1(kBidderRegistryFileName)), BidUnitDialog::Mode::Edit,
                              this);
         dialog.exec();  // saves the registry as it closes
+        // A window whose pick list was empty takes the firms just added.
+        for (ProjectWindow* open : windows_) open->reloadBidderRegistry();
     });
 }
 

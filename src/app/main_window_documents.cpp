@@ -1,5 +1,6 @@
 // The document commands of the main window: New, Open, Save, Save As, Close,
 // Preview and Print, and the project windows they create.
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -17,8 +18,10 @@
 #include "project/evaluation_report.h"
 #include "project/message_box.h"
 #include "project/price_check_page.h"
+#include "project/project_info_page.h"
 #include "project/project_window.h"
 #include "project/strategy_page.h"
+#include "storage/storage_error.h"
 
 namespace bidsim::app {
 
@@ -28,6 +31,11 @@ ProjectWindow* MainWindow::createProjectWindow() {
     auto* window = new ProjectWindow(*this, programFilePath(QString::fromLatin1(kBidderRegistryFileName)));
     window->strategyPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
     window->priceCheckPage()->setSettingsPath(programFilePath(QString::fromLatin1(kSettingsFileName)));
+    // The empty registry's hint leads to the registry or to importing an opening record.
+    connect(window->infoPage(), &project::ProjectInfoPage::addFirmsRequested, this,
+            [this] { runCommand(CommandId::BidderRegistry); });
+    connect(window->infoPage(), &project::ProjectInfoPage::importBidsRequested, exchange_->importAction(),
+            &QAction::trigger);
     windows_.append(window);
     return window;
 }
@@ -132,6 +140,26 @@ void MainWindow::openProjectFile(const QString& path) {
         setProjectCommandsEnabled(true);
         trimWorkingSet();
         recentFiles_->remember(path);
+    });
+}
+
+void MainWindow::openSampleProject() {
+    command([this] {
+        const QString sample = sampleProjectPath();
+        if (sample.isEmpty())
+            throw storage::StorageError("找不到示例工程文件“示例工程.qtd”：程序安装不完整，请重新安装。");
+        // Untitled: the user's changes are saved where the user chooses, never over the installed sample.
+        ProjectWindow* window = createProjectWindow();
+        window->setUntitledCaption(QStringLiteral("示例工程"));
+        try {
+            window->loadFrom(sample, settings_);
+        } catch (...) {
+            delete window;
+            throw;
+        }
+        showProjectWindow(window);
+        runProgressStrip(5000, 1);
+        setProjectCommandsEnabled(true);
     });
 }
 

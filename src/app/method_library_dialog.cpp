@@ -16,6 +16,7 @@
 #include "evaluation/method_document_edit.h"
 #include "evaluation/standard_method.h"
 #include "project/command_guard.h"
+#include "project/file_dialogs.h"
 #include "project/message_box.h"
 #include "project/native_path.h"
 #include "storage/method_folders.h"
@@ -194,12 +195,13 @@ void MethodLibraryDialog::importMethod() {
     act(QStringLiteral("无法导入评标办法。"), [this] {
         QFileDialog files(this, QStringLiteral("导入评标办法"));
         files.setObjectName(QStringLiteral("ImportMethodDialog"));
-        files.setOption(QFileDialog::DontUseNativeDialog);
+        project::prepareFileDialog(files);
         files.setAcceptMode(QFileDialog::AcceptOpen);
         files.setFileMode(QFileDialog::ExistingFile);
         files.setNameFilters({QStringLiteral("评标办法文件 (*.json)"), QStringLiteral("所有文件 (*)")});
-        files.setDirectory(dialogStartFolder());
+        files.setDirectory(methodImportStartFolder());
         if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
+        rememberMethodImportFolderOf(files.selectedFiles().front());
         const std::string path = project::nativePath(files.selectedFiles().front());
         std::string id;
         try {

@@ -30,4 +30,15 @@ QString programFilesFolderFor(const QString& executableFolder) {
 
 QString programFilePath(const QString& fileName) { return QDir(programFilesFolder()).filePath(fileName); }
 
+QString sampleProjectPath() {
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/../share/bidsim/samples/示例工程.qtd"));
+    if (QFileInfo::exists(installed)) return installed;
+#ifdef BIDSIM_BUILD_SAMPLE_PROJECT
+    const QString built = QString::fromUtf8(BIDSIM_BUILD_SAMPLE_PROJECT);
+    if (QFileInfo::exists(built)) return built;
+#endif
+    return {};
+}
+
 }  // namespace bidsim::app

@@ -24,6 +24,10 @@ bool isInstalledProgramFolder(const QString& folder);
 // A file of the program in that folder.
 QString programFilePath(const QString& fileName);
 
+// The sample project 示例工程.qtd: in ../share/bidsim/samples beside an
+// installed program, else where the build wrote it; empty when neither exists.
+QString sampleProjectPath();
+
 inline constexpr const char* kBidderRegistryFileName = "BidUnit.but";
 inline constexpr const char* kSettingsFileName = "CONFIG.ini";
 inline constexpr const char* kPortableMarkerFileName = "bidsim-portable";

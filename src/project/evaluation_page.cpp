@@ -30,6 +30,7 @@
 #include "project/message_box.h"
 #include "project/method_parameter_form.h"
 #include "project/numeric_field.h"
+#include "project/result_figures.h"
 #include "project/std_text.h"
 #include "project/widget_names.h"
 #include "storage/method_folders.h"
@@ -148,14 +149,15 @@ EvaluationPage::EvaluationPage(evaluation::Project& project, GridTableModel* she
     : QWidget(parent), project_(project) {
     setObjectName(QString::fromLatin1(names::kEvaluationPage));
     upperPanel_ = new QWidget(this);
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(buildParameterGroup());
+    auto* groups = new QBoxLayout(QBoxLayout::LeftToRight);
+    parameterGroup_ = buildParameterGroup();
+    groups->addWidget(parameterGroup_);
     groups->addWidget(buildResultGroup(), 1);
+    groupsLayout_ = groups;
     auto* upper = new QVBoxLayout(upperPanel_);
     upper->setContentsMargins(4, 4, 4, 2);
     upper->setSpacing(4);
     upper->addLayout(groups, 1);
-    upper->addWidget(buildButtonRow());
 
     sheetView_ = new GridView(this);
     sheetView_->setObjectName(QString::fromLatin1(names::kSheetView));
@@ -172,10 +174,22 @@ EvaluationPage::EvaluationPage(evaluation::Project& project, GridTableModel* she
     upperArea_->setFrameShape(QFrame::NoFrame);
     upperArea_->setWidgetResizable(true);
     upperArea_->setWidget(upperPanel_);
-    splitter_->addWidget(upperArea_);
+    // The command buttons stay below the fields, outside their scroll area, so
+    // that no scrolling ever hides them.
+    upperPart_ = new QWidget(this);
+    upperPart_->setObjectName(QStringLiteral("UpperPart"));
+    auto* part = new QVBoxLayout(upperPart_);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(0);
+    part->addWidget(upperArea_, 1);
+    buttonRow_ = buildButtonRow();
+    part->addWidget(buttonRow_);
+    splitter_->addWidget(upperPart_);
     splitter_->addWidget(sheetView_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
+    // Once the user has placed the splitter, it stays there.
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { splitterPlacedByUser_ = true; });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -320,7 +334,7 @@ void EvaluationPage::editMethodValue(const QString& name, const QString& text) {
 }
 
 void EvaluationPage::refuseMethodValue(const QString& message) {
-    askUser(this, promptCaption(), message, QMessageBox::Warning, QMessageBox::Ok);
+    refuseTypedValue(this, message);
     methodForm_->showValues(project_.methodChoice().values);  // the stored value again
 }
 
@@ -358,7 +372,9 @@ void EvaluationPage::showMethod() {
         methodForm_->showValues(choice.values);
     }
     showFormula();
-    if (splitterPlaced_) placeSplitter();
+    // Another method has fields of its own: the splitter makes room for them,
+    // unless the user has placed it; a changed value moves nothing.
+    if (splitterPlaced_ && program->id != placedFor_) placeSplitter();
 }
 
 QStringList EvaluationPage::formulaLines() const {
@@ -414,12 +430,12 @@ QWidget* EvaluationPage::buildResultGroup() {
 }
 
 QWidget* EvaluationPage::buildButtonRow() {
-    auto* row = new QWidget(upperPanel_);
+    auto* row = new QWidget(this);
     buttons_.analyse = button(names::kAnalyseButton, "分析(&F)", row);
     buttons_.invalidate = button(names::kInvalidateButton, "废标(&F)", row);
     buttons_.sortAscending = button(names::kSortAscendingButton, "排序(&U)", row);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(4, 2, 4, 4);
     layout->addStretch(1);
     for (QPushButton* b : {buttons_.analyse, buttons_.invalidate, buttons_.sortAscending}) {
         b->setMinimumWidth(90);
@@ -437,12 +453,29 @@ void EvaluationPage::showEvent(QShowEvent* event) {
     if (!project_.method().standard()) QTimer::singleShot(0, this, &EvaluationPage::placeSplitter);
 }
 
+void EvaluationPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Too narrow for both groups side by side, 评标信息 goes below the parameters
+    // instead of off to the right.
+    const int sideBySide = parameterGroup_->sizeHint().width() + resultGroup_->minimumSizeHint().width() +
+                           groupsLayout_->spacing() + 12;
+    groupsLayout_->setDirection(width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // The page is first shown before its window has its final size: the
+    // splitter follows the size until the user places it.
+    if (splitterPlaced_) placeSplitter();
+}
+
 void EvaluationPage::placeSplitter() {
+    placedFor_ = project_.methodProgram()->id;
+    if (splitterPlacedByUser_) return;
+    const int buttons = buttonRow_->sizeHint().height();
     int needed = upperPanel_->sizeHint().height();
     if (upperPanel_->hasHeightForWidth()) needed = std::max(needed, upperPanel_->heightForWidth(upperArea_->viewport()->width()));
     // Another method's fields may need more room; the sheet keeps at least two fifths of the page.
-    int upper = std::max(kUpperPanelHeight, needed);
+    int upper = std::max(kUpperPanelHeight, needed + buttons);
     if (!project_.method().standard()) upper = std::min(upper, std::max(kUpperPanelHeight, splitter_->height() * 3 / 5));
+    // On a small screen (or at a large scale) the fields scroll and the sheet keeps two fifths for its rows.
+    upper = std::min(upper, std::max(buttons + kSheetMinimumHeight, splitter_->height() * 3 / 5));
     // In a window narrower than the fields, the scroll bar below them needs room too.
     if (upperArea_->width() < upperPanel_->minimumSizeHint().width())
         upper += upperArea_->horizontalScrollBar()->sizeHint().height();
@@ -512,10 +545,11 @@ void EvaluationPage::showParameters() {
 
 void EvaluationPage::showResults() {
     const evaluation::Results& r = project_.results();
-    showText(upperLimitField_, r.upperLimit);
-    showText(warningValueField_, r.warningValue);
-    showText(basePriceField_, r.basePrice);
-    showText(awardFigureField_, r.awardFigure);
+    const grid::Grid& sheet = project_.sheet();
+    showText(upperLimitField_, shownPriceFigure(r.upperLimit, sheet));
+    showText(warningValueField_, shownPriceFigure(r.warningValue, sheet));
+    showText(basePriceField_, shownPriceFigure(r.basePrice, sheet));
+    showText(awardFigureField_, shownAwardFigure(r, sheet));
     awardCaptionLabel_->setText(fromStd(r.awardCaption));
     showText(validCountField_, r.validCount);
 }

@@ -8,6 +8,7 @@
 #include "evaluation/method_catalog.h"
 #include "evaluation/project.h"
 
+class QBoxLayout;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -62,6 +63,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void projectParametersChanged() override { showParameters(); }
@@ -129,9 +131,15 @@ private:
     Buttons buttons_;
     QWidget* upperPanel_ = nullptr;
     QScrollArea* upperArea_ = nullptr;  // scrolls the panel in a small window
+    QWidget* upperPart_ = nullptr;      // the scroll area and the button row below it: the splitter's upper pane
+    QWidget* buttonRow_ = nullptr;
+    QWidget* parameterGroup_ = nullptr;
+    QBoxLayout* groupsLayout_ = nullptr;  // the two groups side by side, or one below the other when narrow
     CollapsibleSplitter* splitter_ = nullptr;
     GridView* sheetView_ = nullptr;
     bool splitterPlaced_ = false;
+    bool splitterPlacedByUser_ = false;  // dragged or collapsed: placeSplitter leaves it
+    std::string placedFor_;              // the id of the method the splitter was last placed for
 };
 
 }  // namespace bidsim::project

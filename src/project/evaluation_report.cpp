@@ -1,6 +1,7 @@
 #include "project/evaluation_report.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLocale>
@@ -9,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -139,6 +141,9 @@ void EvaluationReport::prepare(const ReportInput& in) {
 void EvaluationReport::preview(QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer_.configurePrinter(printer);
+    // Without a printer the preview's 打印 writes a PDF file: offered in the project's folder.
+    if (!pdfFolder_.isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+        printer.setOutputFileName(QDir(pdfFolder_).filePath(QString::fromUtf8(kDocumentName) + QStringLiteral(".pdf")));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     std::exception_ptr failure;
@@ -174,7 +179,8 @@ void EvaluationReport::preview(QWidget* parent) {
 }
 
 void EvaluationReport::print(QWidget* parent) {
-    const auto target = choosePrintTarget(parent, QString::fromUtf8(kDocumentName) + QStringLiteral(".pdf"));
+    const QString pdfName = QString::fromUtf8(kDocumentName) + QStringLiteral(".pdf");
+    const auto target = choosePrintTarget(parent, pdfFolder_.isEmpty() ? pdfName : QDir(pdfFolder_).filePath(pdfName));
     if (!target) return;
     QPrinter printer(QPrinter::HighResolution);
     printer_.configurePrinter(printer);

@@ -65,6 +65,9 @@ public:
     bool priceChecksShown() const { return priceChecksShown_; }
     const grid::Grid& priceCheckTable() const { return priceCheckTable_; }
 
+    // The folder a PDF of the report is first offered in (the project's); empty: Qt's choice.
+    void setPdfFolder(const QString& folder) { pdfFolder_ = folder; }
+
     // The print preview, maximised and modal, with its option 附报价分析;
     // returns when the user closes it.
     void preview(QWidget* parent);
@@ -87,6 +90,7 @@ private:
     GridPrinter printer_;
     grid::Grid priceCheckTable_;
     bool priceChecksShown_ = false;
+    QString pdfFolder_;
 };
 
 }  // namespace bidsim::project

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QRegularExpression>
 
+#include "project/file_dialogs.h"
+
 namespace bidsim::project {
 
 QString fileNameStem(QString name) {
@@ -13,7 +15,7 @@ QString fileNameStem(QString name) {
 QString askExportPath(QWidget* parent, const ExportPathRequest& request) {
     QFileDialog dialog(parent, request.title);
     dialog.setObjectName(QStringLiteral("ExportDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(request.filters);

@@ -15,13 +15,22 @@ namespace {
 constexpr double kPixelsPerCm = 96.0 / 2.54;
 constexpr double kBlockGap = 6.0;  // 1/96 inch between the header block and the grid
 
-std::vector<double> lineHeights(const std::vector<PageEntry>& entries, const QFont& emptyLineFont, double unit) {
+// A long entry wraps within its box, making its line as tall as its lines.
+std::vector<double> lineHeights(const std::vector<PageEntry>& entries, const QFont& emptyLineFont, double unit,
+                                const QRectF& content) {
     int lines = 0;
     for (const PageEntry& e : entries) lines = std::max(lines, std::max(1, e.row));
     std::vector<double> heights(static_cast<std::size_t>(lines), 0.0);
     for (const PageEntry& e : entries) {
         double& h = heights[static_cast<std::size_t>(std::max(1, e.row) - 1)];
-        h = std::max(h, QFontMetricsF(deviceFont(e.font, unit)).lineSpacing());
+        const QFontMetricsF metrics(deviceFont(e.font, unit));
+        h = std::max(h, metrics.lineSpacing());
+        if (e.alignment == EntryAlignment::Left || e.alignment == EntryAlignment::Right) {
+            const QRectF box = entryBox(e, entries, QRectF(content.left(), 0, content.width(), 1), unit);
+            const QRectF needed = metrics.boundingRect(QRectF(0, 0, box.width(), 1e9),
+                                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, e.text);
+            h = std::max(h, needed.height());
+        }
     }
     const double empty = QFontMetricsF(deviceFont(emptyLineFont, unit)).lineSpacing();
     for (double& h : heights) {
@@ -37,6 +46,29 @@ double sum(const std::vector<double>& values) {
 }
 
 }  // namespace
+
+QRectF entryBox(const PageEntry& entry, const std::vector<PageEntry>& entries, const QRectF& line, double unit) {
+    const double third = line.width() / 3;
+    const QRectF place(line.left() + third * std::clamp(entry.column, 0, 2), line.top(), third, line.height());
+    switch (entry.alignment) {
+    case EntryAlignment::Left: {
+        // To the right margin, short of right-aligned text on the same line.
+        double right = line.right();
+        for (const PageEntry& other : entries) {
+            if (&other == &entry || other.row != entry.row || other.alignment != EntryAlignment::Right) continue;
+            const QRectF otherPlace = entryBox(other, {}, line, unit);
+            const double otherWidth = QFontMetricsF(deviceFont(other.font, unit)).horizontalAdvance(other.text);
+            const double gap = QFontMetricsF(deviceFont(entry.font, unit)).horizontalAdvance(QStringLiteral("　"));
+            right = std::min(right, otherPlace.right() - std::min(otherWidth, otherPlace.width()) - gap);
+        }
+        return QRectF(place.left(), line.top(), std::max(third, right - place.left()), line.height());
+    }
+    case EntryAlignment::Right: return QRectF(line.left(), line.top(), place.right() - line.left(), line.height());
+    case EntryAlignment::Center:
+    case EntryAlignment::Fill: break;
+    }
+    return place;
+}
 
 QFont deviceFont(const QFont& font, double unit) {
     QFont result = printFont(font);
@@ -60,8 +92,8 @@ GridPageLayout layOutGridPages(const grid::Grid& grid, const GridPrinter& printe
         layout.titleHeights.push_back(t.height > 0 ? t.height * layout.unit
                                                    : QFontMetricsF(deviceFont(t.font, layout.unit)).lineSpacing());
     }
-    layout.headerLineHeights = lineHeights(printer.header(), gridFont, layout.unit);
-    layout.footerLineHeights = lineHeights(printer.footer(), gridFont, layout.unit);
+    layout.headerLineHeights = lineHeights(printer.header(), gridFont, layout.unit, layout.content);
+    layout.footerLineHeights = lineHeights(printer.footer(), gridFont, layout.unit, layout.content);
 
     const double headerBlock = sum(layout.titleHeights) + sum(layout.headerLineHeights) + kBlockGap * layout.unit;
     layout.gridTop = layout.content.top() + std::max(m.header * cm, headerBlock);

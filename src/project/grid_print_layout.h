@@ -14,6 +14,12 @@ namespace bidsim::project {
 // `unit` device pixels per 1/96 inch.
 QFont deviceFont(const QFont& font, double unit);
 
+// The box an entry of a header or footer line is drawn (and wraps) in, on the
+// line `line`: left-aligned text from its place to the right margin, short of
+// right-aligned text on the same line; right-aligned text from the left
+// margin to the end of its place; centred and filled text in its place.
+QRectF entryBox(const PageEntry& entry, const std::vector<PageEntry>& entries, const QRectF& line, double unit);
+
 // Where everything of a printed grid goes, in device pixels of one printer.
 struct GridPageLayout {
     struct RowSpan {

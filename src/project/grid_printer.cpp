@@ -47,22 +47,21 @@ QColor inkFor(const PageContext& c, int col, int row) {
     return toQColor(color, QApplication::palette());
 }
 
-// Draws the text of one entry in its place on a header or footer line.
-void drawEntry(QPainter& painter, const PageContext& c, const PageEntry& entry, const QRectF& line) {
+// Draws the text of one entry in its place on a header or footer line; a
+// left or right text longer than its room wraps within it.
+void drawEntry(QPainter& painter, const PageContext& c, const PageEntry& entry, const std::vector<PageEntry>& entries,
+               const QRectF& line) {
     const QString text = expandPlaceholders(entry.text, c.page, c.pageCount, c.moment);
     const QFont font = deviceFont(entry.font, c.layout.unit);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const double third = line.width() / 3;
-    const QRectF place(line.left() + third * std::clamp(entry.column, 0, 2), line.top(), third, line.height());
+    const QRectF place = entryBox(entry, entries, line, c.layout.unit);
     switch (entry.alignment) {
         case EntryAlignment::Left:
-            painter.drawText(QRectF(place.left(), line.top(), line.right() - place.left(), line.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
             break;
         case EntryAlignment::Right:
-            painter.drawText(QRectF(line.left(), line.top(), place.right() - line.left(), line.height()),
-                             Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
+            painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, text);
             break;
         case EntryAlignment::Center:
             painter.drawText(place, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip, text);
@@ -88,7 +87,7 @@ void drawLines(QPainter& painter, const PageContext& c, const std::vector<PageEn
         const auto index = static_cast<std::size_t>(std::max(1, entry.row) - 1);
         double y = top;
         for (std::size_t i = 0; i < index; ++i) y += heights[i];
-        drawEntry(painter, c, entry, QRectF(c.layout.content.left(), y, c.layout.content.width(), heights[index]));
+        drawEntry(painter, c, entry, entries, QRectF(c.layout.content.left(), y, c.layout.content.width(), heights[index]));
     }
 }
 

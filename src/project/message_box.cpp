@@ -8,4 +8,8 @@ QMessageBox::StandardButton askUser(QWidget* parent, const QString& caption, con
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+void refuseTypedValue(QWidget* parent, const QString& text) {
+    askUser(parent, promptCaption(), text, QMessageBox::Warning, QMessageBox::Ok);
+}
+
 }  // namespace bidsim::project

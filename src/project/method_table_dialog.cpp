@@ -78,11 +78,9 @@ void MethodTableDialog::accept() {
             const QString typed = item ? item->text() : QString();
             const std::optional<std::string> number = exactMethodNumber(typed);
             if (!number) {
-                askUser(this, promptCaption(),
-                        QStringLiteral("第%1行“%2”的“%3”不是数字，请重新输入。")
-                            .arg(row + 1)
-                            .arg(table_->horizontalHeaderItem(col)->text(), typed),
-                        QMessageBox::Warning, QMessageBox::Ok);
+                refuseTypedValue(this, QStringLiteral("第%1行“%2”的“%3”不是数字，请重新输入。")
+                                           .arg(row + 1)
+                                           .arg(table_->horizontalHeaderItem(col)->text(), typed));
                 table_->setCurrentCell(row, col);
                 return;
             }

@@ -140,10 +140,9 @@ void PriceCheckPage::thresholdEdited(const QString& name, const QString& text) {
         evaluation::setThreshold(changed, name.toStdString(), text.trimmed().toStdString());
     } catch (const evaluation::ThresholdError&) {
         showThresholds();  // the field shows the value still in force
-        askUser(this, promptCaption(),
-                QStringLiteral("%1不能取“%2”：尾数位数为1～9的整数，数列至少3～1000家，百分比为0～100（最多6位小数）。")
-                    .arg(captionOf(name), text),
-                QMessageBox::Question, QMessageBox::Ok);
+        refuseTypedValue(
+            this, QStringLiteral("%1不能取“%2”：尾数位数为1～9的整数，数列至少3～1000家，百分比为0～100（最多6位小数）。")
+                      .arg(captionOf(name), text));
         return;
     }
     if (changed == thresholds_) return;

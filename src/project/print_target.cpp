@@ -1,15 +1,17 @@
 #include "project/print_target.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "evaluation/evaluation_types.h"
+#include "project/file_dialogs.h"
 
 namespace bidsim::project {
 
-std::optional<PrintTarget> choosePrintTarget(QWidget* parent, const QString& suggestedPdfName) {
+std::optional<PrintTarget> choosePrintTarget(QWidget* parent, const QString& suggestedPdfPath) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) return PrintTarget{};
 
     const auto answer = QMessageBox::question(
@@ -18,9 +20,17 @@ std::optional<PrintTarget> choosePrintTarget(QWidget* parent, const QString& sug
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes) return std::nullopt;
 
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("保存为PDF文件"), suggestedPdfName,
-                                                QStringLiteral("PDF文件(*.pdf)"));
-    if (path.isEmpty()) return std::nullopt;
+    QFileDialog files(parent, QStringLiteral("保存为PDF文件"));
+    files.setObjectName(QStringLiteral("PrintPdfDialog"));
+    prepareFileDialog(files);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setFileMode(QFileDialog::AnyFile);
+    files.setNameFilter(QStringLiteral("PDF文件(*.pdf)"));
+    const QFileInfo suggested(suggestedPdfPath);
+    if (suggested.isAbsolute()) files.setDirectory(suggested.absolutePath());
+    files.selectFile(suggested.fileName());
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
+    QString path = files.selectedFiles().front();
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     return PrintTarget{true, path};
 }

@@ -18,8 +18,9 @@ struct PrintTarget {
 };
 
 // With printers installed: the system printers. Without: says so and offers
-// to save the output as a PDF file instead. Empty when the user declines.
-std::optional<PrintTarget> choosePrintTarget(QWidget* parent, const QString& suggestedPdfName);
+// to save the output as a PDF file instead, starting on `suggestedPdfPath`
+// (in its folder when the path has one). Empty when the user declines.
+std::optional<PrintTarget> choosePrintTarget(QWidget* parent, const QString& suggestedPdfPath);
 
 // Points the printer at the chosen PDF file (no change for system printers).
 void applyPrintTarget(QPrinter& printer, const PrintTarget& target);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -121,10 +122,41 @@ QWidget* ProjectInfoPage::buildBidderGroup() {
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(8, 6, 8, 8);
+    layout->addWidget(buildRegistryHint(group));
     layout->addLayout(buttons);
     layout->addWidget(pickList_, 1);
     return group;
 }
+
+QWidget* ProjectInfoPage::buildRegistryHint(QWidget* parent) {
+    emptyHint_ = new QFrame(parent);
+    emptyHint_->setObjectName(QStringLiteral("EmptyRegistryHint"));
+    static_cast<QFrame*>(emptyHint_)->setFrameShape(QFrame::StyledPanel);
+    auto* text = new QLabel(QStringLiteral("投标单位名单中还没有单位。请在“数据维护 > 投标单位”中添加投标单位，"
+                                           "再勾选并提取到评标表中；或者用“文件 > 导入投标报价…”直接导入开标记录"
+                                           "（Excel、WPS或CSV表格中的投标单位和报价）。"),
+                            emptyHint_);
+    text->setWordWrap(true);
+    auto* addFirms = new QPushButton(QStringLiteral("添加投标单位…"), emptyHint_);
+    addFirms->setObjectName(QStringLiteral("HintAddFirmsButton"));
+    addFirms->setAutoDefault(false);
+    auto* importBids = new QPushButton(QStringLiteral("导入投标报价…"), emptyHint_);
+    importBids->setObjectName(QStringLiteral("HintImportBidsButton"));
+    importBids->setAutoDefault(false);
+    connect(addFirms, &QPushButton::clicked, this, &ProjectInfoPage::addFirmsRequested);
+    connect(importBids, &QPushButton::clicked, this, &ProjectInfoPage::importBidsRequested);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addFirms);
+    buttons->addWidget(importBids);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(emptyHint_);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+    emptyHint_->hide();
+    return emptyHint_;
+}
+
+void ProjectInfoPage::showRegistryHint() { emptyHint_->setVisible(pickList_->count() == 0); }
 
 template <typename Change>
 void ProjectInfoPage::editInfo(Change&& change) {

@@ -27,6 +27,14 @@ public:
     QPushButton* clearButton() const { return clearButton_; }
     QPushButton* extractButton() const { return extractButton_; }
     QDateEdit* bidDateField() const { return bidDate_; }
+    // Shown above the pick list while it is empty: how to add firms or import an opening record.
+    QWidget* emptyRegistryHint() const { return emptyHint_; }
+    // Shows or hides that hint as the pick list holds firms or not.
+    void showRegistryHint();
+
+signals:
+    void addFirmsRequested();   // the hint's 添加投标单位… (数据维护 > 投标单位)
+    void importBidsRequested();  // the hint's 导入投标报价… (文件 > 导入投标报价…)
 
 private:
     void projectInfoChanged() override { showInfo(); }
@@ -36,6 +44,7 @@ private:
     void editInfo(Change&& change);
     QWidget* buildInfoGroup();
     QWidget* buildBidderGroup();
+    QWidget* buildRegistryHint(QWidget* parent);
 
     QLineEdit* projectNameField_ = nullptr;
     QLineEdit* builderField_ = nullptr;
@@ -46,6 +55,7 @@ private:
     QPushButton* checkAllButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;
     QPushButton* extractButton_ = nullptr;
+    QWidget* emptyHint_ = nullptr;
 
     evaluation::Project& project_;
     grid::ObserverRegistration registration_;

@@ -137,6 +137,12 @@ void ProjectWindow::loadBidderRegistry(const QString& registryPath) {
         }
         infoPage_->pickList()->setFirms(firms);
     });
+    registryPath_ = registryPath;
+    infoPage_->showRegistryHint();
+}
+
+void ProjectWindow::reloadBidderRegistry() {
+    if (infoPage_->pickList()->count() == 0) loadBidderRegistry(registryPath_);
 }
 
 // --- identity ---------------------------------------------------------------------

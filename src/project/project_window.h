@@ -119,6 +119,13 @@ public:
     void prepareReport();
     EvaluationReport& report() { return *report_; }
 
+    // Tells the host the firm of the sheet's current bid row (nothing when no bid row is current).
+    void reportCurrentFirm();
+
+    // Reads the bidder registry again into a pick list that is empty (firms
+    // just added to an empty registry); a list with firms stays as it is.
+    void reloadBidderRegistry();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -127,7 +134,6 @@ private:
     // focus, then the progress strip after a completed run.
     void showRunOutcome(const evaluation::EvaluationOutcome& outcome);
     void loadBidderRegistry(const QString& registryPath);
-    void reportCurrentFirm();
     void sheetMousePressed(Qt::MouseButton button, const QPoint& globalPos);
     bool saveOnClose();
     bool editCell(int col, int row, const QString& text);
@@ -153,6 +159,7 @@ private:
     PriceCheckPage* priceCheckPage_ = nullptr;
     std::unique_ptr<EvaluationReport> report_;
     QString filePath_;
+    QString registryPath_;
     QUndoStack* undoStack_ = nullptr;
 };
 

@@ -103,9 +103,8 @@ bool ProjectWindow::editCell(int col, int row, const QString& typed) {
             // After the editor has closed: a message box inside the commit would
             // take the focus from the editor while it is being closed.
             QTimer::singleShot(0, this, [this, typed] {
-                askUser(this, promptCaption(),
-                        QStringLiteral("报价“%1”不是数字，请输入以元为单位的金额，例如 1234567.00。").arg(typed.trimmed()),
-                        QMessageBox::Information, QMessageBox::Ok);
+                refuseTypedValue(
+                    this, QStringLiteral("报价“%1”不是数字，请输入以元为单位的金额，例如 1234567.00。").arg(typed.trimmed()));
             });
             return false;
         }
@@ -135,8 +134,7 @@ void ProjectWindow::paste() {
         const std::string text = QApplication::clipboard()->text().toStdString();
         const evaluation::PastePlan plan = evaluation::planSheetPaste(sheet(), text);
         if (plan.refused()) {
-            askUser(this, promptCaption(), QString::fromStdString(plan.refusal), QMessageBox::Information,
-                    QMessageBox::Ok);
+            refuseTypedValue(this, QString::fromStdString(plan.refusal));
             return;
         }
         recordSheetEdit(QStringLiteral("粘贴"), plan.firstRow, plan.lastRow(),

@@ -1,6 +1,7 @@
 // The project window's side of the printed report: what its fields and sheet
 // give to the header and footer lines.
 #include <QDateEdit>
+#include <QFileInfo>
 
 #include "evaluation/averaging.h"
 #include "evaluation/method_formula.h"
@@ -59,6 +60,7 @@ ReportInput ProjectWindow::reportInput() const {
 void ProjectWindow::prepareReport() {
     sheetView()->endEdit();
     report_->prepare(reportInput());
+    report_->setPdfFolder(hasExistingFile() ? QFileInfo(filePath()).absolutePath() : QString());
 }
 
 }  // namespace bidsim::project

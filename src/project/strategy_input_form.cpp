@@ -77,7 +77,7 @@ QString candidateCaption(const evaluation::MethodParameter& p) {
 
 QString candidatePlaceholder(const evaluation::MethodParameter& p) {
     if (p.kind != evaluation::ParameterKind::Word)
-        return QStringLiteral("逗号、顿号或空格分隔，如 0.95、0.97 或 0.95:1.00:0.01");
+        return QStringLiteral("如 0.95、0.97 或 0.95:1.00:0.01");
     QStringList words;
     for (const std::string& w : p.words) {
         const QString wordCaption = methodWordCaption(p.name, w);
@@ -155,7 +155,10 @@ void StrategyInputForm::buildStandardLists(QGridLayout* grid) {
         QLineEdit* edit = *l.edit = lineField("", l.field, 0, this);
         edit->setObjectName(name + QStringLiteral("Field"));
         edit->setPlaceholderText(l.rules ? QStringLiteral("0到5，如 0,4 或 0:5:1")
-                                         : QStringLiteral("逗号、顿号或空格分隔，如 0.95、0.97 或 0.95:1.00:0.01"));
+                                         : QStringLiteral("如 0.95、0.97 或 0.95:1.00:0.01"));
+        edit->setToolTip(QStringLiteral("候选值用逗号、分号、顿号或空格分隔，或写成范围 从:到:步长"));
+        // Wide enough for its whole (short) placeholder, frame and text margins beside it.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 16);
         QLabel* count = countLabel(name + QStringLiteral("Count"), this);
         auto* label = new QLabel(caption(l.field) + QStringLiteral("："), this);
         label->setBuddy(edit);
@@ -427,7 +430,7 @@ bool StrategyInputForm::showCandidateFields(const std::vector<strategy::Candidat
             edit->setObjectName(QStringLiteral("parameterField_") + name);
             edit->setAccessibleName(fieldCaption);
             edit->setPlaceholderText(candidatePlaceholder(p));
-            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) / 2);
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 16);
             edit->setText(parameterTexts_.value(name));
             QLabel* count = countLabel(QStringLiteral("parameterCount_") + name, parameterFields_);
             auto* label = new QLabel(fieldCaption + QStringLiteral("："), parameterFields_);

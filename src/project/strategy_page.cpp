@@ -238,7 +238,7 @@ void StrategyPage::showCandidateFields() {
 bool StrategyPage::running() const { return worker_->running(); }
 
 void StrategyPage::askToCorrect(const QString& text) {
-    askUser(this, promptCaption(), text, QMessageBox::Question, QMessageBox::Ok);
+    refuseTypedValue(this, text);
 }
 
 void StrategyPage::reportError(const QString& text) {

@@ -40,7 +40,7 @@ private slots:
         // Staying above every window would hide the modal dialogs opened after it.
         QVERIFY(!help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!help->isModal());
-        QCOMPARE(help->pages()->count(), 7);
+        QCOMPARE(help->pages()->count(), 8);
         QCOMPARE(help->pages()->tabText(0), QStringLiteral("帮助信息"));
         QCOMPARE(help->pages()->tabText(1), QStringLiteral("评标信息"));
         QCOMPARE(help->pages()->currentIndex(), 0);
@@ -70,19 +70,23 @@ private slots:
             QStringList mentions;
         };
         const Page pages[] = {
+            {QStringLiteral("开始使用"),
+             {QStringLiteral("数据维护\"→\"投标单位"), QStringLiteral("导入投标报价…"), QStringLiteral("打开示例工程"),
+              QStringLiteral("97.75"), QStringLiteral("警告图标"), QStringLiteral("200%"), QStringLiteral("自动换行")}},
             {QStringLiteral("编辑与导入导出"),
              {QStringLiteral("撤销"), QStringLiteral("重做"), QStringLiteral("Ctrl+V"), QStringLiteral("导入投标报价"),
               QStringLiteral("导出")}},
             {QStringLiteral("评标办法"),
              {QStringLiteral("通用规则"), QStringLiteral("不参与平均"), QStringLiteral("撤销"),
-              QStringLiteral("复制为新办法"), QStringLiteral("内置"), QStringLiteral("检查"), QStringLiteral("删除前询问")}},
+              QStringLiteral("复制为新办法"), QStringLiteral("内置"), QStringLiteral("检查"), QStringLiteral("删除前询问"),
+              QStringLiteral("上次导入办法的")}},
             {QStringLiteral("报价策略分析"),
              {QStringLiteral("第一中标候选人"), QStringLiteral("0.95:1.00:0.01"), QStringLiteral("顿号")}},
             {QStringLiteral("报价分析"),
              {QStringLiteral("等差数列"), QStringLiteral("异常低价"), QStringLiteral("bidsim-cli check")}},
             {QStringLiteral("文件与文件夹"),
              {QStringLiteral("K值和中标方式"), QStringLiteral("最近打开的文件"), QStringLiteral("取消"),
-              QStringLiteral("BIDSIM_DATA_DIR")}},
+              QStringLiteral("BIDSIM_DATA_DIR"), QStringLiteral("保存为PDF")}},
         };
         for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
             const Page& expected = pages[i];

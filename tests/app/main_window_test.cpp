@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -56,7 +57,7 @@ const QList<CommandId> kProjectCommands{CommandId::CloseProject,     CommandId::
                                         CommandId::ShowPriceCheck};
 const QList<CommandId> kAlwaysCommands{CommandId::NewProject,     CommandId::OpenProject,   CommandId::Exit,
                                        CommandId::BidderRegistry, CommandId::MethodLibrary, CommandId::Options,
-                                       CommandId::Help,           CommandId::HomePage,      CommandId::About,
+                                       CommandId::Help,           CommandId::HomePage,      CommandId::About,   CommandId::OpenSample,
                                        CommandId::InvalidateBids, CommandId::RestoreBids,   CommandId::AddBidder,
                                        CommandId::DeleteBids,     CommandId::SortAscending, CommandId::SortDescending};
 
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(captions(menus[2]->menu()->actions()), (QStringList{"投标单位(&T)", "评标办法(&M)...", "设置(&S)"}));
         QCOMPARE(captions(menus[3]->menu()->actions()),
                  (QStringList{"水平平铺(&H)", "垂直平铺(&V)", "窗口层叠(&C)", "全部最小化(&I)"}));
-        QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "软件主页(&W)", "关于(&A)"}));
+        QCOMPARE(captions(menus[4]->menu()->actions()), (QStringList{"帮助(&H)", "打开示例工程(&E)", "软件主页(&W)", "关于(&A)"}));
         QCOMPARE(toolbarCaptions(*window.findChild<QToolBar*>()),
                  (QStringList{"新建", "打开", "保存", "-", "打印预览", "打印", "-", "中标分析", "中标曲线分析", "报价策略分析",
                               "报价分析", "-", "退出"}));
@@ -304,19 +305,51 @@ private slots:
         window.sheetPopupMenu()->hide();
     }
 
-    void theCurrentFirmStaysInPanelOne() {
+    void theThreeAnalysisPicturesCanBeToldApart() {
         MainWindow window;
+        QList<QImage> pictures;
+        for (CommandId id : {CommandId::ShowChart, CommandId::ShowStrategy, CommandId::ShowPriceCheck})
+            pictures << action(window, id)->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int a = 0; a < pictures.size(); ++a) {
+            for (int b = a + 1; b < pictures.size(); ++b) {
+                int differing = 0;
+                for (int y = 0; y < 24; ++y) {
+                    for (int x = 0; x < 24; ++x) {
+                        const QColor p = pictures[a].pixelColor(x, y);
+                        const QColor q = pictures[b].pixelColor(x, y);
+                        const int distance = std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                                             std::abs(p.blue() - q.blue()) + std::abs(p.alpha() - q.alpha());
+                        if (distance > 120) ++differing;
+                    }
+                }
+                // At least a fifth of the picture differs.
+                QVERIFY2(differing > 24 * 24 / 5, qPrintable(QStringLiteral("%1 and %2: %3").arg(a).arg(b).arg(differing)));
+            }
+        }
+    }
+
+    void panelOneNamesTheActiveWindowsCurrentFirm() {
+        MainWindow window;
+        window.show();
         trigger(window, app::CommandId::NewProject);
-        ProjectWindow* project = window.activeProjectWindow();
-        project->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
-        project->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
-        project->sheet().setCurrentCell(2, 3);
+        ProjectWindow* first = window.activeProjectWindow();
+        first->findChild<QPushButton*>(QStringLiteral("BtnCheckall"))->click();
+        first->findChild<QPushButton*>(QStringLiteral("BtnDistill"))->click();
+        first->sheet().setCurrentCell(2, 3);
         QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
+        // Another window, with no bid row current, names no firm; back in the first, its firm again.
+        trigger(window, app::CommandId::NewProject);
+        QCOMPARE(panel(window, 1), QString());
+        window.findChild<QMdiArea*>()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+        QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
+        // A closed project's firm goes with it.
         ModalAnswers answers;
-        answers.click(QMessageBox::No);
+        answers.click(QMessageBox::No).click(QMessageBox::No);
+        trigger(window, app::CommandId::CloseProject);
         trigger(window, app::CommandId::CloseProject);
         flushDeletes();
-        QCOMPARE(panel(window, 1), QStringLiteral("丙路桥公司"));
+        QVERIFY(window.projectWindows().isEmpty());
+        QCOMPARE(panel(window, 1), QString());
     }
 
     void exitWithoutProjectsAsksFirst() {

@@ -21,6 +21,7 @@
 #include "../gui_support/qt_test_registry.h"
 #include "app/main_window.h"
 #include "app/method_edit_dialog.h"
+#include "app/dialog_folder.h"
 #include "app/method_library_dialog.h"
 #include "app_test_support.h"
 #include "evaluation/method_catalog.h"
@@ -253,6 +254,38 @@ private slots:
         QCOMPARE(QString::fromStdString(catalog.find("band-mean-copy")->program->name),
                  QStringLiteral("区间平均×K（自编）（副本）"));
         QCOMPARE(changed.count(), 2);
+    }
+
+    void theImportStartsWhereTheLastMethodCameFrom() {
+        // The projects' folder, as opening a project leaves it.
+        QTemporaryDir projects;
+        bidsim::app::rememberDialogFolderOf(QDir(projects.path()).filePath(QStringLiteral("工程.qtd")));
+        MethodLibraryDialog dialog;
+        QString firstFolder;
+        QString nextFolder;
+        QVERIFY(runDialog(dialog, [&](MethodLibraryDialog* d) {
+            auto first = answerNextModal<QFileDialog>(
+                [&](QFileDialog* files) {
+                    firstFolder = files->directory().absolutePath();
+                    files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(handWrittenFile());
+                    static_cast<QDialog*>(files)->accept();
+                },
+                d);
+            QTest::mouseClick(d->importButton(), Qt::LeftButton);
+            QVERIFY(first->answered);
+            auto next = answerNextModal<QFileDialog>(
+                [&](QFileDialog* files) {
+                    nextFolder = files->directory().absolutePath();
+                    files->reject();
+                },
+                d);
+            QTest::mouseClick(d->importButton(), Qt::LeftButton);
+            QVERIFY(next->answered);
+        }));
+        QCOMPARE(firstFolder, QDir(projects.path()).absolutePath());
+        QCOMPARE(nextFolder, QFileInfo(handWrittenFile()).absolutePath());
+        // The other dialogs keep the projects' folder.
+        QCOMPARE(bidsim::app::dialogStartFolder(), projects.path());
     }
 
     void aWordDefaultIsChosenFromTheParametersWords() {

@@ -34,6 +34,7 @@ private slots:
     // Never the build folder: cleaning it would take the user's firms with it.
     void theUsersDataFolderUnlessNamedOrPortable() {
         QTemporaryDir home;
+        const QByteArray testsOwn = qgetenv("XDG_DATA_HOME");  // the test main's folder, given back at the end
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         qunsetenv("BIDSIM_DATA_DIR");
         QTemporaryDir prefix;
@@ -64,7 +65,7 @@ private slots:
         QCOMPARE(bidsim::app::programFilesFolderFor(bin), QDir(folder.path()).absolutePath());
         QCOMPARE(bidsim::app::programFilesFolder(), QDir(folder.path()).absolutePath());
         qunsetenv("BIDSIM_DATA_DIR");
-        qunsetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", testsOwn);
     }
 };
 

@@ -3,6 +3,9 @@
 // instead of one per file keeps a rebuild to a few links; CTest still runs
 // each class in a process of its own.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -44,6 +47,19 @@ int main(int argc, char* argv[]) {
     std::vector<char*> args{argv[0]};
     for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
     int count = static_cast<int>(args.size());
+    // Qt and the program keep what they remember (the file dialogs' history in
+    // QtProject.conf, fontconfig's cache, the user's data) in the user's
+    // folders: a test keeps them in a folder of its own, removed at its end.
+    const QTemporaryDir userFolders;
+    if (!userFolders.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder for the user's files\n");
+        return 2;
+    }
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QString folder = userFolders.filePath(QString::fromLatin1(variable));
+        QDir().mkpath(folder);
+        qputenv(variable, QFile::encodeName(folder));
+    }
     QApplication app(count, args.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
     const std::unique_ptr<QObject> test = found->second();

@@ -30,6 +30,9 @@ for method in 01-trimmed-mean 02-percent-trim 03-weighted-limit 04-second-averag
   expected="$expected
 usr/share/bidsim/methods/$method.json"
 done
+# The sample project offered under 帮助.
+expected="$expected
+usr/share/bidsim/samples/示例工程.qtd"
 echo "$expected" | while read -r f; do
   [ -f "$root/$f" ] || fail "not installed: /$f"
 done
@@ -69,6 +72,11 @@ case "$rule_bytes" in
   *"$head_bytes"*) ;;
   *) fail "the magic rule does not match a project file's first bytes ($head_bytes)" ;;
 esac
+
+# The sample project is the six-bid worked example: its run reaches the known figures.
+sample_run=$("$root/usr/bin/bidsim-cli" evaluate "$root/usr/share/bidsim/samples/示例工程.qtd")
+echo "$sample_run" | grep -q '"TxtHightCost": *"95"' && echo "$sample_run" | grep -q '"Txtmark": *"97.75"' ||
+  fail "the sample project does not evaluate to the worked example: $sample_run"
 
 # The installed programs run.
 "$root/usr/bin/bidsim" --version | grep -qx "bidsim $version" || fail "bidsim --version"

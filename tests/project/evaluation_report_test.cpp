@@ -4,11 +4,15 @@
 #include <QImage>
 #include <QLocale>
 #include <QMessageBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPageSize>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -115,6 +119,28 @@ project::ReportInput inputWithPriceChecks(const grid::Grid& sheet) {
     return in;
 }
 
+// The words of a PDF file's first page with their boxes (points), as pdftotext -bbox reads them.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+QList<PdfWord> firstPageWords(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000)) return {};
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(process.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                         m.captured(5)});
+    }
+    return words;
+}
+
 int pageCountOf(project::EvaluationReport& report) {
     QPrinter printer(QPrinter::HighResolution);
     report.gridPrinter().configurePrinter(printer);
@@ -205,6 +231,42 @@ private slots:
         const QStringList pages = printToPdf(report, dir_.filePath("method.pdf"));
         QVERIFY2(squeezed(pages[0]).contains(QStringLiteral("评标办法：组距中位数法")), qPrintable(pages[0]));
         QVERIFY2(squeezed(pages[0]).contains(QStringLiteral("M=840")), qPrintable(pages[0]));
+    }
+
+    void longFormulaLinesWrapWithinTheMarginsBesideTheRightColumn() {
+        grid::Grid sheet;
+        fillSheet(sheet, 5);
+        project::ReportInput in = sampleInput(sheet);
+        in.methodName = QStringLiteral("加权区间法");
+        const QString longLine = QStringLiteral(
+            "评标基准价D = A × K1 + B × K2，A为有效报价去掉最高和最低各20%后的算术平均值，B为最高限价下浮后的值"
+            "（A = 912,345.67，K1 = 0.7，B = 902,500，K2 = 0.3，D = 909,391.97）");
+        in.methodLines = QStringList{longLine, longLine};
+        project::EvaluationReport report;
+        report.prepare(in);
+        const QString pdf = dir_.filePath("long.pdf");
+        const QStringList pages = printToPdf(report, pdf);
+        QVERIFY(!pages.isEmpty());
+        // The whole line is printed, its end too.
+        QVERIFY2(squeezed(pages[0]).count(QStringLiteral("D=909,391.97）")) == 2, qPrintable(pages[0]));
+
+        const QList<PdfWord> words = firstPageWords(pdf);
+        QVERIFY(words.size() > 20);
+        const double pointsPerCm = 72 / 2.54;
+        const double rightEdge = QPageSize(QPageSize::A4).size(QPageSize::Point).width() -
+                                 report.gridPrinter().settings().margins.right * pointsPerCm;
+        for (const PdfWord& w : words) {
+            QVERIFY2(w.box.right() <= rightEdge + 1, qPrintable(QStringLiteral("%1 ends at %2 beyond %3")
+                                                                    .arg(w.text).arg(w.box.right()).arg(rightEdge)));
+        }
+        // No text is printed over another (the formula over 评标基准价：… beside it, say).
+        for (int i = 0; i < words.size(); ++i) {
+            for (int j = i + 1; j < words.size(); ++j) {
+                const QRectF both = words[i].box.intersected(words[j].box);
+                QVERIFY2(both.width() < 1 || both.height() < 2,
+                         qPrintable(QStringLiteral("“%1” over “%2”").arg(words[i].text, words[j].text)));
+            }
+        }
     }
 
     void emptyFieldsLeaveEmptyParts() {
@@ -390,6 +452,37 @@ private slots:
         QVERIFY(answer->answered);
         QVERIFY(maximised);
         QCOMPARE(previewPages, 3);
+    }
+
+    void aPdfFromThePreviewIsOfferedInTheProjectsFolder() {
+        if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("printers are installed: the preview prints on them");
+        grid::Grid sheet;
+        fillSheet(sheet, 5);
+        project::EvaluationReport report;
+        report.prepare(sampleInput(sheet));
+        QTemporaryDir projectFolder;
+        report.setPdfFolder(projectFolder.path());
+        QString offered;
+        std::shared_ptr<bidsim::testing::ModalAnswer> printAnswer;
+        auto previewAnswer = bidsim::testing::answerNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+            printAnswer = bidsim::testing::answerNextModal<QPrintDialog>(
+                [&](QPrintDialog* print) {
+                    if (auto* name = print->findChild<QLineEdit*>(QStringLiteral("filename"))) offered = name->text();
+                    print->reject();
+                },
+                preview);
+            // The preview's own 打印 button.
+            for (QAction* action : preview->findChildren<QAction*>()) {
+                if (action->text() != QStringLiteral("Print")) continue;
+                action->trigger();
+                break;
+            }
+            preview->reject();
+        });
+        report.preview(nullptr);
+        QVERIFY(previewAnswer->answered);
+        QVERIFY(printAnswer && printAnswer->answered);
+        QCOMPARE(QFileInfo(offered).absoluteFilePath(), QDir(projectFolder.path()).filePath(QStringLiteral("模似评标信息表.pdf")));
     }
 
     void priceCheckSectionIsOffByDefaultAndClosesTheReportWhenOn() {

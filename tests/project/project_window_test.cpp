@@ -481,7 +481,10 @@ private slots:
         auto* result = child<QLineEdit>(*f.window, "TxtHightCost");
         QVERIFY(result->width() >= result->fontMetrics().horizontalAdvance(QStringLiteral("-123456789.99")));
         auto* area = child<QScrollArea>(*f.window, "UpperPanelArea");
-        QVERIFY(area->horizontalScrollBar()->maximum() > 0);
+        // The results go below the parameters, whole, within the page's width.
+        QVERIFY(result->mapTo(area->viewport(), QPoint(result->width(), 0)).x() <= area->viewport()->width());
+        QVERIFY(result->mapTo(area->widget(), QPoint(0, 0)).y() >
+                child<QLineEdit>(*f.window, "TxtBdj")->mapTo(area->widget(), QPoint(0, 0)).y());
         // Maximised, everything fits and the rule lists show their whole names.
         f.window->resize(1400, 800);
         QTRY_COMPARE(area->horizontalScrollBar()->maximum(), 0);

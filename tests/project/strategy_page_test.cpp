@@ -426,7 +426,7 @@ private slots:
         child<QPushButton>(f.page(), "startButton")->click();
         QCOMPARE(answers.seen.size(), std::size_t(1));
         QCOMPARE(answers.seen[0].title, QStringLiteral("提示"));
-        QCOMPARE(answers.seen[0].icon, QMessageBox::Question);
+        QCOMPARE(answers.seen[0].icon, QMessageBox::Warning);
         QVERIFY(answers.seen[0].text.contains(QStringLiteral("单位3")));
         QVERIFY(!f.page().running());
     }
