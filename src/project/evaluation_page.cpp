@@ -53,7 +53,7 @@ NumericField* numericField(const char* name, const char* caption, int width, QWi
     field->setCaption(QString::fromUtf8(caption));
     // A paste that is no number is refused where the user sees it.
     QObject::connect(field, &NumericField::pasteRefused, field, [field](const QString& message) {
-        askUser(field, promptCaption(), message, QMessageBox::Warning, QMessageBox::Ok);
+        refuseTypedValue(field, message);
     });
     if (width > 0) field->setFixedWidth(width);
     return field;
