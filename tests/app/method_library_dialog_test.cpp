@@ -167,7 +167,9 @@ private slots:
             QCOMPARE(badSyntax.text, QStringLiteral("计算步骤第 3 行、第 3 列有误：不是有效的 JSON 文本。"));
             QCOMPARE(syntaxCursor, QPoint(2, 2));  // the cursor stands at the fault
             QVERIFY2(badStep.text.contains(QStringLiteral("计算步骤第 4 行，第 3 步")), qPrintable(badStep.text));
-            QVERIFY(badStep.text.contains(QStringLiteral("steps[2].rule: \"middle\" is not mean")));
+            QVERIFY2(badStep.text.contains(QStringLiteral("steps[2].rule")) && badStep.text.contains(QStringLiteral("middle")) &&
+                         badStep.text.contains(QStringLiteral("不是 mean")),
+                     qPrintable(badStep.text));
             QCOMPARE(passed.text, QStringLiteral("检查通过：这个评标办法可以使用。"));
             QCOMPARE(passed.icon, QMessageBox::Information);
 

@@ -22,7 +22,7 @@ TEST(Arguments, EvaluateReadsTheKFactorAsTheProgramDoes) {
         const char* typed;
         const char* kept;
     };
-    for (const Case& c : {Case{"0.95", "0.95"}, Case{"１", "1"}, Case{"０．９５", "0.95"}, Case{"", ""},
+    for (const Case& c : {Case{"0.95", "0.95"}, Case{"１", "1"}, Case{"０．９５", "0.95"}, Case{"0。95", "0.95"}, Case{"", ""},
                           Case{" 1.02 ", " 1.02 "}, Case{"95.", "95."}}) {
         EXPECT_EQ(parseArguments({"evaluate", "in.qtd", "--k", c.typed}).kFactor, c.kept) << c.typed;
     }
@@ -104,7 +104,7 @@ TEST(Arguments, BadCommandLinesAreUsageErrors) {
         {"evaluate", "a.qtd", "--k", "1", "--k", "2"},
         {"evaluate", "a.qtd", "--k", "abc"},
         {"evaluate", "a.qtd", "--k", "0.95,1"},
-        {"evaluate", "a.qtd", "--k", "0。95"},
+        {"evaluate", "a.qtd", "--k", "0。9。5"},
         {"evaluate", "a.qtd", "--save="},
         {"evaluate", "a.qtd", "--verbose"},
         {"build", "p.json"},

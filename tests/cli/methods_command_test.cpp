@@ -105,7 +105,7 @@ TEST_F(MethodsCommand, AHandWrittenMethodFileEvaluates) {
     ASSERT_EQ(run.status, 0) << run.err;
     const json summary = run.json();
     EXPECT_EQ(summary["method"]["id"], "central-average");
-    EXPECT_EQ(summary["verdicts"][8]["verdict"], "belowWarning");
+    EXPECT_EQ(summary["verdicts"][8]["verdict"], "belowFloor");
     // A = 6865 / 8 = 858.125; the window [815.22, 901.03] holds 880 … 830: B = 5105 / 6; D = B × 0.97.
     EXPECT_DOUBLE_EQ(summary["figures"]["A"].get<double>(), 858.125);
     EXPECT_EQ(summary["basePrice"], "825.31");

@@ -223,7 +223,6 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("123."));
         QTest::keyClicks(field, "2.3");
         QCOMPARE(field->text(), QStringLiteral("123.2.3"));  // a second full stop is no concern of the filter
-
     }
 
     // What a Chinese input method commits and what is pasted from a spreadsheet
@@ -232,6 +231,7 @@ private slots:
     void numericFieldsReadInputMethodFormsAndRefuseWhatIsNoNumber() {
         Fixture f;
         auto* k = child<QLineEdit>(*f.window, "TxtKvalue");
+        k->clear();
         k->setFocus();
         for (const QString& piece : {QStringLiteral("0"), QStringLiteral("。"), QStringLiteral("９"), QStringLiteral("5")}) {
             QInputMethodEvent committed;

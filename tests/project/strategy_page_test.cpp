@@ -55,7 +55,8 @@ namespace {
 
 // A project window with eight bids around 950,000 元 after one analysis.
 struct Fixture : testing::ProjectWindowFixture {
-    Fixture() {
+    // With `chooseThirdFirm` our firm is the third, chosen as a user does; else the first, as until a choice.
+    explicit Fixture(bool chooseThirdFirm = true) {
         openWindow().setUntitledCaption(QStringLiteral("未命名文件1"));
         grid::Grid& sheet = window->sheet();
         const char* prices[] = {"951000", "903500", "968000", "925000", "940000", "979000", "912000", "958500"};
@@ -75,9 +76,13 @@ struct Fixture : testing::ProjectWindowFixture {
         p.aboveDeduction = "1";
         window->project().setFields(fields);
         window->analyse();
-        sheet.setCurrentCell(evaluation::kPriceColumn, 3);
         window->resize(1100, 760);
         page().refreshFromProject();
+        if (chooseThirdFirm) {
+            auto* ownBid = child<QComboBox>(page(), "ownBidPicker");
+            ownBid->setCurrentIndex(2);
+            emit ownBid->activated(2);
+        }
     }
 
     StrategyPage& page() const { return *window->strategyPage(); }
@@ -163,7 +168,7 @@ private slots:
         f.showPage();
         auto* ownBid = child<QComboBox>(f.page(), "ownBidPicker");
         QCOMPARE(ownBid->count(), 8);
-        QCOMPARE(ownBid->currentText(), QStringLiteral("1. 单位1"));  // the first until the user chooses
+        QCOMPARE(ownBid->currentText(), QStringLiteral("3. 单位3"));  // the firm the user chose
         // From the cost warning value to the upper limit price in at most 200 steps of a
         // round figure, the quotes on multiples of it.
         const long long warning = strategy::fenOf(results.warningValue);
@@ -184,7 +189,7 @@ private slots:
     // Editing another row's price moves the sheet's cursor; our firm stays the
     // one the user chose, also when the rows are sorted.
     void ourFirmChangesOnlyWhenTheUserChoosesIt() {
-        Fixture f;
+        Fixture f(false);
         f.showPage();
         auto* ownBid = child<QComboBox>(f.page(), "ownBidPicker");
         QCOMPARE(ownBid->currentText(), QStringLiteral("1. 单位1"));
