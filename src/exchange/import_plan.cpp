@@ -846,7 +846,7 @@ void warnOfSuspectPrices(const Table& table, ImportPlan& plan, const ImportChoic
             const double value = evaluation::readNumber(bid.price);
             if (value > middle * 100)
                 plan.warnings.push_back({bid.fileRow, "报价 " + bid.price + " 是其他报价中位数（" + amountText(middle) + "）的 " +
-                                                          std::to_string(static_cast<long long>(value / middle)) +
+                                                          evaluation::formatGeneral(std::floor(value / middle)) +
                                                           " 倍，可能单位不同（元与万元），请核对"});
         }
     if (choices.projectPrice > 0)
