@@ -83,7 +83,7 @@ QValidator::State NumericKeyValidator::validate(QString& input, int& pos) const 
         pos = static_cast<int>(prefix + piece->size());
         return Acceptable;
     }
-    emit pasteRefused(plain.trimmed());
+    emit pasteRefused(plain.trimmed(), held_);
     return Invalid;
 }
 
@@ -94,7 +94,10 @@ NumericField::NumericField(QWidget* parent) : QLineEdit(parent) {
     // Shown once the edit is over, not from inside the check of the text.
     connect(
         validator, &NumericKeyValidator::pasteRefused, this,
-        [this](const QString& pasted) {
+        [this](const QString& pasted, const QString& held) {
+            // A refused change undone by the line edit may still have taken the
+            // selection away first: the text it held comes back whole.
+            if (text() != held) setText(held);
             emit pasteRefused(QStringLiteral("“%1”不能接受粘贴的“%2”：这不是一个可以读取的数字，原值未改变。")
                                   .arg(caption_.isEmpty() ? objectName() : caption_, pasted));
         },

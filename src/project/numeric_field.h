@@ -23,7 +23,7 @@ public:
     void setHeldText(const QString& text) { held_ = text; }
 
 signals:
-    void pasteRefused(const QString& pasted) const;
+    void pasteRefused(const QString& pasted, const QString& held) const;
 
 private:
     QString held_;
