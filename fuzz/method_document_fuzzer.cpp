@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "evaluation/judgement.h"
-#include "evaluation/method_document.h"
+#include "evaluation/method/judgement.h"
+#include "evaluation/method/method_document.h"
 
 using namespace bidsim::evaluation;
 

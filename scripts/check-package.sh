@@ -14,6 +14,12 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "$deb"
 files=$(dpkg -L bidsim | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 [ -n "$files" ] || { echo "the package installed no files" >&2; exit 1; }
 
+# The copyright and changelog where Debian packages keep theirs.
+grep -q '^License: Apache-2.0' /usr/share/doc/bidsim/copyright ||
+  { echo "no copyright in /usr/share/doc/bidsim" >&2; exit 1; }
+zcat /usr/share/doc/bidsim/changelog.gz | head -n 1 | grep -q '^bidsim (' ||
+  { echo "no changelog in /usr/share/doc/bidsim" >&2; exit 1; }
+
 QT_QPA_PLATFORM=offscreen bidsim --version
 QT_QPA_PLATFORM=offscreen bidsim-cli --help >/dev/null
 # shared-mime-info's trigger takes the file type into the MIME database.

@@ -112,6 +112,23 @@ verdict() { if [ "$1" -lt "$2" ]; then echo "met"; else echo "NOT met"; fi; }
 echo "  target time < 100 ms:   wall $(verdict "$wall_ms" 100), processor $(verdict "$cpu_ms" 100) (was 150 ms)"
 echo "  target peak < 30 MB:    $(verdict "$rss" $((30 * 1024))) (was 43 MB)"
 
+# Every output format is written as a stream of pieces, as saving is: each
+# within 1.3 times the CSV's time and 32 MB at peak.
+echo
+echo "evaluate --format FORMAT > /dev/null (load + evaluate + print), best of 3:"
+for format in csv summary json; do
+  echo " --format $format:"
+  measure "$CLI" evaluate "$WORK/big.qtd" --format "$format"
+  eval "format_ms_$format=$cpu_ms format_rss_$format=$rss"
+done
+for format in summary json; do
+  ms_var="format_ms_$format" rss_var="format_rss_$format"
+  ratio=$(awk -v a="${!ms_var}" -v b="$format_ms_csv" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  within=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.3) ? "met" : "NOT met" }')
+  echo "  --format $format: ${ratio}x the CSV's processor time (target <= 1.3x: $within)," \
+       "peak $(( ${!rss_var} / 1024 )) MB (target <= 32 MB: $(verdict "${!rss_var}" $((32 * 1024 + 1))))"
+done
+
 echo
 IMPORT_BIDS=65535
 echo "=== bidsim-cli import of $IMPORT_BIDS bids (read + plan + save), from files bidsim-cli exported"

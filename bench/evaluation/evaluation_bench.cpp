@@ -6,7 +6,7 @@
 #include "evaluation/bid_row_commands.h"
 #include "evaluation/evaluation_apply.h"
 #include "evaluation/evaluation_outcome.h"
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 #include "support/sample_tender.h"
 

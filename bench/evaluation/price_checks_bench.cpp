@@ -1,8 +1,8 @@
 // Speed of the price pattern checks on the largest sheet a project holds.
 #include <benchmark/benchmark.h>
 
-#include "evaluation/price_check_input.h"
-#include "evaluation/price_checks.h"
+#include "evaluation/checks/price_check_input.h"
+#include "evaluation/checks/price_checks.h"
 #include "evaluation/sheet.h"
 #include "support/sample_tender.h"
 

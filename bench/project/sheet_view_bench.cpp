@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "evaluation/bid_row_commands.h"
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 #include "project/evaluation_page.h"
 #include "project/grid_table_model.h"

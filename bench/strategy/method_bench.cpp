@@ -3,7 +3,7 @@
 // 1,000,000 analyses per second on 30 bids on 2 threads for every preset.
 #include <benchmark/benchmark.h>
 
-#include "evaluation/method_catalog.h"
+#include "evaluation/method/method_catalog.h"
 #include "evaluation/sheet.h"
 #include "strategy/decimal_steps.h"
 #include "strategy/project_bids.h"

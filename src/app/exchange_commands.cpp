@@ -10,12 +10,13 @@
 #include "app/dialog_folder.h"
 #include "app/main_window.h"
 #include "app/program_files.h"
-#include "evaluation/numbers.h"
-#include "evaluation/price_text.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/text/price_text.h"
 #include "exchange/import_apply.h"
 #include "exchange/import_plan.h"
 #include "exchange/report_fields.h"
 #include "exchange/sheet_export.h"
+#include "exchange/table_file.h"
 #include "project/chart_image.h"
 #include "project/chart_image_dialog.h"
 #include "project/command_guard.h"
@@ -64,13 +65,14 @@ QAction* ExchangeCommands::makeAction(const char* name, const QString& caption, 
 
 QList<QAction*> ExchangeCommands::projectActions() const { return QList<QAction*>{import_} + exports_; }
 
-bool ExchangeCommands::isTableFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls") ||
-           suffix == QStringLiteral("ods");
-}
+bool ExchangeCommands::isTableFile(const QString& path) { return exchange::isTableFileName(path.toStdString()); }
 
-QString ExchangeCommands::tableFileFilter() { return QStringLiteral("投标报价表(*.xlsx *.xls *.ods *.csv)"); }
+QString ExchangeCommands::tableFileFilter() {
+    QStringList patterns;
+    for (const exchange::TableFormatEntry& format : exchange::tableFormats())
+        for (std::string_view suffix : format.suffixes) patterns << QStringLiteral("*.") + QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
+    return QStringLiteral("投标报价表(%1)").arg(patterns.join(QLatin1Char(' ')));
+}
 
 template <typename Command>
 void ExchangeCommands::command(Command&& run) {

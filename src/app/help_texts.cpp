@@ -1,5 +1,7 @@
 #include "app/help_texts.h"
 
+#include "exchange/table_file.h"
+
 #include <QStringList>
 
 #include <iterator>
@@ -92,7 +94,7 @@ const char* const kEditingLines[] = {
     "",
     "三、导入与导出",
     "",
-    "      \"文件\"→\"导入投标报价\"读入开标记录(.xlsx、.xls、.ods 或 .csv)中的",
+    "      \"文件\"→\"导入投标报价\"读入开标记录(%1)中的",
     "      投标单位和报价：对话框显示表格的前几行和猜出的标题行与列，",
     "      均可更改；可替换或追加投标单位，并可把登记表中没有的单位",
     "      加入登记表。报价不是数字时拒绝导入，指出行号和内容。",
@@ -300,6 +302,16 @@ QString joinLines(const char* const* lines, std::size_t count) {
     return result.join(u'\n');
 }
 
+// The formats the import reads, as its table lists them: ".xlsx、.xlsm、.xls、.ods 或 .csv".
+QString tableFormatsText() {
+    QStringList suffixes;
+    for (const exchange::TableFormatEntry& format : exchange::tableFormats())
+        for (std::string_view suffix : format.suffixes)
+            suffixes << QStringLiteral(".") + QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
+    const QString last = suffixes.takeLast();
+    return suffixes.join(QStringLiteral("、")) + QStringLiteral(" 或 ") + last;
+}
+
 }  // namespace
 
 QString helpText() { return joinLines(kHelpLines, std::size(kHelpLines)); }
@@ -309,7 +321,7 @@ QString evaluationMethodText() { return joinLines(kEvaluationLines, std::size(kE
 QList<HelpPage> addedHelpPages() {
     return {
         {QStringLiteral("开始使用"), joinLines(kStartLines, std::size(kStartLines))},
-        {QStringLiteral("编辑与导入导出"), joinLines(kEditingLines, std::size(kEditingLines))},
+        {QStringLiteral("编辑与导入导出"), joinLines(kEditingLines, std::size(kEditingLines)).arg(tableFormatsText())},
         {QStringLiteral("评标办法"), joinLines(kMethodLines, std::size(kMethodLines))},
         {QStringLiteral("报价策略分析"), joinLines(kStrategyLines, std::size(kStrategyLines))},
         {QStringLiteral("报价分析"), joinLines(kPriceCheckLines, std::size(kPriceCheckLines))},

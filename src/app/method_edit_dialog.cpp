@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-#include "evaluation/method_document.h"
+#include "evaluation/method/method_document.h"
 #include "project/message_box.h"
 #include "project/method_words.h"
 #include "project/native_path.h"

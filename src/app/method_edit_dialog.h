@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "evaluation/method_document_edit.h"
+#include "evaluation/method/method_document_edit.h"
 
 class QLabel;
 class QLineEdit;

@@ -13,8 +13,8 @@
 
 #include "app/dialog_folder.h"
 #include "app/method_edit_dialog.h"
-#include "evaluation/method_document_edit.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/method/method_document_edit.h"
+#include "evaluation/method/standard_method.h"
 #include "project/command_guard.h"
 #include "project/file_dialogs.h"
 #include "project/message_box.h"

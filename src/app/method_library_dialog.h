@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "evaluation/method_catalog.h"
+#include "evaluation/method/method_catalog.h"
 
 class QLabel;
 class QPushButton;

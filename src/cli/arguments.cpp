@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "cli/parameter_names.h"
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "strategy/typed_text.h"
 
 namespace bidsim::cli {

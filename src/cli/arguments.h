@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
-#include "evaluation/price_check_thresholds.h"
-#include "evaluation/price_header.h"
+#include "evaluation/checks/price_check_thresholds.h"
+#include "evaluation/text/price_header.h"
 #include "strategy/strategy_inputs.h"
 
 namespace bidsim::cli {

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/project_session.h"
-#include "evaluation/numbers.h"
-#include "evaluation/price_check_input.h"
-#include "evaluation/price_checks.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/checks/price_check_input.h"
+#include "evaluation/checks/price_checks.h"
 #include "exchange/sheet_export.h"
 
 namespace bidsim::cli {

@@ -13,7 +13,7 @@
 #include "cli/project_texts.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_rows.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/method/standard_method.h"
 
 namespace bidsim::cli {
 
@@ -165,9 +165,10 @@ void writeEvaluationSummary(std::ostream& out, const evaluation::Parameters& par
     for (const auto& [name, value] : figures) out << ",\n  " << dumpCompact(std::string(name)) << ": " << dumpCompact(value);
     out << ",\n  \"method\": " << dumpCompact(methodJson(method));
     out << ",\n  \"figures\": " << dumpCompact(figuresJson(method.program, run));
+    // Row by row, as saving writes: a large sheet's verdicts are never in memory twice.
     out << ",\n  \"verdicts\": [";
-    const Json verdicts = verdictsJson(sheet, run);
-    for (std::size_t i = 0; i < verdicts.size(); ++i) out << (i == 0 ? "\n    " : ",\n    ") << dumpCompact(verdicts[i]);
+    for (int row = 1; row < sheet.rowCount(); ++row)
+        out << (row == 1 ? "\n    " : ",\n    ") << dumpCompact(verdictJson(sheet, run, row));
     out << "\n  ]\n}\n";
 }
 

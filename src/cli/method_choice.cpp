@@ -4,12 +4,12 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_error.h"
-#include "evaluation/method_catalog.h"
-#include "evaluation/method_document.h"
-#include "evaluation/method_reads.h"
-#include "evaluation/method_values.h"
-#include "evaluation/numbers.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/method/method_catalog.h"
+#include "evaluation/method/method_document.h"
+#include "evaluation/method/method_reads.h"
+#include "evaluation/method/method_values.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/method/standard_method.h"
 #include "storage/method_folders.h"
 
 namespace bidsim::cli {

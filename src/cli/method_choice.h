@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "evaluation/method_program.h"
+#include "evaluation/method/method_program.h"
 #include "evaluation/project.h"
 #include "strategy/method_candidates.h"
 

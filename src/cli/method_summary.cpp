@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/method_reads.h"
+#include "evaluation/method/method_reads.h"
 #include "evaluation/sheet.h"
 
 namespace bidsim::cli {
@@ -77,23 +77,19 @@ Json figuresJson(const evaluation::MethodProgram& program, const evaluation::Eva
     return figures;
 }
 
-Json verdictsJson(const grid::Grid& sheet, const evaluation::EvaluationOutcome& run) {
-    Json verdicts = Json::array();
+Json verdictJson(const grid::Grid& sheet, const evaluation::EvaluationOutcome& run, int row) {
     const bool completed = run.end == evaluation::RunEnd::Completed;
     const evaluation::Judgement& j = run.judgement;
-    for (int row = 1; row < sheet.rowCount(); ++row) {
-        const auto index = static_cast<std::size_t>(row);
-        const bool userInvalid = sheet.text(evaluation::kValidityColumn, row) == evaluation::kMarkUserInvalid;
-        const RowVerdict verdict = index < run.rows.size() ? run.rows[index].verdict : RowVerdict::Untouched;
-        const std::string score = index < run.rows.size() ? run.rows[index].score : std::string();
-        Json averaged = nullptr;
-        if (completed && j.averages && index - 1 < j.averaged.size()) averaged = j.averaged[index - 1] != 0;
-        verdicts.push_back(Json{{"row", row},
-                                {"verdict", completed ? verdictName(verdict, userInvalid) : "noResult"},
-                                {"score", score.empty() ? Json(nullptr) : Json(score)},
-                                {"averaged", averaged}});
-    }
-    return verdicts;
+    const auto index = static_cast<std::size_t>(row);
+    const bool userInvalid = sheet.text(evaluation::kValidityColumn, row) == evaluation::kMarkUserInvalid;
+    const RowVerdict verdict = index < run.rows.size() ? run.rows[index].verdict : RowVerdict::Untouched;
+    const std::string_view score = index < run.rows.size() ? std::string_view(run.rows[index].score) : std::string_view();
+    Json averaged = nullptr;
+    if (completed && j.averages && index - 1 < j.averaged.size()) averaged = j.averaged[index - 1] != 0;
+    return Json{{"row", row},
+                {"verdict", completed ? verdictName(verdict, userInvalid) : "noResult"},
+                {"score", score.empty() ? Json(nullptr) : Json(score)},
+                {"averaged", averaged}};
 }
 
 }  // namespace bidsim::cli

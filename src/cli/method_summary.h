@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "evaluation/evaluation_outcome.h"
-#include "evaluation/method_program.h"
+#include "evaluation/method/method_program.h"
 #include "grid/grid.h"
 
 namespace bidsim::cli {
@@ -20,6 +20,6 @@ nlohmann::ordered_json figuresJson(const evaluation::MethodProgram& program, con
 
 // One {"row", "verdict", "score", "averaged"} per bid row; every verdict is
 // "noResult" when the run did not complete.
-nlohmann::ordered_json verdictsJson(const grid::Grid& sheet, const evaluation::EvaluationOutcome& run);
+nlohmann::ordered_json verdictJson(const grid::Grid& sheet, const evaluation::EvaluationOutcome& run, int row);
 
 }  // namespace bidsim::cli

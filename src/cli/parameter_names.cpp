@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 
 namespace bidsim::cli {
 

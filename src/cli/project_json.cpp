@@ -9,7 +9,7 @@
 #include "cli/color_text.h"
 #include "cli/parameter_names.h"
 #include "cli/project_texts.h"
-#include "evaluation/json_text.h"
+#include "evaluation/text/json_text.h"
 #include "storage/grid_stream.h"
 #include "storage/project_file.h"
 #include "storage/storage_error.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "cli/method_choice.h"
-#include "evaluation/method_reads.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/method/method_reads.h"
+#include "evaluation/method/standard_method.h"
 #include "storage/method_folders.h"
 #include "strategy/method_candidates.h"
 #include "strategy/strategy_inputs.h"

@@ -1,6 +1,6 @@
 #include "evaluation/chart_points.h"
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 
 namespace bidsim::evaluation {

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "evaluation/averaging.h"
+#include "evaluation/method/averaging.h"
 #include "evaluation/evaluation_outcome.h"
-#include "evaluation/finite_figure.h"
-#include "evaluation/numbers.h"
-#include "evaluation/judgement.h"
-#include "evaluation/judgement_outcome.h"
+#include "evaluation/method/finite_figure.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/method/judgement.h"
+#include "evaluation/method/judgement_outcome.h"
 #include "evaluation/sheet.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/method/standard_method.h"
 
 namespace bidsim::evaluation {
 

@@ -8,7 +8,7 @@
 
 #include "evaluation/chart_points.h"
 #include "evaluation/evaluation_types.h"
-#include "evaluation/judgement.h"
+#include "evaluation/method/judgement.h"
 #include "evaluation/row_verdict.h"
 #include "grid/grid.h"
 

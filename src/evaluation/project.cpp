@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "evaluation/standard_method.h"
+#include "evaluation/method/standard_method.h"
 
 namespace bidsim::evaluation {
 

@@ -1,10 +1,10 @@
 #include "evaluation/project_method.h"
 
-#include "evaluation/json_text.h"
-#include "evaluation/method_catalog.h"
-#include "evaluation/method_document.h"
-#include "evaluation/method_values.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/text/json_text.h"
+#include "evaluation/method/method_catalog.h"
+#include "evaluation/method/method_document.h"
+#include "evaluation/method/method_values.h"
+#include "evaluation/method/standard_method.h"
 
 namespace bidsim::evaluation {
 

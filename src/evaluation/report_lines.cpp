@@ -1,7 +1,7 @@
 #include "evaluation/report_lines.h"
 
-#include "evaluation/numbers.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/method/standard_method.h"
 
 namespace bidsim::evaluation {
 

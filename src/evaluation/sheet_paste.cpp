@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "evaluation/blank_text.h"
-#include "evaluation/header_words.h"
-#include "evaluation/price_header.h"
-#include "evaluation/price_text.h"
+#include "evaluation/text/blank_text.h"
+#include "evaluation/text/header_words.h"
+#include "evaluation/text/price_header.h"
+#include "evaluation/text/price_text.h"
 #include "evaluation/sheet.h"
-#include "evaluation/unlikely_prices.h"
+#include "evaluation/text/unlikely_prices.h"
 #include "grid/delimited_text.h"
 
 namespace bidsim::evaluation {

@@ -1,6 +1,6 @@
 #include "evaluation/sheet_rows.h"
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 
 namespace bidsim::evaluation {

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "exchange/biff_records.h"
 #include "exchange/cfb_container.h"
 #include "exchange/exchange_error.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "evaluation/blank_text.h"
-#include "evaluation/header_words.h"
-#include "evaluation/numbers.h"
-#include "evaluation/price_header.h"
-#include "evaluation/price_text.h"
-#include "evaluation/unlikely_prices.h"
+#include "evaluation/text/blank_text.h"
+#include "evaluation/text/header_words.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/text/price_header.h"
+#include "evaluation/text/price_text.h"
+#include "evaluation/text/unlikely_prices.h"
 #include "exchange/exchange_error.h"
 #include "storage/grid_stream.h"
 #include "storage/text_encoding.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "evaluation/price_header.h"
+#include "evaluation/text/price_header.h"
 #include "exchange/table.h"
 
 namespace bidsim::exchange {

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 
 namespace bidsim::exchange {
 

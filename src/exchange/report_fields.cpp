@@ -1,7 +1,7 @@
 #include "exchange/report_fields.h"
 
-#include "evaluation/averaging.h"
-#include "evaluation/method_formula.h"
+#include "evaluation/method/averaging.h"
+#include "evaluation/method/method_formula.h"
 
 namespace bidsim::exchange {
 

@@ -1,6 +1,6 @@
 #include <charconv>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 #include "exchange/sheet_export.h"
 

@@ -86,10 +86,56 @@ void checkTableBytes(std::string_view bytes, const std::string& path, TableForma
 
 }  // namespace
 
+const std::vector<TableFormatEntry>& tableFormats() {
+    // In the order the file dialog lists them; no two recognise the same bytes but CSV, which is last.
+    static const std::vector<TableFormatEntry> kFormats = {
+        {TableFormat::Xlsx, "Excel 工作簿", {"xlsx", "xlsm"},
+         // A zip archive, unless its first part names it an OpenDocument spreadsheet.
+         [](std::string_view bytes) { return bytes.starts_with("PK\x03\x04") && !isOdsArchive(bytes); },
+         [](const std::string& bytes, const std::string& path, const std::string& sheet) {
+             return readXlsx(bytes, path, sheet);
+         },
+         [](const std::string& bytes, const std::string& path) { return xlsxSheets(bytes, path); }},
+        // The old workbook is read in a child process of its own, from the file.
+        {TableFormat::Xls, "Excel 97-2003 工作簿", {"xls"},
+         [](std::string_view bytes) { return bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"); },
+         [](const std::string&, const std::string& path, const std::string& sheet) { return readXls(path, path, sheet); },
+         [](const std::string&, const std::string& path) { return xlsSheets(path, path); }},
+        {TableFormat::Ods, "OpenDocument 电子表格", {"ods"}, [](std::string_view bytes) { return isOdsArchive(bytes); },
+         [](const std::string& bytes, const std::string& path, const std::string& sheet) {
+             return readOds(bytes, path, sheet);
+         },
+         [](const std::string& bytes, const std::string& path) { return odsSheets(bytes, path); }},
+        {TableFormat::Csv, "CSV 文本", {"csv"}, [](std::string_view) { return true; },
+         [](const std::string& bytes, const std::string& path, const std::string&) { return readCsv(bytes, path); },
+         nullptr},
+    };
+    return kFormats;
+}
+
+bool isTableFileName(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return false;
+    const std::string_view suffix = path.substr(dot + 1);
+    for (const TableFormatEntry& entry : tableFormats())
+        for (std::string_view s : entry.suffixes)
+            if (suffix.size() == s.size() && startsWithNoCase(suffix, s)) return true;
+    return false;
+}
+
+namespace {
+
+const TableFormatEntry& formatEntry(TableFormat format) {
+    for (const TableFormatEntry& entry : tableFormats())
+        if (entry.format == format) return entry;
+    return tableFormats().back();
+}
+
+}  // namespace
+
 TableFormat tableFormatOf(std::string_view bytes) {
-    if (isOdsArchive(bytes)) return TableFormat::Ods;
-    if (bytes.starts_with("PK\x03\x04")) return TableFormat::Xlsx;
-    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return TableFormat::Xls;
+    for (const TableFormatEntry& entry : tableFormats())
+        if (entry.recognises(bytes)) return entry.format;
     return TableFormat::Csv;
 }
 
@@ -97,43 +143,15 @@ Table readTableFile(const std::string& path, const std::string& sheetName) {
     const std::string bytes = readLimited(path);
     const TableFormat format = tableFormatOf(bytes);
     checkTableBytes(bytes, path, format);
-    switch (format) {
-    case TableFormat::Xlsx: return readXlsx(bytes, path, sheetName);
-    case TableFormat::Ods: return readOds(bytes, path, sheetName);
-    case TableFormat::Xls: return readXls(path, path, sheetName);
-    case TableFormat::Csv: break;
-    }
-    return readCsv(bytes, path);
-}
-
-std::vector<std::string> tableSheetNames(const std::string& path) {
-    const std::string bytes = readLimited(path);
-    const TableFormat format = tableFormatOf(bytes);
-    checkTableBytes(bytes, path, format);
-    switch (format) {
-    case TableFormat::Xlsx: return xlsxSheetNames(bytes, path);
-    case TableFormat::Ods: {
-        std::vector<std::string> names;
-        for (SheetEntry& sheet : odsSheets(bytes, path).sheets) names.push_back(std::move(sheet.name));
-        return names;
-    }
-    case TableFormat::Xls: return xlsSheetNames(path, path);
-    case TableFormat::Csv: break;
-    }
-    return {};
+    return formatEntry(format).read(bytes, path, sheetName);
 }
 
 SheetList tableSheets(const std::string& path) {
     const std::string bytes = readLimited(path);
     const TableFormat format = tableFormatOf(bytes);
     checkTableBytes(bytes, path, format);
-    switch (format) {
-    case TableFormat::Xlsx: return xlsxSheets(bytes, path);
-    case TableFormat::Ods: return odsSheets(bytes, path);
-    case TableFormat::Xls: return xlsSheets(path, path);
-    case TableFormat::Csv: break;
-    }
-    return {};
+    const TableFormatEntry& entry = formatEntry(format);
+    return entry.sheets ? entry.sheets(bytes, path) : SheetList{};
 }
 
 }  // namespace bidsim::exchange

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/table.h"
@@ -8,6 +9,26 @@
 namespace bidsim::exchange {
 
 enum class TableFormat { Csv, Xlsx, Xls, Ods };
+
+// One format the import reads, in one place: what the user calls it, the
+// suffixes its files have, how its first bytes tell it, its reader and its
+// list of worksheets. The desktop's file filters and its help read the table.
+// A new format is a row here (its reader in a file of its own).
+struct TableFormatEntry {
+    TableFormat format;
+    std::string_view caption;
+    std::vector<std::string_view> suffixes;  // lower case, without the point
+    bool (*recognises)(std::string_view bytes);
+    Table (*read)(const std::string& bytes, const std::string& path, const std::string& sheetName);
+    SheetList (*sheets)(const std::string& bytes, const std::string& path);  // nullptr: a file without sheets
+};
+
+// The formats, in the order the desktop lists them; the last one (CSV) takes
+// what no other recognises.
+const std::vector<TableFormatEntry>& tableFormats();
+
+// Whether a file name ends in a suffix of a format the import reads (any case).
+bool isTableFileName(std::string_view path);
 
 // What a table file holds, told by its first bytes (a zip archive is .xlsx,
 // unless its first part names it an OpenDocument spreadsheet; a compound
@@ -23,8 +44,6 @@ TableFormat tableFormatOf(std::string_view bytes);
 // both name the path.
 Table readTableFile(const std::string& path, const std::string& sheetName = {});
 
-// The worksheet names of a workbook file; empty for a CSV file.
-std::vector<std::string> tableSheetNames(const std::string& path);
 // The worksheets of a workbook file with their hidden state and the active
 // tab; no sheets for a CSV file.
 SheetList tableSheets(const std::string& path);

@@ -140,10 +140,4 @@ SheetList xlsSheets(const std::string& path, const std::string& source) {
     return sheetsOfAnswer(parsedInChild([&] { return sheetsAnswer(parseXlsSheets(bytes, source)); }, source), source);
 }
 
-std::vector<std::string> xlsSheetNames(const std::string& path, const std::string& source) {
-    std::vector<std::string> names;
-    for (SheetEntry& sheet : xlsSheets(path, source).sheets) names.push_back(std::move(sheet.name));
-    return names;
-}
-
 }  // namespace bidsim::exchange

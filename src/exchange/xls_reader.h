@@ -17,7 +17,6 @@ namespace bidsim::exchange {
 // memory and time (see parseXlsTable for the parse in this process).
 Table readXls(const std::string& path, const std::string& source, const std::string& sheetName = {});
 
-std::vector<std::string> xlsSheetNames(const std::string& path, const std::string& source);
 // The worksheets with their hidden state and the active tab (WINDOW1).
 SheetList xlsSheets(const std::string& path, const std::string& source);
 

@@ -72,12 +72,6 @@ public:
         readRelationships();
     }
 
-    std::vector<std::string> sheetNames() const {
-        std::vector<std::string> names;
-        for (const auto& s : sheets_) names.push_back(s.name);
-        return names;
-    }
-
     const SheetList& sheetList() const { return list_; }
 
     Table readSheet(const std::string& sheetName) {
@@ -193,10 +187,6 @@ private:
 Table readXlsx(std::string_view bytes, const std::string& source, const std::string& sheetName) {
     WorkbookReader reader(bytes, source);
     return reader.readSheet(sheetName);
-}
-
-std::vector<std::string> xlsxSheetNames(std::string_view bytes, const std::string& source) {
-    return WorkbookReader(bytes, source).sheetNames();
 }
 
 SheetList xlsxSheets(std::string_view bytes, const std::string& source) { return WorkbookReader(bytes, source).sheetList(); }

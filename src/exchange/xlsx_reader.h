@@ -17,8 +17,6 @@ namespace bidsim::exchange {
 // workbook, an unknown sheet name or a table beyond the caps.
 Table readXlsx(std::string_view bytes, const std::string& source, const std::string& sheetName = {});
 
-// The names of the workbook's worksheets, in their order.
-std::vector<std::string> xlsxSheetNames(std::string_view bytes, const std::string& source);
 // The worksheets with their hidden state and the active tab (bookViews).
 SheetList xlsxSheets(std::string_view bytes, const std::string& source);
 

@@ -114,11 +114,6 @@ void Grid::setDefaultRowHeight(int pixels) {
     layoutChanged();
 }
 
-void Grid::setDefaultColWidth(int pixels) {
-    defaultColWidth_ = std::max(0, pixels);
-    layoutChanged();
-}
-
 int Grid::rowHeight(int row) const {
     const int h = rowAt(row).height;
     return h < 0 ? defaultRowHeight_ : h;

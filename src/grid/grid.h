@@ -91,7 +91,6 @@ public:
     int defaultRowHeight() const { return defaultRowHeight_; }
     void setDefaultRowHeight(int pixels);
     int defaultColWidth() const { return defaultColWidth_; }
-    void setDefaultColWidth(int pixels);
     int rowHeight(int row) const;
     bool rowHasOwnHeight(int row) const { return rowAt(row).height >= 0; }
     void setRowHeight(int row, int pixels);

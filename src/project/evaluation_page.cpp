@@ -20,11 +20,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "evaluation/averaging.h"
-#include "evaluation/method_formula.h"
-#include "evaluation/method_values.h"
-#include "evaluation/numbers.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/method/averaging.h"
+#include "evaluation/method/method_formula.h"
+#include "evaluation/method/method_values.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/method/standard_method.h"
 #include "project/collapsible_splitter.h"
 #include "project/grid_view.h"
 #include "project/message_box.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "evaluation/evaluation_outcome.h"
-#include "evaluation/method_catalog.h"
+#include "evaluation/method/method_catalog.h"
 #include "evaluation/project.h"
 
 class QBoxLayout;

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-#include "evaluation/price_checks.h"
+#include "evaluation/checks/price_checks.h"
 #include "grid/grid.h"
 #include "project/grid_printer.h"
 

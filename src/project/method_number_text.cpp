@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "evaluation/numbers.h"
-#include "evaluation/typed_number.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/text/typed_number.h"
 
 namespace bidsim::project {
 

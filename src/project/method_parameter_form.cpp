@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "project/method_number_text.h"
 #include "project/method_table_dialog.h"
 #include "project/method_words.h"

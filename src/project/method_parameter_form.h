@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "evaluation/method_program.h"
+#include "evaluation/method/method_program.h"
 
 class QComboBox;
 class QGridLayout;

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "project/message_box.h"
 #include "project/method_number_text.h"
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "evaluation/method_program.h"
+#include "evaluation/method/method_program.h"
 
 class QTableWidget;
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "evaluation/numbers.h"
-#include "evaluation/typed_number.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/text/typed_number.h"
 
 namespace bidsim::project {
 

@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "evaluation/numbers.h"
-#include "evaluation/price_check_input.h"
-#include "evaluation/price_checks.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/checks/price_check_input.h"
+#include "evaluation/checks/price_checks.h"
 #include "project/command_guard.h"
 #include "project/message_box.h"
 #include "project/native_path.h"

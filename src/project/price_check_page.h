@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "evaluation/price_check_thresholds.h"
+#include "evaluation/checks/price_check_thresholds.h"
 #include "evaluation/project.h"
 #include "grid/grid.h"
 

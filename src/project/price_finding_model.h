@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-#include "evaluation/price_checks.h"
+#include "evaluation/checks/price_checks.h"
 
 namespace bidsim::project {
 

@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "evaluation/evaluation_apply.h"
-#include "evaluation/price_text.h"
+#include "evaluation/text/price_text.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_copy.h"
 #include "evaluation/sheet_paste.h"

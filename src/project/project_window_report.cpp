@@ -3,9 +3,9 @@
 #include <QDateEdit>
 #include <QFileInfo>
 
-#include "evaluation/averaging.h"
-#include "evaluation/method_formula.h"
-#include "evaluation/price_check_input.h"
+#include "evaluation/method/averaging.h"
+#include "evaluation/method/method_formula.h"
+#include "evaluation/checks/price_check_input.h"
 #include "project/evaluation_page.h"
 #include "project/evaluation_report.h"
 #include "project/grid_view.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 
 namespace bidsim::project {

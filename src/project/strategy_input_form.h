@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "evaluation/method_catalog.h"
+#include "evaluation/method/method_catalog.h"
 #include "strategy/method_candidates.h"
 #include "strategy/project_bids.h"
 #include "strategy/strategy_inputs.h"

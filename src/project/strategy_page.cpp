@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "evaluation/numbers.h"
-#include "evaluation/own_quote_check.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/checks/own_quote_check.h"
 #include "project/command_guard.h"
 #include "project/export_path_dialog.h"
 #include "project/message_box.h"

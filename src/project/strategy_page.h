@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "evaluation/method_catalog.h"
-#include "evaluation/price_check_input.h"
+#include "evaluation/method/method_catalog.h"
+#include "evaluation/checks/price_check_input.h"
 #include "evaluation/project.h"
 #include "grid/grid.h"
 #include "strategy/method_candidates.h"

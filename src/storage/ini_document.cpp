@@ -1,6 +1,6 @@
 #include "storage/ini_document.h"
 
-#include "evaluation/blank_text.h"
+#include "evaluation/text/blank_text.h"
 
 namespace bidsim::storage {
 

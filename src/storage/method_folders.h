@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "evaluation/method_catalog.h"
+#include "evaluation/method/method_catalog.h"
 
 namespace bidsim::storage {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "storage/ini_document.h"
+#include "storage/ini_file.h"
 #include "storage/safe_file.h"
 
 namespace bidsim::storage {
@@ -15,10 +15,10 @@ constexpr std::string_view kSection = "PriceChecks";
 
 evaluation::PriceCheckThresholds readPriceCheckThresholds(const std::string& iniPath) {
     evaluation::PriceCheckThresholds thresholds;
-    if (!fileExists(iniPath)) return thresholds;
-    const IniDocument ini(readWholeFile(iniPath));
+    const std::optional<IniDocument> ini = readIniFile(iniPath);
+    if (!ini) return thresholds;
     for (std::string_view name : evaluation::thresholdNames()) {
-        const auto value = ini.value(kSection, name);
+        const auto value = ini->value(kSection, name);
         if (!value) continue;
         try {
             evaluation::setThreshold(thresholds, name, *value);
@@ -30,10 +30,10 @@ evaluation::PriceCheckThresholds readPriceCheckThresholds(const std::string& ini
 }
 
 void writePriceCheckThresholds(const std::string& iniPath, const evaluation::PriceCheckThresholds& thresholds) {
-    IniDocument ini = fileExists(iniPath) ? IniDocument(readWholeFile(iniPath)) : IniDocument{};
-    for (std::string_view name : evaluation::thresholdNames())
-        ini.setValue(kSection, name, evaluation::thresholdText(thresholds, name));
-    writeFileAtomically(iniPath, ini.bytes());
+    updateIniFile(iniPath, [&](IniDocument& ini) {
+        for (std::string_view name : evaluation::thresholdNames())
+            ini.setValue(kSection, name, evaluation::thresholdText(thresholds, name));
+    });
 }
 
 }  // namespace bidsim::storage

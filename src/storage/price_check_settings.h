@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "evaluation/price_check_thresholds.h"
+#include "evaluation/checks/price_check_thresholds.h"
 #include "storage/storage_error.h"
 
 namespace bidsim::storage {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "storage/storage_error.h"
 
 namespace bidsim::storage {

@@ -1,6 +1,6 @@
 #include "storage/project_opening.h"
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "storage/project_file.h"
 
 namespace bidsim::storage {

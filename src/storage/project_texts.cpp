@@ -1,13 +1,12 @@
 #include <charconv>
 #include <climits>
 
+#include "evaluation/method/averaging.h"
 #include "storage/project_file.h"
 
 namespace bidsim::storage {
 
 namespace {
-
-constexpr int kRuleCount = 6;
 
 bool parseWholeNumber(std::string_view text, long long& value) {
     if (text.empty()) return false;
@@ -34,7 +33,7 @@ bool parseWholeNumber(std::string_view text, long long& value) {
 int parseRuleIndex(const std::string& text) {
     long long value = 0;
     if (!parseWholeNumber(text, value)) throw StorageError("'" + text + "' is not a valid integer value");
-    return value >= 0 && value < kRuleCount ? static_cast<int>(value) : -1;
+    return value >= 0 && value < evaluation::kAveragingRuleCount ? static_cast<int>(value) : -1;
 }
 
 bool parseDatePart(std::string_view part, int maxDigits, int& value) {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "storage/ini_document.h"
+#include "storage/ini_file.h"
 #include "storage/safe_file.h"
 #include "storage/text_encoding.h"
 
@@ -28,10 +28,10 @@ constexpr std::pair<std::string_view, Member> kKeys[] = {
 
 StrategyInputTexts readStrategyInputs(const std::string& iniPath) {
     StrategyInputTexts inputs;
-    if (!fileExists(iniPath)) return inputs;
-    const IniDocument ini(readWholeFile(iniPath));
+    const std::optional<IniDocument> ini = readIniFile(iniPath);
+    if (!ini) return inputs;
     for (const auto& [key, member] : kKeys) {
-        if (const auto value = ini.value(kSection, key)) inputs.*member = gbkToUtf8(*value);
+        if (const auto value = ini->value(kSection, key)) inputs.*member = gbkToUtf8(*value);
     }
     return inputs;
 }
@@ -39,12 +39,12 @@ StrategyInputTexts readStrategyInputs(const std::string& iniPath) {
 void writeStrategyInputs(const std::string& iniPath, const StrategyInputTexts& inputs) {
     for (const auto& [key, member] : kKeys) {
         if ((inputs.*member).find_first_of("\r\n") != std::string::npos) {
-            throw StorageError("The setting " + std::string(key) + " cannot hold a line break");
+            throw StorageError("设置项 " + std::string(key) + " 不能含换行");
         }
     }
-    IniDocument ini = fileExists(iniPath) ? IniDocument(readWholeFile(iniPath)) : IniDocument{};
-    for (const auto& [key, member] : kKeys) ini.setValue(kSection, key, utf8ToGbk(inputs.*member));
-    writeFileAtomically(iniPath, ini.bytes());
+    updateIniFile(iniPath, [&](IniDocument& ini) {
+        for (const auto& [key, member] : kKeys) ini.setValue(kSection, key, utf8ToGbk(inputs.*member));
+    });
 }
 
 }  // namespace bidsim::storage

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "evaluation/text/utf8.h"
 #include "storage/storage_error.h"
 
 namespace bidsim::storage {
@@ -19,7 +20,7 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw StorageError(std::string("Text conversion from ") + from + " to " + to + " is not available");
+            throw StorageError(std::string("本机无法把 ") + from + " 编码的文字转换为 " + to);
         }
     }
     ~Converter() { iconv_close(cd_); }
@@ -56,61 +57,12 @@ private:
     iconv_t cd_;
 };
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Decodes one UTF-8 character at text[i], advancing i; returns false for an
-// invalid, overlong or surrogate sequence.
-bool decodeUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    const std::uint8_t b0 = byte(i);
-    std::size_t len = 0;
-    char32_t min = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        ++i;
-        return true;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return false;
-    }
-    if (text.size() - i < len) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-        const std::uint8_t b = byte(i + k);
-        if ((b & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-    return true;
-}
-
 }  // namespace
 
 std::string utf8ToGbk(std::string_view utf8) {
     thread_local Converter toGbk("GB18030", "UTF-8");
     return toGbk.convert(utf8, [](std::string&, std::string_view) -> std::size_t {
-        throw StorageError("The text is no valid UTF-8 and cannot be stored in code page 936");
+        throw StorageError("文字不是有效的 UTF-8 编码，无法按 GBK 编码保存");
     });
 }
 
@@ -133,19 +85,7 @@ std::optional<std::string> gbkToUtf8Strict(std::string_view bytes) {
     return text;
 }
 
-bool isValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    char32_t cp = 0;
-    while (i < bytes.size()) {
-        // ASCII runs are the common case.
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        if (!decodeUtf8(bytes, i, cp)) return false;
-    }
-    return true;
-}
+bool isValidUtf8(std::string_view bytes) { return evaluation::isValidUtf8(bytes); }
 
 std::size_t gbkPrefixLength(std::string_view gbk, std::size_t maxBytes) {
     std::size_t i = 0;
@@ -170,7 +110,7 @@ void forEachUtf16Unit(std::string_view utf8, Unit&& unit) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t cp = 0;
-        if (!decodeUtf8(utf8, i, cp)) throw StorageError("The text is no valid UTF-8");
+        if (!evaluation::decodeUtf8At(utf8, i, cp)) throw StorageError("文字不是有效的 UTF-8 编码");
         if (cp < 0x10000) {
             unit(static_cast<char16_t>(cp));
         } else {
@@ -208,7 +148,7 @@ std::string utf8OfUnits(std::size_t count, UnitAt&& unitAt) {
     forEachCodePoint(count, unitAt, [&](char32_t cp) { length += utf8Length(cp); });
     std::string out;
     out.reserve(length);
-    forEachCodePoint(count, unitAt, [&](char32_t cp) { appendUtf8(out, cp); });
+    forEachCodePoint(count, unitAt, [&](char32_t cp) { evaluation::appendUtf8(out, cp); });
     return out;
 }
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "evaluation/method_catalog.h"
+#include "evaluation/method/method_catalog.h"
 #include "storage/file_access.h"
 #include "storage/method_folders.h"
 #include "storage/safe_file.h"

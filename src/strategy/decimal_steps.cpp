@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "evaluation/blank_text.h"
+#include "evaluation/method/averaging.h"
+#include "evaluation/text/blank_text.h"
 #include "strategy/strategy_types.h"
 #include "strategy/typed_text.h"
 
@@ -183,8 +184,8 @@ std::vector<int> ruleCandidates(std::string_view list, std::string_view field) {
     std::vector<int> rules;
     for (const std::string& text : candidateTexts(list, field)) {
         const auto d = exactDecimalOf(text);
-        if (!d || d->decimals != 0 || d->units < 0 || d->units > 5) {
-            throw StrategyError(std::string(field) + "：计算方法的编号只能是0到5，不能是“" + text + "”");
+        if (!d || d->decimals != 0 || d->units < 0 || d->units >= evaluation::kAveragingRuleCount) {
+            throw StrategyError(std::string(field) + "：计算方法的编号只能是0到" + std::to_string(evaluation::kAveragingRuleCount - 1) + "，不能是“" + text + "”");
         }
         rules.push_back(static_cast<int>(d->units));
     }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 
 namespace bidsim::strategy {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
-#include "evaluation/method_catalog.h"
-#include "evaluation/method_program.h"
+#include "evaluation/method/method_catalog.h"
+#include "evaluation/method/method_program.h"
 #include "strategy/strategy_plan.h"
 
 namespace bidsim::strategy {

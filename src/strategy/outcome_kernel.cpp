@@ -1,8 +1,8 @@
 #include "strategy/outcome_kernel.h"
 
-#include "evaluation/averaging.h"
-#include "evaluation/numbers.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/method/averaging.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/method/standard_method.h"
 #include "strategy/general_form.h"
 
 namespace bidsim::strategy {

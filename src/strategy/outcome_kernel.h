@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/judgement.h"
+#include "evaluation/method/judgement.h"
 #include "strategy/project_bids.h"
 #include "strategy/scenarios.h"
-#include "strategy/score_read_back.h"
+#include "evaluation/method/score_read_back.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_types.h"
 
@@ -29,7 +29,7 @@ public:
 private:
     const StrategyPlan& plan_;
     std::size_t ourIndex_;
-    ScoreReadBack scoreReadBack_;
+    evaluation::ScoreReadBack scoreReadBack_;
     // One judge per method the plan tries (the standard run alone when it names none).
     std::vector<std::unique_ptr<evaluation::Judge>> judges_;
     std::vector<evaluation::MethodValues> methodValues_;

@@ -1,6 +1,6 @@
 #include "strategy/project_bids.h"
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 
 namespace bidsim::strategy {

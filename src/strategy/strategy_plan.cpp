@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "strategy/decimal_steps.h"
 #include "strategy/general_form.h"
 #include "strategy/strategy_types.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "evaluation/evaluation_types.h"
-#include "evaluation/method_program.h"
+#include "evaluation/method/method_program.h"
 #include "strategy/project_bids.h"
 
 namespace bidsim::strategy {

@@ -1,6 +1,6 @@
 #include "strategy/typed_text.h"
 
-#include "evaluation/typed_number.h"
+#include "evaluation/text/typed_number.h"
 
 namespace bidsim::strategy {
 

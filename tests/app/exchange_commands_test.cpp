@@ -171,7 +171,7 @@ private slots:
         newProject();
         QVERIFY(import->isEnabled());
         for (QAction* a : exports->actions()) QVERIFY(a->isEnabled());
-        QVERIFY(main_->openDialog()->nameFilters().contains(QStringLiteral("投标报价表(*.xlsx *.xls *.ods *.csv)")));
+        QVERIFY(main_->openDialog()->nameFilters().contains(QStringLiteral("投标报价表(*.xlsx *.xlsm *.xls *.ods *.csv)")));
     }
 
     void importReplacesTheBidRowsAndCountsWhatItSkipped() {

@@ -24,7 +24,7 @@
 #include "app/dialog_folder.h"
 #include "app/method_library_dialog.h"
 #include "app_test_support.h"
-#include "evaluation/method_catalog.h"
+#include "evaluation/method/method_catalog.h"
 #include "storage/method_folders.h"
 #include "storage/user_methods.h"
 

@@ -62,8 +62,22 @@ TEST_F(MethodsCommand, ListsTheStandardMethodThePresetsThenTheUsersOwn) {
     EXPECT_EQ(methods[6]["id"], "group-median");
     EXPECT_EQ(methods[6]["name"], "组距中位数法");
     EXPECT_EQ(methods[11]["id"], "central-average");
-    const json k = methods[11]["parameters"][1];
-    EXPECT_EQ(k, json::parse(R"({"name":"K","caption":"下浮系数K","unit":"","default":0.97,"drawn":true})"));
+    // Each parameter is described in full, so that a form can be built from it alone.
+    const json& parameters = methods[11]["parameters"];
+    EXPECT_EQ(parameters[1], json::parse(R"({"name":"K","caption":"下浮系数K","unit":"","kind":"number",
+        "range":[0.9,1],"default":0.97,"drawn":true,"shared":false})"));
+    EXPECT_EQ(parameters[2], json::parse(R"({"name":"percentStep","caption":"偏差率取整","unit":"","kind":"word",
+        "words":[{"word":"ceil","caption":"向上取整"},{"word":"linear","caption":"不取整"}],"default":"ceil",
+        "drawn":false,"shared":false})"));
+    // A rule the file does not declare comes from the shared table, with its caption and documented default.
+    bool sawSlope = false;
+    for (const json& p : parameters) {
+        if (p["name"] != "rightSlope") continue;
+        sawSlope = true;
+        EXPECT_EQ(p, json::parse(R"({"name":"rightSlope","caption":"折点右侧每1%得分变化","unit":"分",
+            "kind":"number","range":[null,null],"default":-2,"drawn":false,"shared":true})"));
+    }
+    EXPECT_TRUE(sawSlope);
     EXPECT_FALSE(methods[6]["formula"].empty());
 }
 
@@ -74,6 +88,19 @@ TEST_F(MethodsCommand, ABadUserFileIsLeftOutAndNamed) {
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.err.find("broken.json: 第 3 行第 1 列: 不是有效的 JSON 文本"), std::string::npos) << listed.err;
     EXPECT_NE(listed.out.find("group-median  组距中位数法"), std::string::npos);
+}
+
+TEST_F(MethodsCommand, TheTextListingDescribesEachParameterInChinese) {
+    std::filesystem::create_directories(dir.path("data/methods"));
+    writeFile(dir.path("data/methods/mine.json"), readFile(kHandWrittenMethod));
+    const CliResult listed = runCommand({"methods"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    for (const char* line : {"    · 下浮系数K（K）：默认 0.97，范围 0.9～1，开标时抽取\n",
+                             "    · 偏差率取整（percentStep）：默认“向上取整”，可选“向上取整”、“不取整”\n",
+                             "    · 得分折点 [偏差率, 得分]（points）：默认 [[-10, 80], [0, 100], [5, 80], [10, 65]]\n",
+                             "    · 高于基准价最多扣分（maxAboveDeduction）：默认不设\n",
+                             "    · 得分保留小数位（scoreDecimals）：默认 2，范围 0～9\n"})
+        EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
 }
 
 TEST_F(MethodsCommand, EvaluatesTheGroupMedianWorkedExample) {

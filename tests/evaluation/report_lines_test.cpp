@@ -2,7 +2,7 @@
 // 1 as the run reads it, and stays exactly as it was for K = 1.
 #include <gtest/gtest.h>
 
-#include "evaluation/averaging.h"
+#include "evaluation/method/averaging.h"
 #include "evaluation/report_lines.h"
 
 namespace bidsim::evaluation {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "exchange/exchange_error.h"
 #include "exchange/import_plan.h"
@@ -158,6 +160,26 @@ TEST(ImportCases, WorkbooksListTheirSheetsHiddenStateAndActiveTab) {
     EXPECT_EQ(tableSheets(kFixtures + "hidden_rows.ods"), (SheetList{{{"开标记录", false}}, 0}));
     EXPECT_EQ(readTableFile(kFixtures + "formula_without_value.xlsx").formulasWithoutValue,
               (std::vector<CellPlace>{{4, 2}, {5, 2}}));
+}
+
+TEST(ImportCases, EachFormatIsToldByItsBytesAndNamedByItsSuffixes) {
+    // Every fixture is read by the format its bytes say, whatever the name; the
+    // suffix list is what the desktop's file dialog and drop accept.
+    const std::pair<const char*, TableFormat> files[] = {
+        {"number_formats.ods", TableFormat::Ods}, {"sheets.xlsx", TableFormat::Xlsx},
+        {"header_only.csv", TableFormat::Csv},
+    };
+    for (const auto& [file, format] : files) {
+        std::ifstream in(kFixtures + file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(tableFormatOf(bytes), format) << file;
+    }
+    EXPECT_EQ(tableFormatOf(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), TableFormat::Xls);
+    EXPECT_EQ(tableFormats().back().format, TableFormat::Csv);  // takes what no other format recognises
+    for (const char* name : {"开标记录.XLSX", "/tmp/a.b/报价.csv", "x.xls", "x.ods", "x.xlsm"})
+        EXPECT_TRUE(isTableFileName(name)) << name;
+    for (const char* name : {"工程.qtd", "x.xlsx.bak", "/tmp/a.csv/file", "csv", "x."})
+        EXPECT_FALSE(isTableFileName(name)) << name;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "evaluation/numbers.h"
-#include "evaluation/price_text.h"
+#include "evaluation/text/numbers.h"
+#include "evaluation/text/price_text.h"
 #include "evaluation/sheet.h"
 #include "exchange/exchange_error.h"
 #include "exchange/import_apply.h"

@@ -41,7 +41,9 @@ std::string formulaResult(std::uint16_t row, std::uint16_t col, char kind, char 
 
 TEST(XlsReader, ReadsTheOpeningRecordLibreOfficeWrote) {
     const std::string path = kFixtures + "opening_record.xls";
-    EXPECT_EQ(tableSheetNames(path), (std::vector<std::string>{"开标记录", "汇总"}));
+    std::vector<std::string> names;
+    for (const SheetEntry& sheet : tableSheets(path).sheets) names.push_back(sheet.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"开标记录", "汇总"}));
     const Table table = readTableFile(path);
     ASSERT_GE(table.rows.size(), 8u);
     EXPECT_EQ(table.sheetName, "开标记录");

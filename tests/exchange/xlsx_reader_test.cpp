@@ -35,7 +35,9 @@ TEST(XlsxReader, ReadsTheOpeningRecordLibreOfficeWrote) {
 
 TEST(XlsxReader, ReadsANamedSheetAndListsTheSheets) {
     const std::string path = kFixtures + "opening_record.xlsx";
-    EXPECT_EQ(tableSheetNames(path), (std::vector<std::string>{"开标记录", "汇总"}));
+    std::vector<std::string> names;
+    for (const SheetEntry& sheet : tableSheets(path).sheets) names.push_back(sheet.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"开标记录", "汇总"}));
     const Table table = readTableFile(path, "汇总");
     EXPECT_EQ(table.cell(0, 0), "供应商");
     EXPECT_EQ(table.cell(1, 1), "88.8");

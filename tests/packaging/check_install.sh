@@ -24,12 +24,15 @@ for size in 16 22 24 32 48 64 128 256; do
   expected="$expected
 usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
 done
-# The preset evaluation methods, one file each.
-for method in 01-trimmed-mean 02-percent-trim 03-weighted-limit 04-second-average 05-below-first-average \
-    06-group-median 07-limit-draw 08-weighted-band 09-lowest 10-second-lowest; do
+# The preset evaluation methods, every file of data/methods.
+for method in "$(dirname "$0")"/../../data/methods/*.json; do
   expected="$expected
-usr/share/bidsim/methods/$method.json"
+usr/share/bidsim/methods/$(basename "$method")"
 done
+# The copyright and changelog, where Debian keeps a package's own.
+expected="$expected
+usr/share/doc/bidsim/copyright
+usr/share/doc/bidsim/changelog.gz"
 # The sample project offered under 帮助.
 expected="$expected
 usr/share/bidsim/samples/示例工程.qtd"
@@ -44,6 +47,9 @@ for size in 16 22 24 32 48 64 128 256; do
     fail "the ${size}x${size} icon is no PNG of that size"
 done
 xmllint --noout "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+grep -q '^License: Apache-2.0$' "$root/usr/share/doc/bidsim/copyright" || fail "copyright"
+zcat "$root/usr/share/doc/bidsim/changelog.gz" | head -n 1 | grep -q "^bidsim ($version)" ||
+  fail "the changelog does not start with version $version"
 
 # The desktop entry.
 entry=$root/usr/share/applications/$app_id.desktop

@@ -18,7 +18,7 @@
 
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/qt_test_registry.h"
-#include "evaluation/price_check_input.h"
+#include "evaluation/checks/price_check_input.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_marks.h"
 #include "project/evaluation_report.h"

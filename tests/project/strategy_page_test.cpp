@@ -31,7 +31,7 @@
 #include "project/strategy_input_form.h"
 #include "project/strategy_page.h"
 #include "project/strategy_source.h"
-#include "evaluation/method_catalog.h"
+#include "evaluation/method/method_catalog.h"
 #include "evaluation/project_method.h"
 #include "project/strategy_table.h"
 #include "storage/method_folders.h"

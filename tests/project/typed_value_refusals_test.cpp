@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "../evaluation/group_median_example.h"
+#include "../evaluation/method/group_median_example.h"
 #include "../gui_support/gui_test_support.h"
 #include "../gui_support/modal_answers.h"
 #include "../gui_support/qt_test_registry.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "evaluation/method_document.h"
-#include "evaluation/method_values.h"
+#include "evaluation/method/method_document.h"
+#include "evaluation/method/method_values.h"
 #include "sheet_fixture.h"
 #include "storage/method_folders.h"
 #include "storage/project_file.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 
-#include "evaluation/method_catalog.h"
-#include "evaluation/method_document.h"
+#include "evaluation/method/method_catalog.h"
+#include "evaluation/method/method_document.h"
 #include "folder_snapshot.h"
 #include "storage/method_folders.h"
 #include "storage/safe_file.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/method_values.h"
+#include "evaluation/method/method_values.h"
 #include "evaluation/project_method.h"
-#include "evaluation/standard_method.h"
+#include "evaluation/method/standard_method.h"
 #include "strategy/method_candidates.h"
 #include "strategy/strategy_inputs.h"
 #include "strategy/strategy_types.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_marks.h"
 #include "strategy/decimal_steps.h"

@@ -5,7 +5,7 @@
 
 #include "evaluation/evaluation_apply.h"
 #include "evaluation/evaluation_outcome.h"
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 
 namespace bidsim::strategy::testing {

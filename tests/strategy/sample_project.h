@@ -4,7 +4,7 @@
 #include <string>
 
 #include "evaluation/evaluation_types.h"
-#include "evaluation/numbers.h"
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 #include "grid/grid.h"
 #include "strategy/project_bids.h"
