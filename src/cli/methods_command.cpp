@@ -5,6 +5,7 @@
 
 #include "cli/method_choice.h"
 #include "evaluation/method_catalog.h"
+#include "evaluation/method_formula.h"
 #include "storage/method_folders.h"
 #include "evaluation/method_values.h"
 
@@ -38,7 +39,7 @@ ordered_json methodJson(const evaluation::MethodProgram& m) {
 
 void methodsCommand(const Request& request, std::ostream& out, std::ostream& err) {
     const evaluation::MethodCatalog catalog = storage::loadMethodCatalog();
-    for (const std::string& refused : catalog.refused) err << "bidsim-cli: " << refused << " (left out)\n";
+    for (const std::string& refused : catalog.refused) err << "bidsim-cli: " << refused << "（未列入）\n";
     if (request.format == OutputFormat::Json) {
         ordered_json methods = ordered_json::array();
         for (const evaluation::MethodEntry& entry : catalog.methods) methods.push_back(methodJson(*entry.program));
@@ -48,11 +49,11 @@ void methodsCommand(const Request& request, std::ostream& out, std::ostream& err
     for (const evaluation::MethodEntry& entry : catalog.methods) {
         const evaluation::MethodProgram& m = *entry.program;
         out << m.id << "  " << m.name << "\n";
-        for (const std::string& line : m.formula) out << "    " << line << "\n";
+        for (const std::string& line : evaluation::formulaLinesForReading(m)) out << "    " << line << "\n";
         std::string drawn;
         for (const evaluation::MethodParameter& p : m.parameters)
-            if (p.drawn) drawn += (drawn.empty() ? "" : ", ") + p.name;
-        if (!drawn.empty()) out << "    drawn: " << drawn << "\n";
+            if (p.drawn) drawn += (drawn.empty() ? "" : "、") + evaluation::parameterLabel(p);
+        if (!drawn.empty()) out << "    开标时抽取：" << drawn << "\n";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "evaluation/numbers.h"
 #include "strategy/outcome_kernel.h"
 #include "strategy/scenarios.h"
 
@@ -112,6 +113,11 @@ private:
 };
 
 }  // namespace
+
+std::optional<double> QuoteSummary::meanScore() const {
+    if (scored == 0) return std::nullopt;
+    return evaluation::readNumber(evaluation::formatGeneral(scoreSum / static_cast<double>(scored)));
+}
 
 void findBestQuotes(StrategyResult& result) {
     result.best.reset();

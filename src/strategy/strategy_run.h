@@ -27,10 +27,10 @@ struct QuoteSummary {
     std::uint64_t validCount() const {
         return count(Outcome::First) + count(Outcome::Second) + count(Outcome::Valid);
     }
-    std::optional<double> meanScore() const {
-        if (scored == 0) return std::nullopt;
-        return scoreSum / static_cast<double>(scored);
-    }
+    // The mean to 15 significant digits: the sum of scores that the sheet
+    // writes in decimals carries binary noise in the last digits (91.450834
+    // would print as 91.45083400000001).
+    std::optional<double> meanScore() const;
 };
 
 // A run of neighbouring quotes (indexes into the quotes, both ends included).

@@ -172,7 +172,7 @@ TEST(Arguments, EvaluateKMustBeANumber) {
             parseArguments({"evaluate", "a.qtd", "--k=" + bad});
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const UsageError& e) {
-            EXPECT_EQ(std::string(e.what()), "--k takes a number, such as 0.97, not '" + bad + "'");
+            EXPECT_EQ(std::string(e.what()), "--k 需要一个数，如 0.97，不是“" + bad + "”");
         }
     }
 }

@@ -111,7 +111,7 @@ TEST_F(CheckCommand, UnknownOrBadThresholdIsBadUsageNamingIt) {
         {{"--set", "tailDigits"}, "NAME=VALUE"},
         {{"--set", "lowRule=lowest"}, "lowRule"},
         {{"--format", "summary"}, "summary"},
-        {{"--set", "tailDigits=3", "--set", "tailDigits=5"}, "--set tailDigits given twice"},
+        {{"--set", "tailDigits=3", "--set", "tailDigits=5"}, "--set tailDigits 给出了两次"},
         // The two conditions have shares of their own: a ratio set beside them would change nothing.
         {{"--set", "lowRatio=80", "--set", "lowRule=twoConditions"},
          "--set lowRatio: the checks do not use lowRatio with lowRule=twoConditions"},

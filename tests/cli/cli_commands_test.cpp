@@ -133,13 +133,13 @@ TEST_F(CliCommands, OptionsTheMethodDoesNotUseOrThatSetOneValueTwiceAreRefused) 
         const char* message;
     };
     const Case cases[] = {
-        {{"--k", "0.9", "--set", "K=0.95"}, "--k and --set K set the same value"},
-        {{"--award", "lowest", "--set", "awardRule=highest-score"}, "--award and --set awardRule set the same value"},
-        {{"--set", "K=0.9", "--set", "K=0.95"}, "--set K given twice"},
-        {{"--method", "group-median", "--k", "0.9"}, "--k: method group-median does not use the K factor of the standard run"},
+        {{"--k", "0.9", "--set", "K=0.95"}, "--k 和 --set K 设的是同一个值"},
+        {{"--award", "lowest", "--set", "awardRule=highest-score"}, "--award 和 --set awardRule 设的是同一个值"},
+        {{"--set", "K=0.9", "--set", "K=0.95"}, "--set K 给出了两次"},
+        {{"--method", "group-median", "--k", "0.9"}, "--k：评标办法 group-median 不用标准评标办法的K值"},
         {{"--method", "trimmed-mean", "--k", "0.9"}, "its own K is set by --set K=VALUE"},
         {{"--method", "group-median", "--award", "lowest"},
-         "--award: method group-median does not use the award rule of the standard run"},
+         "--award：评标办法 group-median 不用标准评标办法的中标原则"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"evaluate", file};
@@ -199,7 +199,7 @@ TEST_F(CliCommands, EvaluateRefusesAKThatIsNoNumber) {
     const CliResult result = runCommand({"evaluate", project, "--k", "0.95;1"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("--k takes a number, such as 0.97, not '0.95;1'"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--k 需要一个数，如 0.97，不是“0.95;1”"), std::string::npos) << result.err;
 }
 
 TEST_F(CliCommands, MissingAndDamagedProjectFilesAreNamedInChinese) {
@@ -359,8 +359,8 @@ TEST_F(CliCommands, ExitStatusSaysWhatWentWrong) {
         {{"build", badRule, "-o", dir.path("x.qtd")}, 1, "texts.CBoxCost: “zero”不是计算方法的序号"},
         {{"build", dir.path("none.json"), "-o", dir.path("x.qtd")}, 1, "none.json"},
         {{"build", good, "-o", noFolder}, 1, noFolder},
-        {{}, 2, "usage: bidsim-cli show"},
-        {{"show", good, "--format", "xml"}, 2, "usage: bidsim-cli show"},
+        {{}, 2, "没有给出命令\n用法见 bidsim-cli --help\n"},
+        {{"show", good, "--format", "xml"}, 2, "“xml”\n用法见 bidsim-cli show --help\n"},
         {{"build", good}, 2, "-o"},
     };
     for (const Case& c : cases) {

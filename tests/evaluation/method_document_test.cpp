@@ -104,10 +104,10 @@ TEST(MethodValues, SetByNameWithWordsNumbersAndTables) {
         const char* message;
     };
     for (const Bad& bad : {Bad{"Q9", "1", "评标办法 trimmed-mean 没有参数 “Q9”"},
-                           Bad{"K", "x", "参数 K 的值“x”无法读取"},
-                           Bad{"K", "5", "参数 K 超出范围 [0, 2]"},
-                           Bad{"award", "best", "参数 award “best”不是可选词 score、lowest、closest 之一"},
-                           Bad{"table", "[[0,0]]", "参数 table 每行应为 3 个数值"}}) {
+                           Bad{"K", "x", "参数“下浮系数K”的值“x”无法读取"},
+                           Bad{"K", "5", "参数“下浮系数K”：超出范围 [0, 2]"},
+                           Bad{"award", "best", "参数“中标候选人排序（award）”：“best”不是可选词 score、lowest、closest 之一"},
+                           Bad{"table", "[[0,0]]", "参数“去高去低家数表 [起始家数, 去高, 去低]（table）”：每行应为 3 个数值"}}) {
         try {
             setMethodValue(program, values, bad.name, bad.text);
             ADD_FAILURE() << bad.name << "=" << bad.text << " accepted";
@@ -271,9 +271,9 @@ TEST(HostileMethodDocument, ATableIsBoundedAndCheckedInOnePass) {
         }
         return std::string("accepted");
     };
-    EXPECT_EQ(refusal(countTable(kMaxMethodTableRows, kMaxMethodTableRows - 1)), "参数 table fromCount 1 出现了两次");
-    EXPECT_EQ(refusal(countTable(100'000, 100'000)), "参数 table 有 100000 行，超过了表格的上限 65536 行");
-    EXPECT_TRUE(refusal(nestedFormula(100'000)).starts_with("参数 table 的值“[\"+\", [\"+\""));
+    EXPECT_EQ(refusal(countTable(kMaxMethodTableRows, kMaxMethodTableRows - 1)), "参数“去高去低家数表 [起始家数, 去高, 去低]（table）”：fromCount 1 出现了两次");
+    EXPECT_EQ(refusal(countTable(100'000, 100'000)), "参数“去高去低家数表 [起始家数, 去高, 去低]（table）”：有 100000 行，超过了表格的上限 65536 行");
+    EXPECT_TRUE(refusal(nestedFormula(100'000)).starts_with("参数“去高去低家数表 [起始家数, 去高, 去低]（table）”的值“[\"+\", [\"+\""));
     EXPECT_NE(refusal(nestedFormula(100'000)).find("无法读取：列表和对象嵌套超过 256 层"), std::string::npos);
 }
 
