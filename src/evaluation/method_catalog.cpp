@@ -40,7 +40,7 @@ std::string readMethodText(const std::string& path) {
                              : error == EACCES  ? "没有读取这个文件的权限"
                              : error == ENOTDIR ? "路径中的某一级不是文件夹"
                                                 : "无法读取";
-        throw MethodFileError("无法打开文件“" + path + "”：" + reason);
+        throw MethodFileError("无法打开文件\"" + path + "\"：" + reason);
     }
     // Measured before it is read: a file far larger than any method is refused unread.
     in.seekg(0, std::ios::end);

@@ -65,7 +65,7 @@ std::string fileAccessMessage(const FileAccessError& error) {
         default: reason = reasonInChinese(error); break;
         }
         if (error.reason() == std::string_view("No file name given")) reason = "没有给出文件名";
-        return std::string(action.chinese) + "“" + error.path() + "”：" + reason;
+        return std::string(action.chinese) + "\"" + error.path() + "\"：" + reason;
     }
     return std::string(message);
 }

@@ -22,7 +22,8 @@ inline constexpr const char* kNotRegularFileReason = "Not a regular file";
 std::string reasonInChinese(const FileAccessError& error);
 
 // The whole failure in the user's words, naming the file once: "无法打开文件
-// “a.csv”：文件不存在", "无法写入文件“x.qtd”：没有写入的权限". A message that
+// "a.csv"：文件不存在", "无法写入文件"x.qtd"：没有写入的权限", as a project file
+// that cannot be opened is told. A message that
 // is already Chinese stays as it is.
 std::string fileAccessMessage(const FileAccessError& error);
 

@@ -67,6 +67,19 @@ TEST_F(MethodsCommand, ListsTheStandardMethodThePresetsThenTheUsersOwn) {
     EXPECT_FALSE(methods[6]["formula"].empty());
 }
 
+// The text listing reads as Chinese: captions in place of inner names, the
+// drawn parameters by their captions.
+TEST_F(MethodsCommand, TheTextListingShowsNoInnerNames) {
+    const CliResult listed = runCommand({"methods"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("weighted-band  限价与区间均价加权\n"
+                              "    B = 报价为标底价区间下限（占标底价）~区间上限（占标底价）的有效报价平均值\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("    开标时抽取：B的权重C、下浮系数K\n"), std::string::npos) << listed.out;
+    for (const char* inner : {"bandLow", "bandHigh", "drawn"}) EXPECT_EQ(listed.out.find(inner), std::string::npos) << inner;
+}
+
 TEST_F(MethodsCommand, ABadUserFileIsLeftOutAndNamed) {
     std::filesystem::create_directories(dir.path("data/methods"));
     writeFile(dir.path("data/methods/broken.json"), "{\n \"id\": \"x\",\n}");
@@ -211,9 +224,9 @@ TEST_F(MethodsCommand, UnknownNamesAndBadValuesAreUsageErrors) {
         {{"--method", "nothing"}, 2, "没有评标办法“nothing”"},
         {{"--method", "lowest", "--set", "K=1"}, 2, "--set K=1: 评标办法 lowest 没有参数 “K”"},
         {{"--method", "lowest", "--set", "award=best"}, 2, "“best”不是可选词 score、lowest、closest 之一"},
-        {{"--method", "trimmed-mean", "--set", "table=[[1,1]]"}, 2, "（table）”每行应为 3 个数值"},
+        {{"--method", "trimmed-mean", "--set", "table=[[1,1]]"}, 2, "（table）”：每行应为 3 个数值"},
         {{"--method", "lowest", "--set", "score"}, 2, "--set 的值应为“名称=值”的形式"},
-        {{"--method", dir.path("missing.json")}, 1, "无法打开文件“" + dir.path("missing.json") + "”：文件不存在"},
+        {{"--method", dir.path("missing.json")}, 1, "无法打开文件\"" + dir.path("missing.json") + "\"：文件不存在"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"evaluate", file};
