@@ -101,13 +101,13 @@ TEST(StrategyRun, SummariesCountTheRunsOfEveryCombination) {
         EXPECT_EQ(summary.lowScore, *std::min_element(scores.begin(), scores.end()));
         EXPECT_EQ(summary.highScore, *std::max_element(scores.begin(), scores.end()));
         const double mean = sum / static_cast<double>(scores.size());
-        EXPECT_NEAR(*summary.meanScore(), mean, std::abs(mean) * 1e-15);
+        EXPECT_NEAR(*summary.meanScore(), mean, std::abs(mean) * 1e-14);
     }
 }
 
 // The sum of scores written in decimals carries noise in its last binary
 // digits; the mean drops it, so no output shows 0.15000000000000002.
-TEST(StrategyRun, MeanScoreKeepsFifteenSignificantDigits) {
+TEST(StrategyRun, TheMeanScoreCarriesNoNoiseOfTheSum) {
     struct Case {
         std::vector<double> scores;
         double mean;
@@ -115,12 +115,18 @@ TEST(StrategyRun, MeanScoreKeepsFifteenSignificantDigits) {
     const Case cases[] = {
         {{0.1, 0.2}, 0.15},
         {{91.45, 91.46, 91.44}, 91.45},
-        {{95.51, 97.75, 90.1}, 94.4533333333333},  // a mean that does not end is cut to 15 digits
+        {{93.14, 93.1441, 93.1482}, 93.1441},
+        {{95.51, 97.75, 90.1}, 28336.0 / 300.0},  // a mean that does not end: the quotient rounded once
         {{100.0}, 100.0},
+        // A score of more than six decimals (no sheet writes one): the sum to 15 digits.
+        {{0.1, 0.2, 0.0000001}, 0.100000033333333},
     };
     for (const Case& c : cases) {
         QuoteSummary summary;
-        for (double s : c.scores) summary.scoreSum += s;
+        for (double s : c.scores) {
+            summary.scoreSum += s;
+            summary.exactScoreSum.add(s);
+        }
         summary.scored = c.scores.size();
         ASSERT_TRUE(summary.meanScore().has_value());
         EXPECT_EQ(*summary.meanScore(), c.mean) << c.scores.size();
