@@ -122,13 +122,13 @@ Options
                         --award with --set awardRule.
   --save OUT.qtd        After evaluate, writes the project as Save does, also
                         when the analysis stopped at a check or an error.
-  --method ID|FILE.json the evaluation method by id or
+  --method ID|FILE.json The evaluation method by id or
                         Chinese name (see methods) or a method file; default
                         the project's own. strategy takes a list of them
                         separated by commas or "、" when the opening draws the
                         method (the page's 评标办法候选): every method is tried
                         with its own candidates and the counts are added.
-  --set NAME=VALUE      a parameter of the method by
+  --set NAME=VALUE      A parameter of the method by
                         its name (K, C, t1, r, award=closest, score=curve,
                         percentStep=ceil, ...);
                         tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
@@ -300,40 +300,40 @@ constexpr std::string_view kStrategyHelp = R"(usage: bidsim-cli strategy FILE.qt
                         project; the file is not changed.
 
 Options
-  --row N | --firm NAME strategy: our bid row (1 = first bid), or the row of
+  --row N | --firm NAME Our bid row (1 = first bid), or the row of
                         the firm; a row the user invalidated is refused.
   --from A --to B --step S
-                        strategy: the quotes to try.
+                        The quotes to try.
   --k, --limit-reduction, --warning-reduction LIST
-                        strategy: candidate numbers of the K factor and the
+                        Candidate numbers of the K factor and the
                         two reduction rates, separated by commas, semicolons,
                         "、" or blanks ("0.95,0.97,1", full-width forms too),
                         or A:B:STEP ("0.95:1.00:0.01"); anything else is bad
                         usage. Default: the project's own value.
   --cost-rule, --norm-rule LIST
-                        strategy: candidate averaging rules 0 to 5, same forms.
+                        Candidate averaging rules 0 to 5, same forms.
   --award highest|lowest
-                        strategy: the award rule (default: the project's own).
+                        The award rule (default: the project's own).
                         --k, --norm-rule and --award are usage errors when no
                         method of the strategy is the standard one, and
                         --warning-reduction and --cost-rule when none reads the
                         cost warning value; so is a --set or --param that no
                         method reads, and --set and --param of one name.
-  --spread PCT          strategy: draw the rivals' prices within ±PCT % (0 to 100).
+  --spread PCT          Draw the rivals' prices within ±PCT % (0 to 100).
   --draws N             number of draws (1 to 1000000, default 10000); --seed S
                         the seed (default 0): the same seed gives the same output.
                         The strategy's texts are read as the page 报价策略分析
                         reads them; a message names the option, the page's
                         field and the text ("--spread: 对手报价浮动(%)：“abc”...").
-  --threads N           strategy: worker threads (default: one per processor);
+  --threads N           Worker threads (default: one per processor);
                         they never change the output.
-  --method ID|FILE.json the evaluation method by id or
+  --method ID|FILE.json The evaluation method by id or
                         Chinese name (see methods) or a method file; default
                         the project's own. strategy takes a list of them
                         separated by commas or "、" when the opening draws the
                         method (the page's 评标办法候选): every method is tried
                         with its own candidates and the counts are added.
-  --set NAME=VALUE      a parameter of the method by
+  --set NAME=VALUE      A parameter of the method by
                         its name (K, C, t1, r, award=closest, score=curve,
                         percentStep=ceil, ...);
                         tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
@@ -343,7 +343,7 @@ Options
                         leaves it unused: floorRatio unless floor=ratio, the
                         curve's values under score=two-slope) are usage errors
                         naming it.
-  --param NAME=LIST     strategy: the candidates of a drawn parameter, in the
+  --param NAME=LIST     The candidates of a drawn parameter, in the
                         forms of --k ("0.975,0.98,0.985" or A:B:STEP), for
                         every listed method that has it; the standard method
                         takes --k, --norm-rule, ... instead.
@@ -380,7 +380,7 @@ constexpr std::string_view kCheckHelp = R"(usage: bidsim-cli check FILE.qtd [--s
                         stderr. Exit status 0 with or without findings.
 
 Options
-  --set NAME=VALUE      check: a threshold, any number of times:
+  --set NAME=VALUE      A threshold, any number of times:
                         tailDigits (1-9, default 4): digits of the whole 元
                         compared for the same tail (prices of 100,000 元 and
                         more); runLength (3-1000, default 4): fewest bids of a
@@ -394,7 +394,7 @@ Options
                         twice and lowRatio with lowRule=twoConditions (which
                         does not read it) are bad usage.
   --format json|csv|text
-                        check: output form (default json); text prints one
+                        Output form (default json); text prints one
                         sentence per finding.
 
 check JSON output
