@@ -292,6 +292,8 @@ private slots:
     // must still show what it held, and say why the paste was not taken.
     void aPasteRefusedFromTheKeyboardKeepsTheFieldsText() {
         Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         auto* field = child<QLineEdit>(*f.window, "TxtBdj");
         field->setText(QStringLiteral("100"));
         field->setFocus();

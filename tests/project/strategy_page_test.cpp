@@ -591,7 +591,7 @@ private slots:
             {"C", QStringLiteral("0.95;x"), badForm, QStringLiteral("系数C候选：“x”不是数值")},
             // A number the parameter does not allow is told as such, the parameter by its caption.
             {"C", QStringLiteral("0.95,2"), QStringLiteral("(超出范围)"),
-             QStringLiteral("系数C候选：不能取“2”（参数“系数C”超出范围")},
+             QStringLiteral("系数C候选：不能取“2”（参数“系数C”：超出范围")},
             {"t1", QStringLiteral("13%"), badForm, QStringLiteral("A系列下浮率界限t1候选(%)：“13%”")},
         };
         for (const Case& c : cases) {
