@@ -210,7 +210,7 @@ TEST(HostileMethodDocument, JsonFaultsAreOurOwnSentencesWithoutTheBytesThatBroke
     };
     const Case cases[] = {
         {"a number past the double range", methodWith("1e309"), "m.json: 第 2 行第 49 列: 数字 “1e309” 超出了可以计算的范围"},
-        {"a byte that is no UTF-8", methodWith("\"\xFF\xFE\""), "m.json: 第 2 行第 50 列: 不是有效的 JSON 文本"},
+        {"a byte that is no UTF-8", methodWith("\"\xFF\xFE\""), "m.json: 第 2 行第 50 列: 不是UTF-8编码（请把文件另存为UTF-8编码）"},
         {"a control character in a text", methodWith("\"a\x01\""), "m.json: 第 2 行第 51 列: 不是有效的 JSON 文本"},
         {"a long name is cut short", methodWith("\"" + std::string(5000, 'Q') + "\""),
          "m.json: steps[1].value: “QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ…”既不是参数，也不是前面步骤算出的数"},
