@@ -1,8 +1,8 @@
 #include "evaluation/method_catalog.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 

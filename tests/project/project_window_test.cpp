@@ -301,9 +301,16 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("1,5"));
         ModalAnswers answers;
         answers.click(QMessageBox::Ok);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        // As a keyboard under X sends them: Ctrl with a letter carries its control character.
+        const auto press = [field](Qt::Key key, char16_t control) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(control)));
+            QApplication::sendEvent(field, &down);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::ControlModifier, QString(QChar(control)));
+            QApplication::sendEvent(field, &up);
+        };
+        press(Qt::Key_A, 0x01);
         QCOMPARE(field->selectedText(), QStringLiteral("100"));
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        press(Qt::Key_V, 0x16);
         QTRY_VERIFY(answers.allAnswered());
         QCOMPARE(field->text(), QStringLiteral("100"));
         QCOMPARE(answers.seen.front().icon, QMessageBox::Warning);
