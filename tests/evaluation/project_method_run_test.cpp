@@ -80,6 +80,16 @@ TEST(ProjectMethodRun, FormulaLinesShowNoInnerNames) {
     EXPECT_EQ(reading[0], "B = 报价为标底价区间下限（占标底价）~区间上限（占标底价）的有效报价平均值");
     EXPECT_EQ(reading[1], program.formula[1]);  // symbols whose captions show them stay
     for (const std::string& line : lines) EXPECT_EQ(line.find("band"), std::string::npos) << line;
+
+    // The group median's band follows its coefficients, not a fixed 0.9 and 1.1.
+    const MethodProgram& median = testing::preset("group-median");
+    MethodValues medianValues = defaultValuesOf(median);
+    setMethodValue(median, medianValues, "bandLow", "0.85");
+    const std::vector<std::string> medianLines = formulaLinesWithFigures(median, medianValues, {});
+    ASSERT_EQ(medianLines.size(), 4u);
+    EXPECT_TRUE(medianLines[2].starts_with("区间[0.85×avg, 1.1×avg]内每家一组")) << medianLines[2];
+    EXPECT_TRUE(formulaLinesForReading(median)[2].starts_with("区间[组距下界系数×avg, 组距上界系数×avg]"))
+        << formulaLinesForReading(median)[2];
 }
 
 // A bid below a floor of a share of the upper limit is invalid for that
