@@ -63,7 +63,7 @@ bool isRepeatable(std::string_view name) { return name == "--set" || name == "--
 std::pair<std::string, std::string> assignment(std::string_view option, const std::string& value) {
     const std::size_t equals = value.find('=');
     if (equals == std::string::npos || equals == 0)
-        throw UsageError(std::string(option) + " takes NAME=VALUE, not '" + value + "'");
+        throw UsageError(std::string(option) + " 的值应为“名称=值”的形式，不是“" + value + "”");
     return {value.substr(0, equals), value.substr(equals + 1)};
 }
 
@@ -79,37 +79,41 @@ bool knownOption(std::string_view name) {
     return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const OptionSpec& o) { return o.name == name; });
 }
 
+constexpr std::pair<std::string_view, Command> kCommandWords[] = {
+    {"show", Command::Show},         {"evaluate", Command::Evaluate}, {"build", Command::Build},
+    {"import", Command::Import},     {"export", Command::Export},     {"strategy", Command::Strategy},
+    {"check", Command::Check},       {"methods", Command::Methods},   {"help", Command::Help},
+};
+
+std::optional<Command> commandWordOf(std::string_view word) {
+    for (const auto& [name, command] : kCommandWords)
+        if (name == word) return command;
+    return std::nullopt;
+}
+
 Command commandNamed(const std::string& word) {
-    if (word == "show") return Command::Show;
-    if (word == "evaluate") return Command::Evaluate;
-    if (word == "build") return Command::Build;
-    if (word == "import") return Command::Import;
-    if (word == "export") return Command::Export;
-    if (word == "strategy") return Command::Strategy;
-    if (word == "check") return Command::Check;
-    if (word == "methods") return Command::Methods;
-    if (word == "help") return Command::Help;
-    throw UsageError("unknown command '" + word + "'");
+    if (const auto command = commandWordOf(word)) return *command;
+    throw UsageError("没有命令“" + word + "”（可用的命令：show、evaluate、build、import、export、strategy、check、methods）");
 }
 
 OutputFormat formatNamed(const std::string& value, Command command) {
     if (command == Command::Methods) {
         if (value == "json") return OutputFormat::Json;
         if (value == "text") return OutputFormat::Text;
-        throw UsageError("--format takes json or text, not '" + value + "'");
+        throw UsageError("--format 只能是 json 或 text，不是“" + value + "”");
     }
     if (value == "json") return OutputFormat::Json;
     if (value == "csv") return OutputFormat::Csv;
     if (value == "summary" && command == Command::Evaluate) return OutputFormat::Summary;
     if (value == "text" && command == Command::Check) return OutputFormat::Text;
-    if (command == Command::Evaluate) throw UsageError("--format takes json, csv or summary, not '" + value + "'");
-    if (command == Command::Check) throw UsageError("--format takes json, csv or text, not '" + value + "'");
-    throw UsageError("--format takes json or csv, not '" + value + "'");
+    if (command == Command::Evaluate) throw UsageError("--format 只能是 json、csv 或 summary，不是“" + value + "”");
+    if (command == Command::Check) throw UsageError("--format 只能是 json、csv 或 text，不是“" + value + "”");
+    throw UsageError("--format 只能是 json 或 csv，不是“" + value + "”");
 }
 
 evaluation::AwardRule awardNamed(const std::string& value) {
     if (const auto rule = awardRuleNamed(value)) return *rule;
-    throw UsageError("--award takes highest or lowest, not '" + value + "'");
+    throw UsageError("--award 只能是 highest（最高得分）或 lowest（最低有效报价），不是“" + value + "”");
 }
 
 // A whole number from min to max, all of the text.
@@ -117,8 +121,8 @@ std::uint64_t wholeNumber(std::string_view name, const std::string& value, std::
     std::uint64_t number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (value.empty() || error != std::errc() || end != value.data() + value.size() || number < min || number > max) {
-        throw UsageError(std::string(name) + " takes a whole number from " + std::to_string(min) + " to " +
-                         std::to_string(max) + ", not '" + value + "'");
+        throw UsageError(std::string(name) + " 需要 " + std::to_string(min) + " 到 " + std::to_string(max) +
+                         " 之间的整数，不是“" + value + "”");
     }
     return number;
 }
@@ -128,7 +132,7 @@ std::uint64_t wholeNumber(std::string_view name, const std::string& value, std::
 // would silently count as 1.
 std::string kFactorNamed(const std::string& value) {
     const std::string text = strategy::plainWidthText(value);
-    if (!evaluation::isBlankText(text) && !isKFactorNumber(text)) throw UsageError("--k takes a number, such as 0.97, not '" + value + "'");
+    if (!evaluation::isBlankText(text) && !isKFactorNumber(text)) throw UsageError("--k 需要一个数，如 0.97，不是“" + value + "”");
     return text;
 }
 
@@ -166,11 +170,11 @@ void applyStrategyOption(StrategyOptions& s, std::string_view name, const std::s
 
 void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::string>& seen) {
     const auto given = [&](std::string_view name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
-    if (s.row.has_value() == s.firm.has_value()) throw UsageError("strategy needs either --row N or --firm NAME");
+    if (s.row.has_value() == s.firm.has_value()) throw UsageError("strategy 需要 --row N 或 --firm 单位名称，两者给出一个");
     for (const char* needed : {"--from", "--to", "--step"}) {
-        if (!given(needed)) throw UsageError(std::string("strategy needs ") + needed);
+        if (!given(needed)) throw UsageError(std::string("strategy 需要 ") + needed);
     }
-    if (!given("--spread") && (given("--draws") || given("--seed"))) throw UsageError("--draws and --seed go with --spread");
+    if (!given("--spread") && (given("--draws") || given("--seed"))) throw UsageError("--draws 和 --seed 只能与 --spread 一起给出");
     // The spread and its draws are checked now, so that nothing is opened for a line that cannot run.
     try {
         strategy::spreadOf(s.inputs);
@@ -182,7 +186,7 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
 // --set NAME=VALUE: one threshold of the price checks.
 void applyThreshold(evaluation::PriceCheckThresholds& thresholds, const std::string& assignment) {
     const std::size_t equals = assignment.find('=');
-    if (equals == std::string::npos) throw UsageError("--set takes NAME=VALUE, not '" + assignment + "'");
+    if (equals == std::string::npos) throw UsageError("--set 的值应为“名称=值”的形式，不是“" + assignment + "”");
     try {
         evaluation::setThreshold(thresholds, assignment.substr(0, equals), assignment.substr(equals + 1));
     } catch (const evaluation::ThresholdError& e) {
@@ -196,8 +200,8 @@ void refuseSameNameTwice(const Request& request) {
     const auto add = [&](const std::string& option, const std::string& name) {
         for (const std::string& earlier : names)
             if (earlier.substr(earlier.find(' ') + 1) == name) {
-                if (earlier == option + " " + name) throw UsageError(earlier + " given twice");
-                throw UsageError(earlier + " and " + option + " " + name + " set the same value");
+                if (earlier == option + " " + name) throw UsageError(earlier + " 给出了两次");
+                throw UsageError(earlier + " 和 " + option + " " + name + " 设的是同一个值，只能给出一个");
             }
         names.push_back(option + " " + name);
     };
@@ -262,20 +266,41 @@ std::string optionMessage(const strategy::StrategyInputError& error) {
     return strategyOptionOf(error.field()) + ": " + error.what();
 }
 
+std::optional<Command> commandOf(const std::vector<std::string>& args) {
+    if (args.empty()) return std::nullopt;
+    const auto command = commandWordOf(args.front());
+    if (command == Command::Help) return std::nullopt;
+    return command;
+}
+
+std::string_view commandWord(Command command) {
+    for (const auto& [name, c] : kCommandWords)
+        if (c == command) return name;
+    return {};
+}
+
 Request parseArguments(const std::vector<std::string>& args) {
     const auto helpAsked = [](const std::string& a) { return a == "--help" || a == "-h"; };
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
     if (std::any_of(args.begin(), optionsEnd, helpAsked)) {
         Request help;
-        if (!args.empty() && args.front() == "import") help.helpFor = Command::Import;
+        help.helpFor = commandOf(args);
         return help;
     }
-    if (args.empty()) throw UsageError("no command given");
+    if (args.empty()) throw UsageError("没有给出命令");
+    if (args.front() == "--version" || args.front() == "-V") {
+        if (args.size() > 1) throw UsageError(args.front() + " 不带其他参数");
+        Request version;
+        version.command = Command::Version;
+        return version;
+    }
 
     Request request;
     request.command = commandNamed(args.front());
     if (request.command == Command::Help) {
-        if (args.size() > 1) throw UsageError("help takes no arguments");
+        if (args.size() > 2) throw UsageError("help 后面至多给出一个命令名");
+        if (args.size() == 2) request.helpFor = commandNamed(args[1]);
+        if (request.helpFor == Command::Help) request.helpFor.reset();
         return request;
     }
 
@@ -294,34 +319,34 @@ Request parseArguments(const std::vector<std::string>& args) {
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        if (!knownOption(name)) throw UsageError("unknown option '" + name + "'");
-        if (!optionBelongsTo(name, request.command)) throw UsageError(name + " does not go with " + args.front());
+        if (!knownOption(name)) throw UsageError("没有选项“" + name + "”");
+        if (!optionBelongsTo(name, request.command)) throw UsageError(args.front() + " 命令没有选项 " + name);
         if (!isRepeatable(name) && std::find(seen.begin(), seen.end(), name) != seen.end())
-            throw UsageError(name + " given twice");
+            throw UsageError(name + " 给出了两次");
         seen.push_back(name);
         std::string value;
         if (isFlag(name)) {
-            if (equals != std::string::npos) throw UsageError(name + " takes no value");
+            if (equals != std::string::npos) throw UsageError(name + " 不带值");
         } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else {
-            if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+            if (i + 1 >= args.size()) throw UsageError(name + " 缺少它的值");
             value = args[++i];
         }
         applyOption(request, name, value);
     }
 
     if (request.command == Command::Methods) {
-        if (!positionals.empty()) throw UsageError("unexpected argument '" + positionals.front() + "'");
+        if (!positionals.empty()) throw UsageError("多余的参数“" + positionals.front() + "”");
         if (std::find(seen.begin(), seen.end(), "--format") == seen.end()) request.format = OutputFormat::Text;
         return request;
     }
     const char* what = inputName(request.command);
-    if (positionals.empty()) throw UsageError(args.front() + " needs " + what);
-    if (positionals.size() > 1) throw UsageError("unexpected argument '" + positionals[1] + "'");
+    if (positionals.empty()) throw UsageError(args.front() + " 需要给出文件 " + what);
+    if (positionals.size() > 1) throw UsageError("多余的参数“" + positionals[1] + "”（只能给出一个文件）");
     request.input = positionals.front();
     if (request.command == Command::Build && request.outputPath.empty())
-        throw UsageError("build needs -o OUT.qtd");
+        throw UsageError("build 需要 -o OUT.qtd（要写出的工程文件）");
     if (request.command == Command::Import && request.outputPath.empty() && !request.dryRun)
         throw UsageError("import 需要 -o OUT.qtd（或 --dry-run 只显示读取结果）");
     if (request.command == Command::Import && request.dryRun && !request.outputPath.empty())
@@ -329,16 +354,16 @@ Request parseArguments(const std::vector<std::string>& args) {
     if (request.command == Command::Import && !request.dryRun && !hasEnding(request.outputPath, ".qtd"))
         throw UsageError("import 写出的是工程文件，-o 须以 .qtd 结尾，不是“" + request.outputPath + "”");
     if (request.command == Command::Export && request.outputPath.empty())
-        throw UsageError("export needs -o OUT.xlsx or -o OUT.csv");
+        throw UsageError("export 需要 -o OUT.xlsx 或 -o OUT.csv（要写出的文件）");
     if (request.command == Command::Export && !exportFormatOf(request.outputPath))
-        throw UsageError("export writes .xlsx or .csv files, not '" + request.outputPath + "'");
-    if (request.intoPath && request.intoPath->empty()) throw UsageError("--into needs a file name");
-    if (request.savePath && request.savePath->empty()) throw UsageError("--save needs a file name");
+        throw UsageError("export 写出的是 .xlsx 或 .csv 文件，-o 不能是“" + request.outputPath + "”");
+    if (request.intoPath && request.intoPath->empty()) throw UsageError("--into 需要一个文件名");
+    if (request.savePath && request.savePath->empty()) throw UsageError("--save 需要一个文件名");
     if (request.command == Command::Strategy) checkStrategyOptions(request.strategy, seen);
     refuseSameNameTwice(request);
     for (const std::string& name : request.thresholdNames) {
         const std::string under = evaluation::unreadThreshold(request.thresholds, name);
-        if (!under.empty()) throw UsageError("--set " + name + ": the checks do not use " + name + " with " + under);
+        if (!under.empty()) throw UsageError("--set " + name + "：在 " + under + " 时检查不用 " + name);
     }
     return request;
 }

@@ -15,7 +15,7 @@
 
 namespace bidsim::cli {
 
-enum class Command { Help, Show, Evaluate, Build, Import, Export, Strategy, Check, Methods };
+enum class Command { Help, Version, Show, Evaluate, Build, Import, Export, Strategy, Check, Methods };
 enum class OutputFormat { Json, Csv, Summary, Text };
 
 // The options of strategy. The texts of the inputs the page 报价策略分析 has
@@ -58,7 +58,8 @@ struct Request {
     std::optional<std::size_t> headerRow;
     std::optional<evaluation::AmountUnit> unit;
     std::size_t table = 1;
-    // --help after a command: that command's help (import has its own).
+    // help: the command whose help is asked for (--help after it, or help
+    // COMMAND); the overview when none.
     std::optional<Command> helpFor;
     StrategyOptions strategy;
     // evaluate: the method by id or file (the project's own when empty);
@@ -78,12 +79,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The command a command line names first, when it names one: the usage
+// error's pointer to its help.
+std::optional<Command> commandOf(const std::vector<std::string>& args);
+// The word of a command ("evaluate").
+std::string_view commandWord(Command command);
+
 enum class ExportFormat { Xlsx, Csv };
 // What export writes, by the output name's ending (.xlsx or .csv, any case).
 std::optional<ExportFormat> exportFormatOf(std::string_view path);
 
 // Parses the arguments after the program name. `--help` or `-h` anywhere asks
-// for the help text. Options take their value as the next argument or after
+// for the help text (of the command named first, if any); `--version` or `-V`
+// as the only argument for the version. Options take their value as the next argument or after
 // "="; "--" ends the options.
 Request parseArguments(const std::vector<std::string>& args);
 

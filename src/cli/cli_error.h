@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "storage/file_access.h"
 #include "storage/storage_error.h"
 
 namespace bidsim::cli {
@@ -18,7 +19,8 @@ public:
 // of the file system already names it, any other (a damaged file) gets it put
 // in front.
 inline FileError fileErrorOf(const std::string& path, const std::exception& error) {
-    if (dynamic_cast<const storage::FileAccessError*>(&error) != nullptr) return FileError(error.what());
+    if (const auto* access = dynamic_cast<const storage::FileAccessError*>(&error))
+        return FileError(storage::fileAccessMessage(*access));
     return FileError(path + ": " + error.what());
 }
 

@@ -39,17 +39,17 @@ void refuseStandardOptionsUnread(const Request& request, const ChosenMethod& met
     const auto has = [&](const char* name) { return method.program->parameterIndex(name) >= 0; };
     if (!method.standard()) {
         if (request.kFactor)
-            throw UsageError("--k: method " + id + " does not use the K factor of the standard run" +
-                             (has("K") ? "; its own K is set by --set K=VALUE" : ""));
+            throw UsageError("--k：评标办法 " + id + " 不用标准评标办法的K值" +
+                             (has("K") ? "；它自己的K值用 --set K=值 设定" : ""));
         if (request.awardRule)
-            throw UsageError("--award: method " + id + " does not use the award rule of the standard run" +
-                             (has("award") ? "; its order is set by --set award=score|lowest|closest" : ""));
+            throw UsageError("--award：评标办法 " + id + " 不用标准评标办法的中标原则" +
+                             (has("award") ? "；它的排序用 --set award=score|lowest|closest 设定" : ""));
         return;
     }
     for (const auto& setting : request.settings) {
-        if (request.kFactor && setting.first == "K") throw UsageError("--k and --set K set the same value");
+        if (request.kFactor && setting.first == "K") throw UsageError("--k 和 --set K 设的是同一个值，只能给出一个");
         if (request.awardRule && setting.first == "awardRule")
-            throw UsageError("--award and --set awardRule set the same value");
+            throw UsageError("--award 和 --set awardRule 设的是同一个值，只能给出一个");
     }
 }
 

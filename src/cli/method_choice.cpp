@@ -34,7 +34,7 @@ ChosenMethod chooseMethod(const std::optional<std::string>& method, const evalua
             static_cast<strategy::CandidateMethod&>(chosen) =
                 strategy::candidateMethodNamed(*method, own, project.parameters(), storage::loadMethodCatalog());
         } catch (const strategy::StrategyInputError&) {
-            throw UsageError("unknown method '" + *method + "' (bidsim-cli methods lists them)");
+            throw UsageError("没有评标办法“" + *method + "”（bidsim-cli methods 列出所有评标办法）");
         }
         return chosen;
     }
@@ -62,13 +62,13 @@ void applySettings(ChosenMethod& method, const std::vector<std::pair<std::string
 std::string unreadReason(const evaluation::MethodProgram& program, const evaluation::MethodValues& values,
                          const std::string& name) {
     const int index = program.parameterIndex(name);
-    if (index < 0) return "method " + program.id + " has no parameter " + name;
+    if (index < 0) return "评标办法 " + program.id + " 没有参数 " + name;
     const evaluation::MethodReads reads = evaluation::methodReads(program, values);
     const auto i = static_cast<std::size_t>(index);
     if (reads.parameters[i]) return {};
-    const std::string head = "method " + program.id + " does not use " + name;
+    const std::string head = "评标办法 " + program.id + " 不用参数 " + name;
     if (const evaluation::FixedOption* fixed = evaluation::fixedOptionNamed(reads, name)) {
-        std::string value = "none";
+        std::string value = "空";
         if (fixed->kind == evaluation::ParameterKind::Word) {
             const std::vector<std::string>* words = evaluation::wordsOf(fixed->name);
             if (words && fixed->value >= 0 && fixed->value < static_cast<double>(words->size()))
@@ -76,10 +76,10 @@ std::string unreadReason(const evaluation::MethodProgram& program, const evaluat
         } else if (!std::isnan(fixed->value)) {
             value = evaluation::shortestDecimalText(fixed->value);
         }
-        return head + ": its steps fix it at " + value;
+        return head + "：它的步骤把它定为 " + value;
     }
-    if (!reads.unreadUnder[i].empty()) return head + " with " + reads.unreadUnder[i];
-    return head + ": no step reads it";
+    if (!reads.unreadUnder[i].empty()) return head + "（在 " + reads.unreadUnder[i] + " 时）";
+    return head + "：没有步骤读取它";
 }
 
 void refuseUnreadSettings(const ChosenMethod& method, const std::vector<std::pair<std::string, std::string>>& settings) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "evaluation/method/method_catalog.h"
+#include "evaluation/method/method_formula.h"
 #include "evaluation/method/method_options.h"
 #include "evaluation/method/method_values.h"
 #include "evaluation/text/numbers.h"
@@ -108,7 +109,7 @@ std::string parameterLine(const MethodParameter& p) {
 
 void methodsCommand(const Request& request, std::ostream& out, std::ostream& err) {
     const evaluation::MethodCatalog catalog = storage::loadMethodCatalog();
-    for (const std::string& refused : catalog.refused) err << "bidsim-cli: " << refused << " (left out)\n";
+    for (const std::string& refused : catalog.refused) err << "bidsim-cli: " << refused << "（未列入）\n";
     if (request.format == OutputFormat::Json) {
         ordered_json methods = ordered_json::array();
         for (const evaluation::MethodEntry& entry : catalog.methods) methods.push_back(methodJson(*entry.program));
@@ -119,7 +120,7 @@ void methodsCommand(const Request& request, std::ostream& out, std::ostream& err
     for (const evaluation::MethodEntry& entry : catalog.methods) {
         const evaluation::MethodProgram& m = *entry.program;
         out << m.id << "  " << m.name << "\n";
-        for (const std::string& line : m.formula) out << "    " << line << "\n";
+        for (const std::string& line : evaluation::formulaLinesForReading(m)) out << "    " << line << "\n";
         for (const MethodParameter& p : m.parameters)
             if (!p.shared) out << "    · " << parameterLine(p) << "\n";
     }

@@ -60,20 +60,20 @@ void refuseUnusedOptions(const Request& request, const std::vector<strategy::Can
     const strategy::StrategyInputs& inputs = request.strategy.inputs;
     const auto refuse = [&](const std::string& text, const char* option, const char* what) {
         if (!text.empty())
-            throw UsageError(std::string(option) + ": no method of this strategy uses the standard run's " + what);
+            throw UsageError(std::string(option) + "：本次分析的评标办法都不用标准评标办法的" + what);
     };
-    refuse(inputs.kFactors, "--k", "K factor");
-    refuse(inputs.basePriceRules, "--norm-rule", "averaging rule of the base price");
+    refuse(inputs.kFactors, "--k", "K值");
+    refuse(inputs.basePriceRules, "--norm-rule", "评标基准价计算方法");
     if (request.strategy.awardRule)
-        throw UsageError("--award: no method of this strategy uses the standard run's award rule");
+        throw UsageError("--award：本次分析的评标办法都不用标准评标办法的中标原则");
     const bool warningRead = std::any_of(methods.begin(), methods.end(), [](const strategy::MethodCandidates& m) {
         return underSomeDraw(m, [&](const evaluation::MethodValues& values) {
             return evaluation::usesWarningFloor(*m.program, values);
         });
     });
     if (warningRead) return;
-    refuse(inputs.warningReductions, "--warning-reduction", "cost warning value (no method's floor is warning)");
-    refuse(inputs.warningRules, "--cost-rule", "cost warning value (no method's floor is warning)");
+    refuse(inputs.warningReductions, "--warning-reduction", "成本预警值（没有评标办法以它为下限）");
+    refuse(inputs.warningRules, "--cost-rule", "成本预警值（没有评标办法以它为下限）");
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ std::vector<strategy::MethodCandidates> strategyMethodsOf(const Request& request
     if (items.empty()) {
         chosen.push_back(chooseMethod(std::nullopt, project));
         if (chosen.front().standard() && (!request.settings.empty() || !request.candidates.empty()))
-            throw UsageError("--set and --param go with --method; the standard run takes --k, --limit-reduction, ...");
+            throw UsageError("--set 和 --param 要与 --method 一起给出；标准评标办法的值用 --k、--limit-reduction 等选项给出");
     }
     const strategy::CandidateMethod own{project.methodProgram(), project.methodChoice().values, project.method().document};
     std::optional<evaluation::MethodCatalog> catalog;
@@ -102,7 +102,7 @@ std::vector<strategy::MethodCandidates> strategyMethodsOf(const Request& request
         try {
             chosen.push_back(strategy::candidateMethodNamed(item, own, project.parameters(), *catalog));
         } catch (const strategy::StrategyInputError& e) {
-            throw UsageError(optionMessage(e) + " (bidsim-cli methods lists them)");
+            throw UsageError(optionMessage(e) + "（bidsim-cli methods 列出所有评标办法）");
         }
     }
     std::vector<strategy::MethodCandidates> methods = strategy::methodCandidatesOf(

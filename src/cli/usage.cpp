@@ -1,198 +1,49 @@
 #include "cli/usage.h"
 
-#include <string>
-
 namespace bidsim::cli {
 
 namespace {
 
-constexpr std::string_view kSummary =
-    "usage: bidsim-cli show FILE.qtd [--format json|csv]\n"
-    "       bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest] [--save OUT.qtd]\n"
-    "                           [--method ID|FILE.json] [--set NAME=VALUE]... [--format json|csv|summary]\n"
-    "       bidsim-cli build PROJECT.json -o OUT.qtd\n"
-    "       bidsim-cli import TABLE.csv|xlsx|xls|ods [--into PROJECT.qtd] [--append] [--sheet NAME]\n"
-    "                         [--firm-column COL] [--price-column COL] [--header-row N] [--unit 元|万元|千元]\n"
-    "                         [--table N] (-o OUT.qtd | --dry-run)\n"
-    "       bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv\n"
-    "       bidsim-cli strategy FILE.qtd (--row N | --firm NAME) --from A --to B --step S\n"
-    "                           [--k LIST] [--limit-reduction LIST] [--warning-reduction LIST]\n"
-    "                           [--cost-rule LIST] [--norm-rule LIST] [--award highest|lowest]\n"
-    "                           [--spread PCT [--draws N] [--seed S]] [--threads N] [--format json|csv]\n"
-    "                           [--method ID|FILE.json|LIST] [--set NAME=VALUE]... [--param NAME=LIST]...\n"
-    "       bidsim-cli check FILE.qtd [--set NAME=VALUE]... [--format json|csv|text]\n"
-    "       bidsim-cli methods [--format json|text]\n"
-    "       bidsim-cli --help\n";
+// The overview of bidsim-cli --help: the commands and what they share.
+constexpr std::string_view kOverview = R"(usage: bidsim-cli COMMAND ARGUMENT [OPTIONS]
+       bidsim-cli COMMAND --help   the help of that command
+       bidsim-cli --help           this overview
+       bidsim-cli --version        the program's name and version (also -V)
 
-constexpr std::string_view kDetails = R"(
 Commands
-  show FILE.qtd         Opens the project file as the desktop program's Open does
-                        and prints the project.
-  evaluate FILE.qtd     Opens the project file into a fresh project, sets the K
-                        factor and the award rule when --k or --award gives
-                        them (else the project's own stay), runs the analysis
-                        as the project window's analyse button does, and
-                        prints the project afterwards together with a "run"
-                        object.
-  build PROJECT.json    Writes a project file from JSON of the form printed by
-                        show (the "run" object, if present, is ignored). Texts
-                        that are missing keep a fresh project window's values;
-                        missing row fields are empty. Texts are applied as
-                        opening a file applies them, so a bid date or an
-                        averaging rule that cannot be read is an error.
-  import TABLE          Reads the bidders and prices of a .csv, .xlsx, .xls or
-                        .ods table into a fresh project, or into the --into
-                        project, and writes it to -o; --dry-run prints the
-                        plan only. Every reading is checked against the table
-                        itself (see bidsim-cli import --help).
-  export PROJECT.qtd    Writes the evaluation sheet as an .xlsx workbook laid
-                        out like the printed report, or as CSV (UTF-8 with a
-                        byte-order mark, CRLF), by the ending of -o.
-  strategy FILE.qtd     For our bid row, tries every quote from A to B by S
-                        (in 元, at most 2 decimals, at most 10,001 quotes)
-                        against every scenario of the opening: each combination
-                        of the candidate lists once, or, with --spread, N random
-                        draws of one value of every list and of each rival's
-                        price within ±PCT % of its sheet price (whole 元). Each
-                        analysis is the analyse button's run on a copy of the
-                        project; the file is not changed.
-  check FILE.qtd        Looks for price patterns in the bid rows (报价分析):
-                        equal prices, the same last digits, arithmetic and
-                        geometric series, a fixed ratio between two prices and
-                        abnormally low prices against the upper limit a run of
-                        the project computes. Rows the user invalidated are
-                        checked and named as such; the findings never change
-                        the file. Rows whose price is not an exact amount in
-                        fen, and a missing upper limit, are warned about on
-                        stderr. Exit status 0 with or without findings.
-  methods               Lists the evaluation methods: the standard run, the
-                        presets that ship with the program, then the user's
-                        own method files (*.json in the methods folder of the
-                        program's data folder: $BIDSIM_DATA_DIR/methods, else
-                        ~/.local/share/bidsim/methods). A file that cannot be
-                        used is named on stderr and left out. json prints
-                        {"methods": [{"id", "name", "description", "formula",
-                        "parameters": [{"name", "caption", "unit", "default",
-                        "drawn"}]}]}.
+  show FILE.qtd         prints a project file (JSON or CSV)
+  evaluate FILE.qtd     runs the analysis and prints the project with its result
+  build PROJECT.json    writes a project file from JSON
+  import TABLE          reads the bidders and prices of a .csv, .xlsx, .xls or
+                        .ods table into a project file
+  export PROJECT.qtd    writes the evaluation sheet as .xlsx or CSV
+  strategy FILE.qtd     tries our quotes against the scenarios of the opening
+                        (报价策略分析)
+  check FILE.qtd        looks for price patterns in the bid rows (报价分析)
+  methods               lists the evaluation methods
 
-Options
-  --format json|csv|summary
-                        Output form (default json). summary (evaluate only)
-                        prints the "run" object, kFactor, award (null under
-                        another method than the standard one) and the
-                        figures: upperLimit, warningValue, basePrice,
-                        bestScore, awardCaption, validCount, and first and
-                        second ({"row", "firm", "price", "score"} or null); then "method": {"id",
-                        "parameters": {name: value}} with the values the run
-                        used (each parameter a step reads and each option a
-                        step fixes, as "floor": "ratio"), "figures": {name: number}
-                        (upperLimit, warningValue, basePrice and the method's
-                        own, such as A, A2 or M) and "verdicts": [{"row",
-                        "verdict", "score", "averaged"}], verdict first,
-                        second, valid, aboveLimit, belowWarning, userInvalid,
-                        or noResult for every row of a run that did not
-                        complete; score the text as the sheet shows it or null;
-                        averaged null where the method averages no bids.
-  --method ID|FILE.json evaluate and strategy: the evaluation method by id or
-                        Chinese name (see methods) or a method file; default
-                        the project's own. strategy takes a list of them
-                        separated by commas or "、" when the opening draws the
-                        method (the page's 评标办法候选): every method is tried
-                        with its own candidates and the counts are added.
-  --set NAME=VALUE      evaluate and strategy: a parameter of the method by
-                        its name (K, C, t1, r, award=closest, score=curve,
-                        percentStep=ceil, ...);
-                        tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
-                        --set 'points=[[-10,80],[0,100]]'. An unknown name, a
-                        bad value, a name given twice, and a value the method
-                        does not read (its steps fix it, or another setting
-                        leaves it unused: floorRatio unless floor=ratio, the
-                        curve's values under score=two-slope) are usage errors
-                        naming it.
-  --param NAME=LIST     strategy: the candidates of a drawn parameter, in the
-                        forms of --k ("0.975,0.98,0.985" or A:B:STEP), for
-                        every listed method that has it; the standard method
-                        takes --k, --norm-rule, ... instead.
-  --k TEXT              K factor for evaluate, a number such as 0.97 (default:
-                        the project's own; full-width digits are read, an
-                        empty text counts as 1). A text that is no number is
-                        a usage error.
-  --award highest|lowest
-                        Award rule for evaluate: highest commercial score or
-                        lowest valid price (default: the project's own).
-                        --k and --award set the standard method's values: under
-                        another method they are usage errors (its own K or
-                        award is set by --set), and so is --k with --set K or
-                        --award with --set awardRule.
-  --save OUT.qtd        After evaluate, writes the project as Save does, also
-                        when the analysis stopped at a check or an error.
-  -o OUT                Output file of build, import (.qtd) and export
-                        (.xlsx or .csv).
-  --into PROJECT.qtd    import: the project whose texts and rows are kept.
-  --append              import: add the bids below the project's bid rows.
-  --sheet NAME          import: the worksheet of a workbook (a hidden one too;
-                        default the active sheet, else the first visible).
-  --firm-column COL     import: the firm column by header text or letter (B).
-  --price-column COL    import: the price column by header text or letter.
-  --header-row N, --unit 元|万元|千元, --table N, --dry-run
-                        import: see bidsim-cli import --help.
-  -o OUT.qtd            Output file of build.
-  --row N | --firm NAME strategy: our bid row (1 = first bid), or the row of
-                        the firm; a row the user invalidated is refused.
-  --from A --to B --step S
-                        strategy: the quotes to try.
-  --k, --limit-reduction, --warning-reduction LIST
-                        strategy: candidate numbers of the K factor and the
-                        two reduction rates, separated by commas, semicolons,
-                        "、" or blanks ("0.95,0.97,1", full-width forms too),
-                        or A:B:STEP ("0.95:1.00:0.01"); anything else is bad
-                        usage. Default: the project's own value.
-  --cost-rule, --norm-rule LIST
-                        strategy: candidate averaging rules 0 to 5, same forms.
-  --award highest|lowest
-                        strategy: the award rule (default: the project's own).
-                        --k, --norm-rule and --award are usage errors when no
-                        method of the strategy is the standard one, and
-                        --warning-reduction and --cost-rule when none reads the
-                        cost warning value; so is a --set or --param that no
-                        method reads, and --set and --param of one name.
-  --spread PCT          strategy: draw the rivals' prices within ±PCT % (0 to 100).
-  --draws N             number of draws (1 to 1000000, default 10000); --seed S
-                        the seed (default 0): the same seed gives the same output.
-                        The strategy's texts are read as the page 报价策略分析
-                        reads them; a message names the option, the page's
-                        field and the text ("--spread: 对手报价浮动(%)：“abc”...").
-  --threads N           strategy: worker threads (default: one per processor);
-                        they never change the output.
-  --set NAME=VALUE      check: a threshold, any number of times:
-                        tailDigits (1-9, default 4): digits of the whole 元
-                        compared for the same tail (prices of 100,000 元 and
-                        more); runLength (3-1000, default 4): fewest bids of a
-                        series; tolerance (per cent, default 2): how far each
-                        gap or ratio may lie from the mean one; lowRatio (per
-                        cent of the upper limit, default 85); lowRule: ratio
-                        (below lowRatio % of the limit, default) or
-                        twoConditions (below 90 % of the limit and below 95 %
-                        of the mean of all prices). Per cents take at most 6
-                        decimals. An unknown name, a bad value, a name given
-                        twice and lowRatio with lowRule=twoConditions (which
-                        does not read it) are bad usage.
-  --format json|csv|text
-                        check: output form (default json); text prints one
-                        sentence per finding.
-  -h, --help            This text.
-  Options take their value as the next argument or after "=" (--k=0.95);
-  "--" ends the options.
+Options take their value as the next argument or after "=" (--k=0.95); "--"
+ends the options. Messages are written in Chinese on stderr, each beginning
+with "bidsim-cli: ".
 
 Exit status
   0  the command did its job
   1  a file could not be read, written or parsed (the error is on stderr)
-  2  bad usage (a usage text is on stderr)
+  2  bad usage (the message and where to find the command's help are on stderr)
   3  the analysis stopped before its result: evaluate ended at a check (a
      missing parameter, too few bids, a bid without a price, ...) or at an
      arithmetic error, or every analysis of strategy did; the output is
      printed as usual (the "run" object holds the outcome, evaluate --save
      still writes) and the message is on stderr as well
+)";
+
+constexpr std::string_view kShowHelp = R"(usage: bidsim-cli show FILE.qtd [--format json|csv]
+
+  show FILE.qtd         Opens the project file as the desktop program's Open does
+                        and prints the project.
+
+Options
+  --format json|csv     Output form (default json).
 
 JSON output (UTF-8, one object)
   {
@@ -241,6 +92,263 @@ JSON output (UTF-8, one object)
             the run used, as in the summary. "chart": the result chart's points (sheet row,
             score, price text as typed), empty when the run did not rebuild it.
 
+CSV output
+  A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,
+  then one line per bid row; fields are quoted as RFC 4180 says, lines end in
+  CRLF. The "run" object has no CSV form.
+)";
+
+constexpr std::string_view kEvaluateHelp = R"(usage: bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest] [--save OUT.qtd]
+                           [--method ID|FILE.json] [--set NAME=VALUE]... [--format json|csv|summary]
+
+  evaluate FILE.qtd     Opens the project file into a fresh project, sets the K
+                        factor and the award rule when --k or --award gives
+                        them (else the project's own stay), runs the analysis
+                        as the project window's analyse button does, and
+                        prints the project afterwards together with a "run"
+                        object.
+
+Options
+  --k TEXT              K factor for evaluate, a number such as 0.97 (default:
+                        the project's own; full-width digits are read, an
+                        empty text counts as 1). A text that is no number is
+                        a usage error.
+  --award highest|lowest
+                        Award rule for evaluate: highest commercial score or
+                        lowest valid price (default: the project's own).
+                        --k and --award set the standard method's values: under
+                        another method they are usage errors (its own K or
+                        award is set by --set), and so is --k with --set K or
+                        --award with --set awardRule.
+  --save OUT.qtd        After evaluate, writes the project as Save does, also
+                        when the analysis stopped at a check or an error.
+  --method ID|FILE.json The evaluation method by id or
+                        Chinese name (see methods) or a method file; default
+                        the project's own. strategy takes a list of them
+                        separated by commas or "、" when the opening draws the
+                        method (the page's 评标办法候选): every method is tried
+                        with its own candidates and the counts are added.
+  --set NAME=VALUE      A parameter of the method by
+                        its name (K, C, t1, r, award=closest, score=curve,
+                        percentStep=ceil, ...);
+                        tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
+                        --set 'points=[[-10,80],[0,100]]'. An unknown name, a
+                        bad value, a name given twice, and a value the method
+                        does not read (its steps fix it, or another setting
+                        leaves it unused: floorRatio unless floor=ratio, the
+                        curve's values under score=two-slope) are usage errors
+                        naming it.
+  --format json|csv|summary
+                        Output form (default json). summary (evaluate only)
+                        prints the "run" object, kFactor, award (null under
+                        another method than the standard one) and the
+                        figures: upperLimit, warningValue, basePrice,
+                        bestScore, awardCaption, validCount, and first and
+                        second ({"row", "firm", "price", "score"} or null); then "method": {"id",
+                        "parameters": {name: value}} with the values the run
+                        used (each parameter a step reads and each option a
+                        step fixes, as "floor": "ratio"), "figures": {name: number}
+                        (upperLimit, warningValue, basePrice and the method's
+                        own, such as A, A2 or M) and "verdicts": [{"row",
+                        "verdict", "score", "averaged"}], verdict first,
+                        second, valid, aboveLimit, belowWarning, userInvalid,
+                        or noResult for every row of a run that did not
+                        complete; score the text as the sheet shows it or null;
+                        averaged null where the method averages no bids.
+
+JSON output (UTF-8, one object)
+  {
+    "texts": { "TxtGcName": "", "TxtBuildUnit": "", "TxtArea": "", "CBoxType": "",
+               "DateTimePicker1": "2007/4/20", "TxtBdj": "", "TxtXjXf": "",
+               "CBoxCost": "-1", "TxtCbXf": "", "CBoxNorm": "-1", "TxtUp": "",
+               "TxtDown": "", "SpinDecimal": "2", "TxtHightCost": "",
+               "TxtMidCost": "", "TxtStandCost": "", "Txtmark": "" },
+    "kFactor": "1", "award": "highest",
+    "rows": [ { "cells": ["firm", "price", "score", "status", "remark", "mark"],
+                "colors": ["#008000", "#008000", null, "#008000"],
+                "strike": [true, false] } ],
+    "run": { "outcome": "completed", "messages": [], "focus": null,
+             "Label23": "...", "TxtMIdconst": "4",
+             "method": { "id": "standard", "parameters": { "K": 1, ... } },
+             "chart": [ { "x": 2, "y": 95.51, "label": "90" } ] }
+  }
+  "texts"   the 17 project texts as the project file stores them, in file order:
+            project name, builder, floor area, project type, bid date
+            (year/month/day), reference price, limit reduction rate, averaging
+            rule index of the cost warning value (-1: none chosen), warning
+            reduction rate, averaging rule index of the evaluation base price,
+            below-base deduction, above-base deduction, score decimals, upper
+            limit price, cost warning value, evaluation base price, award figure.
+  "kFactor" the K factor text as typed (TxtKvalue; empty counts as 1).
+  "award"   the award rule: "highest" (highest commercial score) or "lowest"
+            (lowest valid price). The project file keeps both; build takes
+            them (missing: "1" and "highest"), a kFactor that is no number
+            is refused.
+  "rows"    the bid rows 1..N: "cells" are the texts of the firm, price, score,
+            status, remark and validity-mark columns; "colors" the font colours
+            of the firm, price, score and status cells; "strike" the strike-out
+            of the firm and price cells.
+  Colours   "#RRGGBB" for a colour of the cell's own; null where the cell has no
+            colour of its own (it shows in the sheet's font colour); "system:N"
+            for the system colour number N; "none" for the grid's "no colour".
+            build accepts the same forms.
+  "run"     evaluate only. "outcome": "completed" (the run reached the result
+            chart and the progress strip), "ended" (stopped by a message) or
+            "error" (the general error report). "messages": in order, each with
+            "text", "caption" and "icon" ("question", "information", "none",
+            "stop"). "focus": the parameter field the run pointed at (such as
+            "TxtBdj"), {"row": r, "col": 2} for a bid without price, else null.
+            "Label23": the award figure caption after the run. "TxtMIdconst":
+            the valid-bid count. "method": {"id", "parameters"}, the values
+            the run used, as in the summary. "chart": the result chart's points (sheet row,
+            score, price text as typed), empty when the run did not rebuild it.
+
+CSV output
+  A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,
+  then one line per bid row; fields are quoted as RFC 4180 says, lines end in
+  CRLF. The "run" object has no CSV form.
+)";
+
+constexpr std::string_view kBuildHelp = R"(usage: bidsim-cli build PROJECT.json -o OUT.qtd
+
+  build PROJECT.json    Writes a project file from JSON of the form printed by
+                        show (the "run" object, if present, is ignored). Texts
+                        that are missing keep a fresh project window's values;
+                        missing row fields are empty. Texts are applied as
+                        opening a file applies them, so a bid date or an
+                        averaging rule that cannot be read is an error.
+
+Options
+  -o OUT.qtd            The project file to write.
+
+JSON output (UTF-8, one object)
+  {
+    "texts": { "TxtGcName": "", "TxtBuildUnit": "", "TxtArea": "", "CBoxType": "",
+               "DateTimePicker1": "2007/4/20", "TxtBdj": "", "TxtXjXf": "",
+               "CBoxCost": "-1", "TxtCbXf": "", "CBoxNorm": "-1", "TxtUp": "",
+               "TxtDown": "", "SpinDecimal": "2", "TxtHightCost": "",
+               "TxtMidCost": "", "TxtStandCost": "", "Txtmark": "" },
+    "kFactor": "1", "award": "highest",
+    "rows": [ { "cells": ["firm", "price", "score", "status", "remark", "mark"],
+                "colors": ["#008000", "#008000", null, "#008000"],
+                "strike": [true, false] } ],
+    "run": { "outcome": "completed", "messages": [], "focus": null,
+             "Label23": "...", "TxtMIdconst": "4",
+             "method": { "id": "standard", "parameters": { "K": 1, ... } },
+             "chart": [ { "x": 2, "y": 95.51, "label": "90" } ] }
+  }
+  "texts"   the 17 project texts as the project file stores them, in file order:
+            project name, builder, floor area, project type, bid date
+            (year/month/day), reference price, limit reduction rate, averaging
+            rule index of the cost warning value (-1: none chosen), warning
+            reduction rate, averaging rule index of the evaluation base price,
+            below-base deduction, above-base deduction, score decimals, upper
+            limit price, cost warning value, evaluation base price, award figure.
+  "kFactor" the K factor text as typed (TxtKvalue; empty counts as 1).
+  "award"   the award rule: "highest" (highest commercial score) or "lowest"
+            (lowest valid price). The project file keeps both; build takes
+            them (missing: "1" and "highest"), a kFactor that is no number
+            is refused.
+  "rows"    the bid rows 1..N: "cells" are the texts of the firm, price, score,
+            status, remark and validity-mark columns; "colors" the font colours
+            of the firm, price, score and status cells; "strike" the strike-out
+            of the firm and price cells.
+  Colours   "#RRGGBB" for a colour of the cell's own; null where the cell has no
+            colour of its own (it shows in the sheet's font colour); "system:N"
+            for the system colour number N; "none" for the grid's "no colour".
+            build accepts the same forms.
+  "run"     evaluate only. "outcome": "completed" (the run reached the result
+            chart and the progress strip), "ended" (stopped by a message) or
+            "error" (the general error report). "messages": in order, each with
+            "text", "caption" and "icon" ("question", "information", "none",
+            "stop"). "focus": the parameter field the run pointed at (such as
+            "TxtBdj"), {"row": r, "col": 2} for a bid without price, else null.
+            "Label23": the award figure caption after the run. "TxtMIdconst":
+            the valid-bid count. "method": {"id", "parameters"}, the values
+            the run used, as in the summary. "chart": the result chart's points (sheet row,
+            score, price text as typed), empty when the run did not rebuild it.
+)";
+
+constexpr std::string_view kExportHelp = R"(usage: bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv
+
+  export PROJECT.qtd    Writes the evaluation sheet as an .xlsx workbook laid
+                        out like the printed report, or as CSV (UTF-8 with a
+                        byte-order mark, CRLF), by the ending of -o.
+
+Options
+  -o OUT                The workbook (.xlsx) or CSV file (.csv) to write.
+
+CSV output
+  A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,
+  then one line per bid row; fields are quoted as RFC 4180 says, lines end in
+  CRLF. The "run" object has no CSV form.
+)";
+
+constexpr std::string_view kStrategyHelp = R"(usage: bidsim-cli strategy FILE.qtd (--row N | --firm NAME) --from A --to B --step S
+                           [--k LIST] [--limit-reduction LIST] [--warning-reduction LIST]
+                           [--cost-rule LIST] [--norm-rule LIST] [--award highest|lowest]
+                           [--spread PCT [--draws N] [--seed S]] [--threads N] [--format json|csv]
+                           [--method ID|FILE.json|LIST] [--set NAME=VALUE]... [--param NAME=LIST]...
+
+  strategy FILE.qtd     For our bid row, tries every quote from A to B by S
+                        (in 元, at most 2 decimals, at most 10,001 quotes)
+                        against every scenario of the opening: each combination
+                        of the candidate lists once, or, with --spread, N random
+                        draws of one value of every list and of each rival's
+                        price within ±PCT % of its sheet price (whole 元). Each
+                        analysis is the analyse button's run on a copy of the
+                        project; the file is not changed.
+
+Options
+  --row N | --firm NAME Our bid row (1 = first bid), or the row of
+                        the firm; a row the user invalidated is refused.
+  --from A --to B --step S
+                        The quotes to try.
+  --k, --limit-reduction, --warning-reduction LIST
+                        Candidate numbers of the K factor and the
+                        two reduction rates, separated by commas, semicolons,
+                        "、" or blanks ("0.95,0.97,1", full-width forms too),
+                        or A:B:STEP ("0.95:1.00:0.01"); anything else is bad
+                        usage. Default: the project's own value.
+  --cost-rule, --norm-rule LIST
+                        Candidate averaging rules 0 to 5, same forms.
+  --award highest|lowest
+                        The award rule (default: the project's own).
+                        --k, --norm-rule and --award are usage errors when no
+                        method of the strategy is the standard one, and
+                        --warning-reduction and --cost-rule when none reads the
+                        cost warning value; so is a --set or --param that no
+                        method reads, and --set and --param of one name.
+  --spread PCT          Draw the rivals' prices within ±PCT % (0 to 100).
+  --draws N             number of draws (1 to 1000000, default 10000); --seed S
+                        the seed (default 0): the same seed gives the same output.
+                        The strategy's texts are read as the page 报价策略分析
+                        reads them; a message names the option, the page's
+                        field and the text ("--spread: 对手报价浮动(%)：“abc”...").
+  --threads N           Worker threads (default: one per processor);
+                        they never change the output.
+  --method ID|FILE.json The evaluation method by id or
+                        Chinese name (see methods) or a method file; default
+                        the project's own. strategy takes a list of them
+                        separated by commas or "、" when the opening draws the
+                        method (the page's 评标办法候选): every method is tried
+                        with its own candidates and the counts are added.
+  --set NAME=VALUE      A parameter of the method by
+                        its name (K, C, t1, r, award=closest, score=curve,
+                        percentStep=ceil, ...);
+                        tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
+                        --set 'points=[[-10,80],[0,100]]'. An unknown name, a
+                        bad value, a name given twice, and a value the method
+                        does not read (its steps fix it, or another setting
+                        leaves it unused: floorRatio unless floor=ratio, the
+                        curve's values under score=two-slope) are usage errors
+                        naming it.
+  --param NAME=LIST     The candidates of a drawn parameter, in the
+                        forms of --k ("0.975,0.98,0.985" or A:B:STEP), for
+                        every listed method that has it; the standard method
+                        takes --k, --norm-rule, ... instead.
+  --format json|csv     Output form (default json).
+
 strategy JSON output
   { "row": 3, "firm": "...", "scenarios": 10000,
     "quotes": [ { "quote": "9150000", "first": 812, "second": 644, "valid": 9020,
@@ -257,6 +365,37 @@ strategy JSON output
   quote is ever first; "bestRanges": the runs of quotes first at least 90 % as
   often. The CSV form has a header line and one line per quote with the same
   fields; empty score fields stand for null.
+)";
+
+constexpr std::string_view kCheckHelp = R"(usage: bidsim-cli check FILE.qtd [--set NAME=VALUE]... [--format json|csv|text]
+
+  check FILE.qtd        Looks for price patterns in the bid rows (报价分析):
+                        equal prices, the same last digits, arithmetic and
+                        geometric series, a fixed ratio between two prices and
+                        abnormally low prices against the upper limit a run of
+                        the project computes. Rows the user invalidated are
+                        checked and named as such; the findings never change
+                        the file. Rows whose price is not an exact amount in
+                        fen, and a missing upper limit, are warned about on
+                        stderr. Exit status 0 with or without findings.
+
+Options
+  --set NAME=VALUE      A threshold, any number of times:
+                        tailDigits (1-9, default 4): digits of the whole 元
+                        compared for the same tail (prices of 100,000 元 and
+                        more); runLength (3-1000, default 4): fewest bids of a
+                        series; tolerance (per cent, default 2): how far each
+                        gap or ratio may lie from the mean one; lowRatio (per
+                        cent of the upper limit, default 85); lowRule: ratio
+                        (below lowRatio % of the limit, default) or
+                        twoConditions (below 90 % of the limit and below 95 %
+                        of the mean of all prices). Per cents take at most 6
+                        decimals. An unknown name, a bad value, a name given
+                        twice and lowRatio with lowRule=twoConditions (which
+                        does not read it) are bad usage.
+  --format json|csv|text
+                        Output form (default json); text prints one
+                        sentence per finding.
 
 check JSON output
   { "findings": [ { "kind": "arithmeticSeries", "rows": [3, 5, 8, 11],
@@ -275,16 +414,23 @@ check JSON output
   "upperLimit": the run's upper limit price, null when the reference price or
   the limit reduction is blank. "unread": rows left out. The CSV form has a
   header line kind,rows,figure,text with the rows separated by spaces.
-
-CSV output
-  A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,
-  then one line per bid row; fields are quoted as RFC 4180 says, lines end in
-  CRLF. The "run" object has no CSV form.
 )";
 
-}  // namespace
+constexpr std::string_view kMethodsHelp = R"(usage: bidsim-cli methods [--format text|json]
 
-std::string_view usageSummary() { return kSummary; }
+  methods               Lists the evaluation methods: the standard run, the
+                        presets that ship with the program, then the user's
+                        own method files (*.json in the methods folder of the
+                        program's data folder: $BIDSIM_DATA_DIR/methods, else
+                        ~/.local/share/bidsim/methods). A file that cannot be
+                        used is named on stderr and left out. json prints
+                        {"methods": [{"id", "name", "description", "formula",
+                        "parameters": [{"name", "caption", "unit", "default",
+                        "drawn"}]}]}.
+
+Options
+  --format text|json    Output form (default text).
+)";
 
 constexpr std::string_view kImportHelp = R"(usage: bidsim-cli import TABLE.csv|xlsx|xls|ods [options] (-o OUT.qtd | --dry-run)
 
@@ -343,11 +489,26 @@ project), "priceUnit" and "priceUnitReason" (the unit read and where),
 count from 1 as the table program shows them.
 )";
 
-std::string_view importHelpText() { return kImportHelp; }
+}  // namespace
 
-std::string_view helpText() {
-    static const std::string text = std::string(kSummary) + std::string(kDetails);
-    return text;
+std::string_view overviewText() { return kOverview; }
+
+std::string_view commandHelpText(Command command) {
+    switch (command) {
+    case Command::Help:
+    case Command::Version: return kOverview;
+    case Command::Show: return kShowHelp;
+    case Command::Evaluate: return kEvaluateHelp;
+    case Command::Build: return kBuildHelp;
+    case Command::Import: return kImportHelp;
+    case Command::Export: return kExportHelp;
+    case Command::Strategy: return kStrategyHelp;
+    case Command::Check: return kCheckHelp;
+    case Command::Methods: return kMethodsHelp;
+    }
+    return kOverview;
 }
+
+std::string versionText() { return std::string("bidsim-cli ") + BIDSIM_VERSION + "\n"; }
 
 }  // namespace bidsim::cli

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "cli/arguments.h"
 
 namespace bidsim::cli {
 
-// The command forms, shown with a usage error.
-std::string_view usageSummary();
+// bidsim-cli --help: the command forms, the commands and the exit status.
+std::string_view overviewText();
 
-// The whole help text of --help.
-std::string_view helpText();
+// bidsim-cli COMMAND --help: that command's forms, options and output.
+std::string_view commandHelpText(Command command);
 
-// The help of the import command (bidsim-cli import --help).
-std::string_view importHelpText();
+// bidsim-cli --version: "bidsim-cli 1.5", the version the desktop program and
+// the packages carry (the project's version in CMake).
+std::string versionText();
 
 }  // namespace bidsim::cli

@@ -62,6 +62,9 @@ void showCandidateCount(const QLineEdit* field, QLabel* count,
     }
     try {
         count->setText(QStringLiteral("(%1 个)").arg(countOf(text)));
+    } catch (const strategy::StrategyRangeError& e) {
+        count->setText(QStringLiteral("(超出范围)"));
+        count->setToolTip(QString::fromUtf8(e.what()));
     } catch (const strategy::StrategyError& e) {
         count->setText(QStringLiteral("(格式有误)"));
         count->setToolTip(QString::fromUtf8(e.what()));

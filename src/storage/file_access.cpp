@@ -39,6 +39,37 @@ std::string reasonInChinese(const FileAccessError& error) {
     return error.reason();
 }
 
+std::string fileAccessMessage(const FileAccessError& error) {
+    struct Action {
+        std::string_view english;
+        const char* chinese;
+        bool writes;
+    };
+    constexpr Action kActions[] = {
+        {"Cannot open file", "无法打开文件", false},      {"Cannot read file", "无法读取文件", false},
+        {"Cannot create file", "无法写入文件", true},     {"Cannot write file", "无法写入文件", true},
+        {"Cannot rename file", "无法改名文件", true},     {"Cannot create folder", "无法创建文件夹", true},
+        {"Cannot delete file", "无法删除文件", true},
+    };
+    const std::string_view message = error.what();
+    for (const Action& action : kActions) {
+        if (!message.starts_with(action.english)) continue;
+        std::string reason;
+        switch (error.code()) {
+        case EACCES:
+        case EPERM: reason = action.writes ? "没有写入的权限" : "没有读取这个文件的权限"; break;
+        case ENOENT: reason = action.writes ? "所在的文件夹不存在" : "文件不存在"; break;
+        case ENOSPC: reason = "磁盘空间不足"; break;
+        case EROFS: reason = "文件系统是只读的"; break;
+        case EEXIST: reason = "文件已存在"; break;
+        default: reason = reasonInChinese(error); break;
+        }
+        if (error.reason() == std::string_view("No file name given")) reason = "没有给出文件名";
+        return std::string(action.chinese) + "\"" + error.path() + "\"：" + reason;
+    }
+    return std::string(message);
+}
+
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";

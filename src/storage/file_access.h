@@ -21,6 +21,12 @@ inline constexpr const char* kNotRegularFileReason = "Not a regular file";
 // in Chinese, any other as the system gave it.
 std::string reasonInChinese(const FileAccessError& error);
 
+// The whole failure in the user's words, naming the file once: "无法打开文件
+// "a.csv"：文件不存在", "无法写入文件"x.qtd"：没有写入的权限", as a project file
+// that cannot be opened is told. A message that
+// is already Chinese stays as it is.
+std::string fileAccessMessage(const FileAccessError& error);
+
 std::string folderOf(const std::string& path);
 std::string baseNameOf(const std::string& path);
 

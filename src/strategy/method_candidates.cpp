@@ -22,6 +22,8 @@ MethodCandidates::Drawn drawnCandidates(const evaluation::MethodProgram& program
     for (const std::string& text : texts) {
         try {
             evaluation::setMethodValue(program, scratch, p.name, text);
+        } catch (const evaluation::MethodValueRangeError& e) {
+            throw StrategyRangeError(std::string(field) + "：不能取“" + text + "”（" + e.what() + "）");
         } catch (const evaluation::MethodValueError& e) {
             throw StrategyError(std::string(field) + "：不能取“" + text + "”（" + e.what() + "）");
         }

@@ -1,11 +1,13 @@
 #include "strategy/strategy_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "evaluation/text/numbers.h"
 #include "strategy/outcome_kernel.h"
 #include "strategy/scenarios.h"
 
@@ -22,6 +24,7 @@ struct Tally {
     std::array<std::uint64_t, kOutcomeCount> counts{};
     std::uint64_t scored = 0;
     double sum = 0.0;
+    ExactScoreSum exact;
     double low = 0.0;
     double high = 0.0;
 
@@ -32,6 +35,7 @@ struct Tally {
         high = scored == 0 ? verdict.score : std::max(high, verdict.score);
         ++scored;
         sum += verdict.score;
+        exact.add(verdict.score);
     }
 
     void add(const Tally& other) {
@@ -41,6 +45,7 @@ struct Tally {
         high = scored == 0 ? other.high : std::max(high, other.high);
         scored += other.scored;
         sum += other.sum;
+        exact.add(other.exact);
     }
 };
 
@@ -113,6 +118,27 @@ private:
 
 }  // namespace
 
+void ExactScoreSum::add(double score) {
+    if (!exact) return;
+    const double scaled = std::nearbyint(score * 1e6);
+    // A score the sheet writes has at most six decimals; any other ends the exact sum.
+    exact = std::abs(scaled) < 1e15 && static_cast<double>(scaled) / 1e6 == score &&
+            !__builtin_add_overflow(millionths, static_cast<std::int64_t>(scaled), &millionths);
+}
+
+void ExactScoreSum::add(const ExactScoreSum& other) {
+    exact = exact && other.exact && !__builtin_add_overflow(millionths, other.millionths, &millionths);
+}
+
+std::optional<double> QuoteSummary::meanScore() const {
+    if (scored == 0) return std::nullopt;
+    // One rounding of the exact quotient, when both parts are exact doubles.
+    constexpr std::int64_t kExactDoubles = std::int64_t{1} << 53;
+    if (exactScoreSum.exact && std::abs(exactScoreSum.millionths) < kExactDoubles && scored < kExactDoubles / 1'000'000)
+        return static_cast<double>(exactScoreSum.millionths) / (static_cast<double>(scored) * 1e6);
+    return evaluation::readNumber(evaluation::formatGeneral(scoreSum / static_cast<double>(scored)));
+}
+
 void findBestQuotes(StrategyResult& result) {
     result.best.reset();
     result.bestRanges.clear();
@@ -157,6 +183,7 @@ std::optional<StrategyResult> runStrategy(const ProjectBids& bids, const Strateg
         summary.counts = tally.counts;
         summary.scored = tally.scored;
         summary.scoreSum = tally.sum;
+        summary.exactScoreSum = tally.exact;
         summary.lowScore = tally.low;
         summary.highScore = tally.high;
         result.quotes.push_back(std::move(summary));

@@ -13,12 +13,22 @@
 
 namespace bidsim::strategy {
 
+// The sum of scores in millionths, exact while every score has at most six
+// decimals (as the sheet writes them) and the sum stays within 64 bits.
+struct ExactScoreSum {
+    std::int64_t millionths = 0;
+    bool exact = true;
+    void add(double score);
+    void add(const ExactScoreSum& other);
+};
+
 // The outcomes of one quote over all scenarios.
 struct QuoteSummary {
     Quote quote;
     std::array<std::uint64_t, kOutcomeCount> counts{};  // indexed by Outcome
     std::uint64_t scored = 0;  // scenarios in which a score was written for us
     double scoreSum = 0.0;     // added in scenario order
+    ExactScoreSum exactScoreSum;
     double lowScore = 0.0;     // meaningful when scored > 0
     double highScore = 0.0;
 
@@ -27,10 +37,10 @@ struct QuoteSummary {
     std::uint64_t validCount() const {
         return count(Outcome::First) + count(Outcome::Second) + count(Outcome::Valid);
     }
-    std::optional<double> meanScore() const {
-        if (scored == 0) return std::nullopt;
-        return scoreSum / static_cast<double>(scored);
-    }
+    // The mean without the binary noise a sum of decimals gathers (91.450834,
+    // not 91.45083400000001): the exact sum divided once, else the double sum
+    // to 15 significant digits.
+    std::optional<double> meanScore() const;
 };
 
 // A run of neighbouring quotes (indexes into the quotes, both ends included).

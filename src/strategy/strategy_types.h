@@ -30,5 +30,10 @@ class StrategyError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// A candidate that reads as a number the parameter does not allow.
+class StrategyRangeError : public StrategyError {
+public:
+    using StrategyError::StrategyError;
+};
 
 }  // namespace bidsim::strategy

@@ -30,7 +30,7 @@ TEST(Arguments, EvaluateReadsTheKFactorAsTheProgramDoes) {
         parseArguments({"evaluate", "in.qtd", "--k", "abc"});
         ADD_FAILURE() << "abc was taken";
     } catch (const UsageError& e) {
-        EXPECT_NE(std::string(e.what()).find("'abc'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("“abc”"), std::string::npos) << e.what();
     }
 }
 
@@ -109,7 +109,8 @@ TEST(Arguments, BadCommandLinesAreUsageErrors) {
         {"evaluate", "a.qtd", "--verbose"},
         {"build", "p.json"},
         {"build", "p.json", "-o", "x.qtd", "--format", "csv"},
-        {"help", "show"},
+        {"help", "nonsense"},
+        {"help", "show", "extra"},
         {"strategy", "a.qtd", "--from", "1", "--to", "2", "--step", "1"},
         {"strategy", "a.qtd", "--row", "1", "--firm", "x", "--from", "1", "--to", "2", "--step", "1"},
         {"strategy", "a.qtd", "--row", "1", "--to", "2", "--step", "1"},
@@ -172,7 +173,7 @@ TEST(Arguments, EvaluateKMustBeANumber) {
             parseArguments({"evaluate", "a.qtd", "--k=" + bad});
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const UsageError& e) {
-            EXPECT_EQ(std::string(e.what()), "--k takes a number, such as 0.97, not '" + bad + "'");
+            EXPECT_EQ(std::string(e.what()), "--k 需要一个数，如 0.97，不是“" + bad + "”");
         }
     }
 }

@@ -108,13 +108,13 @@ TEST_F(CheckCommand, UnknownOrBadThresholdIsBadUsageNamingIt) {
         {{"--set", "tolerance=abc"}, "tolerance"},
         {{"--set", "tolerance=1.0000001"}, "tolerance"},
         {{"--set", "runLength=2"}, "runLength"},
-        {{"--set", "tailDigits"}, "NAME=VALUE"},
+        {{"--set", "tailDigits"}, "名称=值"},
         {{"--set", "lowRule=lowest"}, "lowRule"},
         {{"--format", "summary"}, "summary"},
-        {{"--set", "tailDigits=3", "--set", "tailDigits=5"}, "--set tailDigits given twice"},
+        {{"--set", "tailDigits=3", "--set", "tailDigits=5"}, "--set tailDigits 给出了两次"},
         // The two conditions have shares of their own: a ratio set beside them would change nothing.
         {{"--set", "lowRatio=80", "--set", "lowRule=twoConditions"},
-         "--set lowRatio: the checks do not use lowRatio with lowRule=twoConditions"},
+         "--set lowRatio：在 lowRule=twoConditions 时检查不用 lowRatio"},
     };
     for (const Case& c : cases) {
         const CliResult result = check(file, c.args);

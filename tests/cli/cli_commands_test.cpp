@@ -133,13 +133,13 @@ TEST_F(CliCommands, OptionsTheMethodDoesNotUseOrThatSetOneValueTwiceAreRefused) 
         const char* message;
     };
     const Case cases[] = {
-        {{"--k", "0.9", "--set", "K=0.95"}, "--k and --set K set the same value"},
-        {{"--award", "lowest", "--set", "awardRule=highest-score"}, "--award and --set awardRule set the same value"},
-        {{"--set", "K=0.9", "--set", "K=0.95"}, "--set K given twice"},
-        {{"--method", "group-median", "--k", "0.9"}, "--k: method group-median does not use the K factor of the standard run"},
-        {{"--method", "trimmed-mean", "--k", "0.9"}, "its own K is set by --set K=VALUE"},
+        {{"--k", "0.9", "--set", "K=0.95"}, "--k 和 --set K 设的是同一个值"},
+        {{"--award", "lowest", "--set", "awardRule=highest-score"}, "--award 和 --set awardRule 设的是同一个值"},
+        {{"--set", "K=0.9", "--set", "K=0.95"}, "--set K 给出了两次"},
+        {{"--method", "group-median", "--k", "0.9"}, "--k：评标办法 group-median 不用标准评标办法的K值"},
+        {{"--method", "trimmed-mean", "--k", "0.9"}, "它自己的K值用 --set K=值 设定"},
         {{"--method", "group-median", "--award", "lowest"},
-         "--award: method group-median does not use the award rule of the standard run"},
+         "--award：评标办法 group-median 不用标准评标办法的中标原则"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"evaluate", file};
@@ -199,7 +199,7 @@ TEST_F(CliCommands, EvaluateRefusesAKThatIsNoNumber) {
     const CliResult result = runCommand({"evaluate", project, "--k", "0.95;1"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("--k takes a number, such as 0.97, not '0.95;1'"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--k 需要一个数，如 0.97，不是“0.95;1”"), std::string::npos) << result.err;
 }
 
 TEST_F(CliCommands, MissingAndDamagedProjectFilesAreNamedInChinese) {
@@ -359,8 +359,8 @@ TEST_F(CliCommands, ExitStatusSaysWhatWentWrong) {
         {{"build", badRule, "-o", dir.path("x.qtd")}, 1, "texts.CBoxCost: “zero”不是计算方法的序号"},
         {{"build", dir.path("none.json"), "-o", dir.path("x.qtd")}, 1, "none.json"},
         {{"build", good, "-o", noFolder}, 1, noFolder},
-        {{}, 2, "usage: bidsim-cli show"},
-        {{"show", good, "--format", "xml"}, 2, "usage: bidsim-cli show"},
+        {{}, 2, "没有给出命令\n用法见 bidsim-cli --help\n"},
+        {{"show", good, "--format", "xml"}, 2, "“xml”\n用法见 bidsim-cli show --help\n"},
         {{"build", good}, 2, "-o"},
     };
     for (const Case& c : cases) {
@@ -409,12 +409,118 @@ TEST_F(CliCommands, ErrorsNameThePathOnce) {
     EXPECT_EQ(readFile(readOnly), "old");
 }
 
-TEST_F(CliCommands, HelpDocumentsEverythingOnStandardOutput) {
-    const CliResult result = runCommand({"--help"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, helpText());
-    EXPECT_EQ(result.err, "");
-    for (const char* part : {"show FILE.qtd", "evaluate FILE.qtd", "build PROJECT.json", "--award", "--save",
-                             "Exit status", "3  the analysis", "system:N", "byte-order mark", "TxtMIdconst"})
-        EXPECT_NE(result.out.find(part), std::string::npos) << part;
+TEST_F(CliCommands, HelpGivesTheOverviewAndEachCommandItsOwn) {
+    const CliResult overview = runCommand({"--help"});
+    EXPECT_EQ(overview.status, 0);
+    EXPECT_EQ(overview.out, overviewText());
+    EXPECT_EQ(overview.err, "");
+    for (const char* part : {"show FILE.qtd", "evaluate FILE.qtd", "build PROJECT.json", "import TABLE", "export PROJECT.qtd",
+                             "strategy FILE.qtd", "check FILE.qtd", "methods", "COMMAND --help", "--version",
+                             "Exit status", "3  the analysis"})
+        EXPECT_NE(overview.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(runCommand({"help"}).out, overview.out);
+
+    // Each command's help: its own forms, options and output, no other command's.
+    struct Case {
+        const char* command;
+        std::vector<const char*> parts;
+    };
+    const Case cases[] = {
+        {"show", {"--format json|csv", "system:N", "byte-order mark"}},
+        {"evaluate", {"--award", "--save", "--set NAME=VALUE", "summary", "TxtMIdconst"}},
+        {"build", {"-o OUT.qtd", "\"texts\""}},
+        {"import", {"--dry-run", "招标控制价"}},
+        {"export", {"-o OUT.xlsx|OUT.csv"}},
+        {"strategy", {"--spread", "--param NAME=LIST", "bestRanges"}},
+        {"check", {"tailDigits", "twoConditions", "abnormallyLow"}},
+        {"methods", {"--format text|json", "BIDSIM_DATA_DIR"}},
+    };
+    for (const Case& c : cases) {
+        const std::string usage = std::string("usage: bidsim-cli ") + c.command;
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {c.command, "--help"}, {c.command, "x.qtd", "-h"}, {"help", c.command}}) {
+            const CliResult help = runCommand(args);
+            EXPECT_EQ(help.status, 0) << c.command;
+            EXPECT_TRUE(help.out.starts_with(usage)) << help.out.substr(0, 80);
+            EXPECT_EQ(occurrences(help.out, "usage: bidsim-cli"), 1u) << c.command;
+        }
+        const std::string text = runCommand({c.command, "--help"}).out;
+        for (const char* part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << c.command << ": " << part;
+    }
+    EXPECT_EQ(runCommand({"strategy", "--help"}).out.find("--dry-run"), std::string::npos);
+}
+
+TEST_F(CliCommands, VersionIsTheProjectsOwn) {
+    for (const char* option : {"--version", "-V"}) {
+        const CliResult version = runCommand({option});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string("bidsim-cli ") + BIDSIM_PROJECT_VERSION + "\n");
+        EXPECT_EQ(version.err, "");
+    }
+    EXPECT_EQ(runCommand({"--version", "x"}).status, 2);
+}
+
+// A usage error is the message and one line that points to the command's help,
+// not the whole synopsis; no English words in it.
+TEST_F(CliCommands, AUsageErrorIsOneSentenceAndAPointerToTheHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+        std::string help;
+    };
+    const Case cases[] = {
+        {{}, "没有给出命令", "bidsim-cli --help"},
+        {{"list"}, "没有命令“list”", "bidsim-cli --help"},
+        {{"show"}, "show 需要给出文件 FILE.qtd", "bidsim-cli show --help"},
+        {{"show", "a.qtd", "b.qtd"}, "多余的参数“b.qtd”", "bidsim-cli show --help"},
+        {{"evaluate", "a.qtd", "--award", "best"}, "--award 只能是 highest", "bidsim-cli evaluate --help"},
+        {{"evaluate", "a.qtd", "--sheet", "x"}, "evaluate 命令没有选项 --sheet", "bidsim-cli evaluate --help"},
+        {{"evaluate", "a.qtd", "--k"}, "--k 缺少它的值", "bidsim-cli evaluate --help"},
+        {{"build", "a.json"}, "build 需要 -o OUT.qtd", "bidsim-cli build --help"},
+        {{"export", "a.qtd", "-o", "a.pdf"}, "export 写出的是 .xlsx 或 .csv 文件", "bidsim-cli export --help"},
+        {{"strategy", "a.qtd", "--row", "1", "--from", "1", "--to", "2"}, "strategy 需要 --step",
+         "bidsim-cli strategy --help"},
+        {{"strategy", "a.qtd", "--row", "0", "--from", "1", "--to", "2", "--step", "1"},
+         "--row 需要 1 到 1000000 之间的整数，不是“0”", "bidsim-cli strategy --help"},
+        {{"check", "a.qtd", "--set", "tailDigits=0"}, "tailDigits 应为 1 到 9 之间的整数，不是“0”", "bidsim-cli check --help"},
+        {{"check", "a.qtd", "--set", "colour=red"}, "没有检查阈值“colour”", "bidsim-cli check --help"},
+        {{"methods", "x"}, "多余的参数“x”", "bidsim-cli methods --help"},
+        {{"evaluate", buildExample(), "--method", "nothing"}, "没有评标办法“nothing”", "bidsim-cli evaluate --help"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCommand(c.args);
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(occurrences(result.err, "\n"), 2u) << result.err;
+        EXPECT_TRUE(result.err.starts_with("bidsim-cli: ")) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_TRUE(result.err.ends_with("\n用法见 " + c.help + "\n")) << result.err;
+        for (const char* english : {"usage", "takes", "needs", "unknown", "given", "Try"})
+            EXPECT_EQ(result.err.find(english), std::string::npos) << result.err;
+    }
+}
+
+// A file that is not there is told in one wording by every command, naming it.
+TEST_F(CliCommands, AMissingFileIsToldInOneWording) {
+    const std::string missing = dir.path("nosuch");
+    struct Case {
+        std::vector<std::string> args;
+        std::string path;
+    };
+    const Case cases[] = {
+        {{"show", missing + ".qtd"}, missing + ".qtd"},
+        {{"import", missing + ".csv", "--dry-run"}, missing + ".csv"},
+        {{"build", missing + ".json", "-o", dir.path("x.qtd")}, missing + ".json"},
+        {{"evaluate", buildExample(), "--method", missing + ".json"}, missing + ".json"},
+        {{"export", buildExample(), "-o", dir.path("no-folder/x.xlsx")}, dir.path("no-folder/x.xlsx")},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = runCommand(c.args);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("\"" + c.path + "\"："), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("无法"), std::string::npos) << result.err;
+        EXPECT_EQ(occurrences(result.err, c.path), 1u) << result.err;
+        for (const char* english : {"Cannot", "No such", "open file"})
+            EXPECT_EQ(result.err.find(english), std::string::npos) << result.err;
+    }
 }

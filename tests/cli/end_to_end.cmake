@@ -1,6 +1,6 @@
 # Runs the real bidsim-cli: builds the worked example, evaluates it with --save
 # and CSV output, shows the saved file, and checks the exit status of bad usage
-# and of a missing file.
+# and of a missing file, the help of one command and the version.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -29,3 +29,20 @@ run_cli(2 out show)
 run_cli(1 out show "${WORK}/missing.qtd")
 run_cli(0 help --help)
 expect_in("${help}" "Exit status")
+run_cli(0 help evaluate --help)
+expect_in("${help}" "usage: bidsim-cli evaluate")
+run_cli(0 version --version)
+if(NOT version STREQUAL "bidsim-cli ${VERSION}\n")
+  message(FATAL_ERROR "--version printed '${version}', expected bidsim-cli ${VERSION}")
+endif()
+
+# A usage error: the Chinese message and one line pointing to the command's help.
+execute_process(COMMAND "${CLI}" show "${WORK}/evaluated.qtd" --format xml RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT err STREQUAL "bidsim-cli: --format 只能是 json 或 csv，不是“xml”\n用法见 bidsim-cli show --help\n")
+  message(FATAL_ERROR "show --format xml: exit ${status}\n${err}")
+endif()
+# A missing table in the wording of every missing file.
+execute_process(COMMAND "${CLI}" import "${WORK}/nosuch.csv" --dry-run RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT err STREQUAL "bidsim-cli: 无法打开文件\"${WORK}/nosuch.csv\"：文件不存在\n")
+  message(FATAL_ERROR "import of a missing table: exit ${status}\n${err}")
+endif()

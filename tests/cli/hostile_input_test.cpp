@@ -79,7 +79,7 @@ TEST(HostileProjectJson, FaultsAreOurOwnSentencesNamingThePlace) {
     const Case cases[] = {
         {"a number past the double range", R"({"run": {"x": 1e309}})",
          "p.json: 第 1 行第 15 列: 数字 “1e309” 超出了可以计算的范围"},
-        {"a byte that is no UTF-8", "{\"texts\": {\"TxtGcName\": \"\xFF\"}}", "p.json: 第 1 行第 26 列: 不是有效的 JSON 文本"},
+        {"a byte that is no UTF-8", "{\"texts\": {\"TxtGcName\": \"\xFF\"}}", "p.json: 第 1 行第 26 列: 不是UTF-8编码（请把文件另存为UTF-8编码）"},
         {"a key given twice", R"({"texts": {}, "texts": {"TxtBdj": "9"}})", "p.json: texts: 出现了两次"},
         {"rows given twice", R"({"rows": [], "rows": [{}]})", "p.json: rows: 出现了两次"},
         {"a long unknown text name", R"({"texts": {")" + std::string(100, 'Q') + R"(": ""}})",

@@ -81,6 +81,19 @@ TEST_F(MethodsCommand, ListsTheStandardMethodThePresetsThenTheUsersOwn) {
     EXPECT_FALSE(methods[6]["formula"].empty());
 }
 
+// The text listing reads as Chinese: captions in place of inner names, the
+// drawn parameters by their captions.
+TEST_F(MethodsCommand, TheTextListingShowsNoInnerNames) {
+    const CliResult listed = runCommand({"methods"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("weighted-band  限价与区间均价加权\n"
+                              "    B = 报价为标底价区间下限（占标底价）~区间上限（占标底价）的有效报价平均值\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("    开标时抽取：B的权重C、下浮系数K\n"), std::string::npos) << listed.out;
+    for (const char* inner : {"bandLow", "bandHigh", "drawn"}) EXPECT_EQ(listed.out.find(inner), std::string::npos) << inner;
+}
+
 TEST_F(MethodsCommand, ABadUserFileIsLeftOutAndNamed) {
     std::filesystem::create_directories(dir.path("data/methods"));
     writeFile(dir.path("data/methods/broken.json"), "{\n \"id\": \"x\",\n}");
@@ -101,6 +114,24 @@ TEST_F(MethodsCommand, TheTextListingDescribesEachParameterInChinese) {
                              "    · 高于基准价最多扣分（maxAboveDeduction）：默认不设\n",
                              "    · 得分保留小数位（scoreDecimals）：默认 2，范围 0～9\n"})
         EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
+}
+
+// A method file saved as GBK (iconv) is refused as not UTF-8, naming the
+// file, in the listing and as --method.
+TEST_F(MethodsCommand, AFileInGbkIsRefusedAsNotUtf8) {
+    const std::string gbk = std::string(BIDSIM_CLI_TEST_DIR) + "/../data/methods/below-first-average-gbk.json";
+    std::filesystem::create_directories(dir.path("data/methods"));
+    writeFile(dir.path("data/methods/gbk.json"), readFile(gbk));
+    const CliResult listed = runCommand({"methods"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.err.find("gbk.json: 第 3 行第 "), std::string::npos) << listed.err;
+    EXPECT_NE(listed.err.find("不是UTF-8编码"), std::string::npos) << listed.err;
+    EXPECT_EQ(listed.out.find("below-first-average-gbk"), std::string::npos);
+
+    const CliResult run = runCommand({"evaluate", workedExample(), "--method", gbk});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(gbk + ": 第 3 行第 "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("不是UTF-8编码"), std::string::npos) << run.err;
 }
 
 TEST_F(MethodsCommand, EvaluatesTheGroupMedianWorkedExample) {
@@ -176,15 +207,15 @@ TEST_F(MethodsCommand, ASettingTheMethodDoesNotReadIsRefused) {
     };
     const Case cases[] = {
         {{"--method", kHandWrittenMethod, "--set", "aboveDeduction=3"},
-         "--set aboveDeduction=3: method central-average does not use aboveDeduction: its steps fix it at 2"},
-        {{"--method", kHandWrittenMethod, "--set", "floor=ratio"}, "does not use floor: its steps fix it at ratio"},
-        {{"--method", kHandWrittenMethod, "--set", "floorRatio=99"}, "does not use floorRatio: its steps fix it at 80"},
+         "--set aboveDeduction=3: 评标办法 central-average 不用参数 aboveDeduction：它的步骤把它定为 2"},
+        {{"--method", kHandWrittenMethod, "--set", "floor=ratio"}, "不用参数 floor：它的步骤把它定为 ratio"},
+        {{"--method", kHandWrittenMethod, "--set", "floorRatio=99"}, "不用参数 floorRatio：它的步骤把它定为 80"},
         {{"--method", "group-median", "--set", "floorRatio=80"},
-         "--set floorRatio=80: method group-median does not use floorRatio with floor=none"},
-        {{"--method", "group-median", "--set", "leftSlope=2"}, "does not use leftSlope with score=two-slope"},
+         "--set floorRatio=80: 评标办法 group-median 不用参数 floorRatio（在 floor=none 时）"},
+        {{"--method", "group-median", "--set", "leftSlope=2"}, "不用参数 leftSlope（在 score=two-slope 时）"},
         {{"--method", "group-median", "--set", "score=ratio", "--set", "percentStep=ceil"},
-         "does not use percentStep with score=ratio"},
-        {{"--method", "group-median", "--set", "C=0.98", "--set", "C=0.99"}, "--set C given twice"},
+         "不用参数 percentStep（在 score=ratio 时）"},
+        {{"--method", "group-median", "--set", "C=0.98", "--set", "C=0.99"}, "--set C 给出了两次"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"evaluate", file};
@@ -214,15 +245,15 @@ TEST_F(MethodsCommand, UnknownNamesAndBadValuesAreUsageErrors) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {{"--method", "nothing"}, 2, "unknown method 'nothing'"},
+        {{"--method", "nothing"}, 2, "没有评标办法“nothing”"},
         {{"--method", "lowest", "--set", "K=1"}, 2, "--set K=1: 评标办法 lowest 没有参数 “K”"},
         {{"--method", "lowest", "--set", "award=best"}, 2, "“best”不是可选词 score、lowest、closest 之一"},
-        {{"--method", "trimmed-mean", "--set", "table=[[1,1]]"}, 2, "参数 table 每行应为 3 个数值"},
-        {{"--method", "lowest", "--set", "score"}, 2, "--set takes NAME=VALUE"},
-        {{"--method", dir.path("missing.json")}, 1, "missing.json: （文档）: 无法打开"},
+        {{"--method", "trimmed-mean", "--set", "table=[[1,1]]"}, 2, "（table）”：每行应为 3 个数值"},
+        {{"--method", "lowest", "--set", "score"}, 2, "--set 的值应为“名称=值”的形式"},
+        {{"--method", dir.path("missing.json")}, 1, "无法打开文件\"" + dir.path("missing.json") + "\"：文件不存在"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"evaluate", file};
@@ -301,17 +332,17 @@ TEST_F(MethodsCommand, StrategyRefusesNamesNoChosenMethodHas) {
         {{"--method", "standard,lowest", "--param", "K=1,2"}, "--param K：标准评标办法的参数在K值候选"},
         {{"--method", "lowest,coastal-2031"}, "--method: 评标办法候选：没有评标办法“coastal-2031”"},
         {{"--method", "lowest", "--param", "award=score,best"}, "“best”不是可选词 score、lowest、closest 之一"},
-        {{"--set", "fullScore=80"}, "--set and --param go with --method"},
+        {{"--set", "fullScore=80"}, "--set 和 --param 要与 --method 一起给出"},
         {{"--method", "lowest,,limit-draw"}, "--method: 评标办法候选：“lowest,,limit-draw”中有空项"},
-        {{"--method", "group-median", "--k", "0.9,1"}, "--k: no method of this strategy uses the standard run's K factor"},
-        {{"--method", "group-median", "--norm-rule", "0,4"}, "--norm-rule: no method of this strategy uses"},
-        {{"--method", "group-median", "--award", "lowest"}, "--award: no method of this strategy uses"},
-        {{"--method", "group-median", "--cost-rule", "0,1"}, "--cost-rule: no method of this strategy uses"},
+        {{"--method", "group-median", "--k", "0.9,1"}, "--k：本次分析的评标办法都不用标准评标办法的K值"},
+        {{"--method", "group-median", "--norm-rule", "0,4"}, "--norm-rule：本次分析的评标办法都不用"},
+        {{"--method", "group-median", "--award", "lowest"}, "--award：本次分析的评标办法都不用"},
+        {{"--method", "group-median", "--cost-rule", "0,1"}, "--cost-rule：本次分析的评标办法都不用"},
         {{"--method", "group-median", "--param", "floorRatio=80,85"},
-         "--param floorRatio=80,85: method group-median does not use floorRatio with floor=none"},
-        {{"--method", "group-median,lowest", "--set", "leftSlope=1"}, "does not use leftSlope with score=two-slope"},
+         "--param floorRatio=80,85: 评标办法 group-median 不用参数 floorRatio（在 floor=none 时）"},
+        {{"--method", "group-median,lowest", "--set", "leftSlope=1"}, "不用参数 leftSlope（在 score=two-slope 时）"},
         {{"--method", "group-median", "--param", "C=0.98,1", "--set", "C=0.99"},
-         "--set C and --param C set the same value"},
+         "--set C 和 --param C 设的是同一个值"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = base;
@@ -387,7 +418,7 @@ TEST_F(MethodsCommand, StandardValuesSetOnTheCommandLineAreTheOnesSaved) {
     EXPECT_FALSE(shown.contains("method"));
     const CliResult bad = runCommand({"evaluate", saved, "--set", "K=abc"});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find("--set K=abc: 参数 K 的值“abc”无法读取"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("--set K=abc: 参数“K值”的值“abc”无法读取"), std::string::npos) << bad.err;
 }
 
 TEST_F(MethodsCommand, AProjectUnderAMethodThisMachineLacksIsRefused) {
@@ -408,7 +439,7 @@ TEST_F(MethodsCommand, AProjectUnderAMethodThisMachineLacksIsRefused) {
     writeFile(dir.path("other.json"), shown.dump());
     const CliResult refused = runCommand({"build", dir.path("other.json"), "-o", dir.path("other.qtd")});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(refused.err.find("unknown method 'coastal-2031'"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("没有评标办法“coastal-2031”"), std::string::npos) << refused.err;
 }
 
 }  // namespace

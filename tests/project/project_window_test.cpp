@@ -287,6 +287,38 @@ private slots:
         QVERIFY(answers.seen.front().text.contains(QStringLiteral("乘K值")));
     }
 
+    // The keys a user presses, not the slot: focus, Ctrl+A, Ctrl+V. The line
+    // edit takes the selection away before the paste is refused; the field
+    // must still show what it held, and say why the paste was not taken.
+    void aPasteRefusedFromTheKeyboardKeepsTheFieldsText() {
+        Fixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        auto* field = child<QLineEdit>(*f.window, "TxtBdj");
+        field->setText(QStringLiteral("100"));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QApplication::clipboard()->setText(QStringLiteral("1,5"));
+        ModalAnswers answers;
+        answers.click(QMessageBox::Ok);
+        // As a keyboard under X sends them: Ctrl with a letter carries its control character.
+        const auto press = [field](Qt::Key key, char16_t control) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(control)));
+            QApplication::sendEvent(field, &down);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::ControlModifier, QString(QChar(control)));
+            QApplication::sendEvent(field, &up);
+        };
+        press(Qt::Key_A, 0x01);
+        QCOMPARE(field->selectedText(), QStringLiteral("100"));
+        press(Qt::Key_V, 0x16);
+        QTRY_VERIFY(answers.allAnswered());
+        QCOMPARE(field->text(), QStringLiteral("100"));
+        QCOMPARE(answers.seen.front().icon, QMessageBox::Warning);
+        QVERIFY2(answers.seen.front().text.contains(QStringLiteral("“1,5”")), qPrintable(answers.seen.front().text));
+        QVERIFY2(answers.seen.front().text.contains(QStringLiteral("原值未改变")), qPrintable(answers.seen.front().text));
+        QCOMPARE(f.window->project().fields().parameters.referencePrice, std::string("100"));
+    }
+
     void aCompleteRunMarksScoresAndNamesTheCandidates() {
         Fixture f;
         f.extractAll();

@@ -582,13 +582,17 @@ private slots:
         struct Case {
             const char* parameter;
             QString typed;
+            QString label;
             QString named;
         };
+        const QString badForm = QStringLiteral("(格式有误)");
         const Case cases[] = {
-            {"C", QStringLiteral("abc"), QStringLiteral("系数C候选：“abc”不是数值")},
-            {"C", QStringLiteral("0.95;x"), QStringLiteral("系数C候选：“x”不是数值")},
-            {"C", QStringLiteral("0.95,2"), QStringLiteral("系数C候选：不能取“2”")},
-            {"t1", QStringLiteral("13%"), QStringLiteral("A系列下浮率界限t1候选(%)：“13%”")},
+            {"C", QStringLiteral("abc"), badForm, QStringLiteral("系数C候选：“abc”不是数值")},
+            {"C", QStringLiteral("0.95;x"), badForm, QStringLiteral("系数C候选：“x”不是数值")},
+            // A number the parameter does not allow is told as such, the parameter by its caption.
+            {"C", QStringLiteral("0.95,2"), QStringLiteral("(超出范围)"),
+             QStringLiteral("系数C候选：不能取“2”（参数“系数C”：超出范围")},
+            {"t1", QStringLiteral("13%"), badForm, QStringLiteral("A系列下浮率界限t1候选(%)：“13%”")},
         };
         for (const Case& c : cases) {
             Fixture f;
@@ -597,8 +601,9 @@ private slots:
             f.showPage();
             f.typeQuotes("930000", "960000", "5000");
             f.page().methodField(QString::fromLatin1(c.parameter))->setText(c.typed);
-            QCOMPARE(child<QLabel>(f.page(), (std::string("parameterCount_") + c.parameter).c_str())->text(),
-                     QStringLiteral("(格式有误)"));
+            auto* count = child<QLabel>(f.page(), (std::string("parameterCount_") + c.parameter).c_str());
+            QCOMPARE(count->text(), c.label);
+            QVERIFY2(count->toolTip().contains(c.named), qPrintable(count->toolTip()));
             f.expectRefusedOnStart(c.named);
         }
     }

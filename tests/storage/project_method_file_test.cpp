@@ -121,7 +121,7 @@ TEST_F(ProjectMethodFile, AStoredMethodThatCannotRunIsRefusedAndChangesNothing) 
         {"a value that is not text", {{"method", "group-median"}, {"methodParameters", "{\"C\": 0.98}"}},
          "附加数据块中的评标办法参数 C 无法读取（应为文字）"},
         {"a value outside its range", {{"method", "group-median"}, {"methodParameters", "{\"t1\": \"130\"}"}},
-         "工程中评标办法\"group-median\"的参数 t1 的值“130”无法使用：参数 t1 超出范围 [0, 100]"},
+         "工程中评标办法\"group-median\"的参数 t1 的值“130”无法使用：参数“A系列下浮率界限t1”：超出范围 [0, 100]"},
         {"a parameter the method lacks", {{"method", "group-median"}, {"methodParameters", "{\"K\": \"0.97\"}"}},
          "工程中评标办法\"group-median\"的参数 K 的值“0.97”无法使用：评标办法 group-median 没有参数 “K”"},
         {"values without a method", {{"methodParameters", "{}"}},
@@ -140,7 +140,7 @@ TEST_F(ProjectMethodFile, AStoredMethodThatCannotRunIsRefusedAndChangesNothing) 
              " 列: 列表和对象嵌套超过 256 层"},
         {"a count table beyond what a method can use", {{"method", "trimmed-mean"}, {"methodParameters", longTable}},
          "工程中评标办法\"trimmed-mean\"的参数 table 的值“[[0,0,0],[1,0,0],[2,0,0],[3,0,0],[4,0,0]…”无法使用："
-         "参数 table 的值“[[0,0,0],[1,0,0],[2,0,0],[3,0,0],[4,0,0]…”无法读取：长度为 " +
+         "参数“去高去低家数表 [起始家数, 去高, 去低]（table）”的值“[[0,0,0],[1,0,0],[2,0,0],[3,0,0],[4,0,0]…”无法读取：长度为 " +
              std::to_string(table.size() + 1) + " 字节，超过了上限 4 MB"},
     };
     for (const Case& c : cases) {

@@ -112,6 +112,22 @@ TEST_F(UserMethods, AHandWrittenFileImportsAsItIsAndOnlyOnce) {
     }
 }
 
+// A method file an editor saved as GBK is refused as such, naming the file;
+// nothing is copied.
+TEST_F(UserMethods, AFileInGbkIsRefusedAsNotUtf8) {
+    const std::string gbk = std::string(BIDSIM_TEST_METHODS_DIR) + "/below-first-average-gbk.json";
+    const FolderSnapshot before = snapshotOf(dataFolder_.path());
+    try {
+        importUserMethod(gbk);
+        ADD_FAILURE() << "imported";
+    } catch (const evaluation::MethodFileError& e) {
+        const std::string message = e.what();
+        EXPECT_TRUE(message.starts_with(gbk + ": 第 3 行第 ")) << message;
+        EXPECT_NE(message.find("不是UTF-8编码"), std::string::npos) << message;
+    }
+    EXPECT_EQ(snapshotOf(dataFolder_.path()), before);
+}
+
 TEST_F(UserMethods, OnlyTheUsersOwnFilesAreDeleted) {
     const std::string path = addUserMethod(methodText("mine", "我的"), "新办法");
     const std::string shipped = std::string(BIDSIM_SOURCE_DIR) + "/data/methods/09-lowest.json";

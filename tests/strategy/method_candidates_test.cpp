@@ -88,6 +88,28 @@ TEST(MethodCandidates, RefusesNamingTheFieldAndTheText) {
     }
 }
 
+// A number outside the range reads, so it is told apart from a bad form, and
+// the parameter is named by its caption.
+TEST(MethodCandidates, ANumberOutsideTheRangeIsToldAsSuch) {
+    const evaluation::MethodProgram program = sampleMethod();
+    const evaluation::MethodValues values = evaluation::defaultValuesOf(program);
+    const std::string caption = program.parameters[0].caption;
+    ASSERT_FALSE(caption.empty());
+    try {
+        strategy::drawnCandidates(program, values, 0, "1,2", "系数C候选");
+        ADD_FAILURE() << "2 was taken";
+    } catch (const strategy::StrategyRangeError& e) {
+        EXPECT_NE(std::string(e.what()).find("参数“" + caption + "”：超出范围"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(strategy::drawnCandidates(program, values, 0, "1x", "系数C候选"), strategy::StrategyError);
+    try {
+        strategy::drawnCandidates(program, values, 0, "1x", "系数C候选");
+    } catch (const strategy::StrategyRangeError&) {
+        ADD_FAILURE() << "a bad form taken for a range";
+    } catch (const strategy::StrategyError&) {
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <sstream>
 #include <thread>
 
+#include "evaluation/text/numbers.h"
 #include "evaluation/sheet_marks.h"
 #include "reference_run.h"
 #include "sample_project.h"
 #include "strategy/decimal_steps.h"
+#include "strategy/result_csv.h"
 #include "strategy/scenarios.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_run.h"
@@ -97,8 +100,43 @@ TEST(StrategyRun, SummariesCountTheRunsOfEveryCombination) {
         for (double s : scores) sum += s;
         EXPECT_EQ(summary.lowScore, *std::min_element(scores.begin(), scores.end()));
         EXPECT_EQ(summary.highScore, *std::max_element(scores.begin(), scores.end()));
-        EXPECT_DOUBLE_EQ(*summary.meanScore(), sum / static_cast<double>(scores.size()));
+        const double mean = sum / static_cast<double>(scores.size());
+        EXPECT_NEAR(*summary.meanScore(), mean, std::abs(mean) * 1e-14);
     }
+}
+
+// The sum of scores written in decimals carries noise in its last binary
+// digits; the mean drops it, so no output shows 0.15000000000000002.
+TEST(StrategyRun, TheMeanScoreCarriesNoNoiseOfTheSum) {
+    struct Case {
+        std::vector<double> scores;
+        double mean;
+    };
+    const Case cases[] = {
+        {{0.1, 0.2}, 0.15},
+        {{91.45, 91.46, 91.44}, 91.45},
+        {{93.14, 93.1441, 93.1482}, 93.1441},
+        {{95.51, 97.75, 90.1}, 28336.0 / 300.0},  // a mean that does not end: the quotient rounded once
+        {{100.0}, 100.0},
+        // A score of more than six decimals (no sheet writes one): the sum to 15 digits.
+        {{0.1, 0.2, 0.0000001}, 0.100000033333333},
+    };
+    for (const Case& c : cases) {
+        QuoteSummary summary;
+        for (double s : c.scores) {
+            summary.scoreSum += s;
+            summary.exactScoreSum.add(s);
+        }
+        summary.scored = c.scores.size();
+        ASSERT_TRUE(summary.meanScore().has_value());
+        EXPECT_EQ(*summary.meanScore(), c.mean) << c.scores.size();
+        StrategyResult result;
+        result.quotes.push_back(summary);
+        std::ostringstream csv;
+        writeResultCsv(csv, result);
+        EXPECT_NE(csv.str().find("," + evaluation::shortestText(c.mean) + ","), std::string::npos) << csv.str();
+    }
+    EXPECT_FALSE(QuoteSummary{}.meanScore().has_value());
 }
 
 QuoteSummary summaryWithFirst(long long fen, std::uint64_t first) {

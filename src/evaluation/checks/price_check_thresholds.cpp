@@ -49,7 +49,7 @@ std::optional<ExactPercent> percentOf(std::string_view text) {
 }
 
 [[noreturn]] void refuse(std::string_view name, std::string_view value, std::string_view accepted) {
-    throw ThresholdError(std::string(name) + " takes " + std::string(accepted) + ", not '" + std::string(value) + "'");
+    throw ThresholdError(std::string(name) + " 应为" + std::string(accepted) + "，不是“" + std::string(value) + "”");
 }
 
 }  // namespace
@@ -60,14 +60,14 @@ const std::vector<std::string_view>& thresholdNames() {
 }
 
 void setThreshold(PriceCheckThresholds& thresholds, std::string_view name, std::string_view value) {
-    constexpr std::string_view kPercent = "a per cent from 0 to 100 with at most 6 decimals";
+    constexpr std::string_view kPercent = " 0 到 100 之间、至多 6 位小数的百分数";
     if (name == "tailDigits") {
         const auto digits = wholeNumberIn(value, 1, 9);
-        if (!digits) refuse(name, value, "a whole number from 1 to 9");
+        if (!digits) refuse(name, value, " 1 到 9 之间的整数");
         thresholds.tailDigits = *digits;
     } else if (name == "runLength") {
         const auto length = wholeNumberIn(value, 3, 1000);
-        if (!length) refuse(name, value, "a whole number from 3 to 1000");
+        if (!length) refuse(name, value, " 3 到 1000 之间的整数");
         thresholds.runLength = *length;
     } else if (name == "tolerance" || name == "lowRatio") {
         const auto percent = percentOf(value);
@@ -76,11 +76,11 @@ void setThreshold(PriceCheckThresholds& thresholds, std::string_view name, std::
     } else if (name == "lowRule") {
         if (value == "ratio") thresholds.lowRule = LowPriceRule::LimitShare;
         else if (value == "twoConditions") thresholds.lowRule = LowPriceRule::TwoConditions;
-        else refuse(name, value, "ratio or twoConditions");
+        else refuse(name, value, " ratio 或 twoConditions");
     } else {
         std::string known;
-        for (std::string_view n : thresholdNames()) known += (known.empty() ? "" : ", ") + std::string(n);
-        throw ThresholdError("unknown threshold '" + std::string(name) + "' (known: " + known + ")");
+        for (std::string_view n : thresholdNames()) known += (known.empty() ? "" : "、") + std::string(n);
+        throw ThresholdError("没有检查阈值“" + std::string(name) + "”（可用的有 " + known + "）");
     }
 }
 
@@ -96,7 +96,7 @@ std::string thresholdText(const PriceCheckThresholds& thresholds, std::string_vi
     if (name == "tolerance") return percentText(thresholds.tolerance);
     if (name == "lowRatio") return percentText(thresholds.lowRatio);
     if (name == "lowRule") return thresholds.lowRule == LowPriceRule::LimitShare ? "ratio" : "twoConditions";
-    throw ThresholdError("unknown threshold '" + std::string(name) + "'");
+    throw ThresholdError("没有检查阈值“" + std::string(name) + "”");
 }
 
 std::string percentText(ExactPercent percent) {

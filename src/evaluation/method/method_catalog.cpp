@@ -1,6 +1,7 @@
 #include "evaluation/method/method_catalog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,7 +33,15 @@ std::vector<std::string> methodFilesIn(const std::string& folder) {
 
 std::string readMethodText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw MethodFileError(path + ": " + kDocument + ": 无法打开");
+    if (!in) {
+        // In the words every file the program cannot open is told in.
+        const int error = errno;
+        const char* reason = error == ENOENT    ? "文件不存在"
+                             : error == EACCES  ? "没有读取这个文件的权限"
+                             : error == ENOTDIR ? "路径中的某一级不是文件夹"
+                                                : "无法读取";
+        throw MethodFileError("无法打开文件\"" + path + "\"：" + reason);
+    }
     // Measured before it is read: a file far larger than any method is refused unread.
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();

@@ -13,9 +13,16 @@ namespace bidsim::evaluation {
 // "D = A × K" becomes "D = A × K（A = 9,231,450，K = 0.97，D = 8,954,506.5）".
 // A name is a run of ASCII letters and digits that starts with a letter and
 // is a number parameter of the method or one of `figures`; a line that names
-// none stays as it is.
+// none stays as it is. A parameter whose caption does not show its name (an
+// inner name such as bandLow) is not for a user's eyes: its value takes the
+// name's place ("标底价bandLow%" becomes "标底价85%").
 std::vector<std::string> formulaLinesWithFigures(const MethodProgram& program, const MethodValues& values,
                                                  const std::vector<MethodFigure>& figures);
+
+// The formula lines without values, for a list of methods: an inner name
+// gives way to its caption, with the unit written after the name
+// ("标底价bandLow%" becomes "标底价区间下限（占标底价）").
+std::vector<std::string> formulaLinesForReading(const MethodProgram& program);
 
 class Project;
 

@@ -109,6 +109,12 @@ nlohmann::json parameterValueFromText(std::string_view text, bool word, std::str
     return value;
 }
 
+std::string parameterLabel(const MethodParameter& p) {
+    if (p.caption.empty() || p.caption == p.name) return p.name;
+    if (p.caption.find(p.name) != std::string::npos) return p.caption;
+    return p.caption + "（" + p.name + "）";
+}
+
 void setMethodValue(const MethodProgram& program, MethodValues& values, std::string_view name, std::string_view text) {
     const int index = program.parameterIndex(std::string(name));
     if (index < 0) throw MethodValueError("评标办法 " + program.id + " 没有参数 " + quotedText(name));
@@ -116,11 +122,17 @@ void setMethodValue(const MethodProgram& program, MethodValues& values, std::str
     std::string problem;
     const nlohmann::json value = parameterValueFromText(text, p.kind == ParameterKind::Word, problem);
     if (value.is_discarded())
-        throw MethodValueError("参数 " + p.name + " 的值" + quotedText(text) + "无法读取" +
+        throw MethodValueError("参数“" + parameterLabel(p) + "”的值" + quotedText(text) + "无法读取" +
                                (problem.empty() ? std::string() : "：" + problem));
     problem = readParameterValue(p, value, values.numbers[static_cast<std::size_t>(index)],
                                  values.tables[static_cast<std::size_t>(index)]);
-    if (!problem.empty()) throw MethodValueError("参数 " + p.name + " " + problem);
+    if (problem.empty()) return;
+    const std::string message = "参数“" + parameterLabel(p) + "”：" + problem;
+    if (p.kind == ParameterKind::Number && value.is_number()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && (number < p.low || number > p.high)) throw MethodValueRangeError(message);
+    }
+    throw MethodValueError(message);
 }
 
 std::string methodValueText(const MethodProgram& program, const MethodValues& values, std::size_t index) {

@@ -14,6 +14,16 @@ class MethodValueError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// A number that reads but lies outside the parameter's range.
+class MethodValueRangeError : public MethodValueError {
+public:
+    using MethodValueError::MethodValueError;
+};
+
+// How a message names a parameter: by its caption, followed by the name a
+// command line types when the caption does not show it ("系数C",
+// "区间下限（占标底价）（bandLow）").
+std::string parameterLabel(const MethodParameter& p);
 
 // Sets parameter `name` from its text: a number, a word, or a table written
 // as JSON ("[[0,0,0],[4,1,1]]"). Throws MethodValueError for an unknown name

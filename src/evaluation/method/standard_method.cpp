@@ -81,7 +81,7 @@ void setStandardParameter(Parameters& parameters, std::string_view name, std::st
     // The value's shortest exact text, which the page's number reading takes back unchanged.
     const std::string exact = methodValueText(program, values, index);
     if (name == "normRule") {
-        if (value != static_cast<int>(value)) throw MethodValueError("“评标基准价计算方法”应为整数");
+        if (value != static_cast<int>(value)) throw MethodValueError("参数 normRule（评标基准价计算方法）应为整数");
         parameters.basePriceRule = static_cast<int>(value);
     } else if (name == "K") {
         parameters.kFactor = exact;

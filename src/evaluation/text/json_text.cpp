@@ -28,6 +28,7 @@ JsonTextError::JsonTextError(Fault fault, TextPlace place, std::string number)
 std::string JsonTextError::problem() const {
     switch (fault_) {
     case Fault::Syntax: return "不是有效的 JSON 文本";
+    case Fault::NotUtf8: return "不是UTF-8编码（请把文件另存为UTF-8编码）";
     case Fault::NumberTooLarge:
         return "数字" + (number_.empty() ? std::string() : " " + quotedText(number_) + " ") + "超出了可以计算的范围";
     case Fault::TooDeep: return "列表和对象嵌套超过 " + std::to_string(kMaxJsonDepth) + " 层";
@@ -36,8 +37,12 @@ std::string JsonTextError::problem() const {
 }
 
 JsonTextError jsonTextError(std::string_view text, const nlohmann::json::exception& e) {
-    if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e))
-        return {JsonTextError::Fault::Syntax, placeOfByte(text, parse->byte == 0 ? 0 : parse->byte - 1), {}};
+    if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e)) {
+        // The parser checks every string's bytes; a file saved as GBK fails there.
+        const bool notUtf8 = std::string_view(parse->what()).find("ill-formed UTF-8") != std::string_view::npos;
+        return {notUtf8 ? JsonTextError::Fault::NotUtf8 : JsonTextError::Fault::Syntax,
+                placeOfByte(text, parse->byte == 0 ? 0 : parse->byte - 1), {}};
+    }
     // A number past the double range ("1E999"): the parser names the token
     // but not its place, so find the token to point at it.
     const std::string what = e.what();

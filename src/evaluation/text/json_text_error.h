@@ -26,11 +26,12 @@ TextPlace placeOfByte(std::string_view text, std::size_t byte);
 // "第 L 行第 C 列", or "（文档）" when the place is not known.
 std::string placeText(const TextPlace& place);
 
-// A syntax fault, a number past the range of a double (whose text is kept in
-// `number`), or lists and objects nested deeper than kMaxJsonDepth.
+// A syntax fault, a text in another encoding than UTF-8 (GBK, say), a number
+// past the range of a double (whose text is kept in `number`), or lists and
+// objects nested deeper than kMaxJsonDepth.
 class JsonTextError : public std::runtime_error {
 public:
-    enum class Fault { Syntax, NumberTooLarge, TooDeep };
+    enum class Fault { Syntax, NotUtf8, NumberTooLarge, TooDeep };
     JsonTextError(Fault fault, TextPlace place, std::string number);
 
     Fault fault() const { return fault_; }

@@ -131,10 +131,10 @@ TEST(MethodValues, SetByNameWithWordsNumbersAndTables) {
         const char* message;
     };
     for (const Bad& bad : {Bad{"Q9", "1", "评标办法 trimmed-mean 没有参数 “Q9”"},
-                           Bad{"K", "x", "参数 K 的值“x”无法读取"},
-                           Bad{"K", "5", "参数 K 超出范围 [0, 2]"},
-                           Bad{"award", "best", "参数 award “best”不是可选词 score、lowest、closest 之一"},
-                           Bad{"table", "[[0,0]]", "参数 table 每行应为 3 个数值"}}) {
+                           Bad{"K", "x", "参数“下浮系数K”的值“x”无法读取"},
+                           Bad{"K", "5", "参数“下浮系数K”：超出范围 [0, 2]"},
+                           Bad{"award", "best", "参数“中标候选人排序（award）”：“best”不是可选词 score、lowest、closest 之一"},
+                           Bad{"table", "[[0,0]]", "参数“去高去低家数表 [起始家数, 去高, 去低]（table）”：每行应为 3 个数值"}}) {
         try {
             setMethodValue(program, values, bad.name, bad.text);
             ADD_FAILURE() << bad.name << "=" << bad.text << " accepted";
@@ -237,7 +237,7 @@ TEST(HostileMethodDocument, JsonFaultsAreOurOwnSentencesWithoutTheBytesThatBroke
     };
     const Case cases[] = {
         {"a number past the double range", methodWith("1e309"), "m.json: 第 2 行第 49 列: 数字 “1e309” 超出了可以计算的范围"},
-        {"a byte that is no UTF-8", methodWith("\"\xFF\xFE\""), "m.json: 第 2 行第 50 列: 不是有效的 JSON 文本"},
+        {"a byte that is no UTF-8", methodWith("\"\xFF\xFE\""), "m.json: 第 2 行第 50 列: 不是UTF-8编码（请把文件另存为UTF-8编码）"},
         {"a control character in a text", methodWith("\"a\x01\""), "m.json: 第 2 行第 51 列: 不是有效的 JSON 文本"},
         {"a long name is cut short", methodWith("\"" + std::string(5000, 'Q') + "\""),
          "m.json: steps[1].value: “QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ…”既不是参数，也不是前面步骤算出的数"},
@@ -298,9 +298,9 @@ TEST(HostileMethodDocument, ATableIsBoundedAndCheckedInOnePass) {
         }
         return std::string("accepted");
     };
-    EXPECT_EQ(refusal(countTable(kMaxMethodTableRows, kMaxMethodTableRows - 1)), "参数 table fromCount 1 出现了两次");
-    EXPECT_EQ(refusal(countTable(100'000, 100'000)), "参数 table 有 100000 行，超过了表格的上限 65536 行");
-    EXPECT_TRUE(refusal(nestedFormula(100'000)).starts_with("参数 table 的值“[\"+\", [\"+\""));
+    EXPECT_EQ(refusal(countTable(kMaxMethodTableRows, kMaxMethodTableRows - 1)), "参数“去高去低家数表 [起始家数, 去高, 去低]（table）”：fromCount 1 出现了两次");
+    EXPECT_EQ(refusal(countTable(100'000, 100'000)), "参数“去高去低家数表 [起始家数, 去高, 去低]（table）”：有 100000 行，超过了表格的上限 65536 行");
+    EXPECT_TRUE(refusal(nestedFormula(100'000)).starts_with("参数“去高去低家数表 [起始家数, 去高, 去低]（table）”的值“[\"+\", [\"+\""));
     EXPECT_NE(refusal(nestedFormula(100'000)).find("无法读取：列表和对象嵌套超过 256 层"), std::string::npos);
 }
 

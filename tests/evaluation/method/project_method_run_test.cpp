@@ -65,6 +65,33 @@ TEST(ProjectMethodRun, TheAnalysisRunsTheProjectsMethodAndMarksBidsLeftOutOfTheA
     EXPECT_EQ(project.sheet().text(kRemarkColumn, 1), "");
 }
 
+// A parameter known only by an inner name (bandLow) never shows that name:
+// the lines of a run show its value in its place, the lines of a list its caption.
+TEST(ProjectMethodRun, FormulaLinesShowNoInnerNames) {
+    const MethodProgram& program = testing::preset("weighted-band");
+    MethodValues values = defaultValuesOf(program);
+    setMethodValue(program, values, "bandLow", "82.5");
+    const std::vector<MethodFigure> figures{{"B", 912345.5}, {"L", 1000000}};
+    const std::vector<std::string> lines = formulaLinesWithFigures(program, values, figures);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "B = 报价为标底价82.5%~90%的有效报价平均值（B = 912,345.5）");
+    const std::vector<std::string> reading = formulaLinesForReading(program);
+    ASSERT_EQ(reading.size(), 2u);
+    EXPECT_EQ(reading[0], "B = 报价为标底价区间下限（占标底价）~区间上限（占标底价）的有效报价平均值");
+    EXPECT_EQ(reading[1], program.formula[1]);  // symbols whose captions show them stay
+    for (const std::string& line : lines) EXPECT_EQ(line.find("band"), std::string::npos) << line;
+
+    // The group median's band follows its coefficients, not a fixed 0.9 and 1.1.
+    const MethodProgram& median = testing::preset("group-median");
+    MethodValues medianValues = defaultValuesOf(median);
+    setMethodValue(median, medianValues, "bandLow", "0.85");
+    const std::vector<std::string> medianLines = formulaLinesWithFigures(median, medianValues, {});
+    ASSERT_EQ(medianLines.size(), 4u);
+    EXPECT_TRUE(medianLines[2].starts_with("区间[0.85×avg, 1.1×avg]内每家一组")) << medianLines[2];
+    EXPECT_TRUE(formulaLinesForReading(median)[2].starts_with("区间[组距下界系数×avg, 组距上界系数×avg]"))
+        << formulaLinesForReading(median)[2];
+}
+
 // A bid below a floor of a share of the upper limit is invalid for that
 // reason, named with the share as it stands; the cost warning floor keeps its text.
 TEST(ProjectMethodRun, ABidBelowTheFloorIsMarkedWithTheFloorThatApplied) {
