@@ -90,8 +90,10 @@ TEST_F(MethodsCommand, TheTextListingShowsNoInnerNames) {
                               "    B = 报价为标底价区间下限（占标底价）~区间上限（占标底价）的有效报价平均值\n"),
               std::string::npos)
         << listed.out;
-    EXPECT_NE(listed.out.find("    开标时抽取：B的权重C、下浮系数K\n"), std::string::npos) << listed.out;
-    for (const char* inner : {"bandLow", "bandHigh", "drawn"}) EXPECT_EQ(listed.out.find(inner), std::string::npos) << inner;
+    // A parameter's name appears only beside its caption, as the NAME that --set takes.
+    EXPECT_NE(listed.out.find("    · B的权重C（C）：默认 0.5，范围 0～1，开标时抽取\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("    · 区间下限（占标底价）（bandLow）：默认 85%"), std::string::npos) << listed.out;
+    for (const char* inner : {"bandLow%", "bandHigh%", "drawn"}) EXPECT_EQ(listed.out.find(inner), std::string::npos) << inner;
 }
 
 TEST_F(MethodsCommand, ABadUserFileIsLeftOutAndNamed) {
