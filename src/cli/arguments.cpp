@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <system_error>
 #include <string_view>
 
+#include "cli/history_arguments.h"
 #include "cli/parameter_names.h"
 #include "evaluation/numbers.h"
+#include "evaluation/typed_number.h"
 #include "strategy/typed_text.h"
 
 namespace bidsim::cli {
@@ -50,6 +54,8 @@ constexpr OptionSpec kOptions[] = {
     {"--cost-rule", Command::Strategy}, {"--norm-rule", Command::Strategy}, {"--award", Command::Strategy},
     {"--spread", Command::Strategy}, {"--draws", Command::Strategy}, {"--seed", Command::Strategy},
     {"--threads", Command::Strategy}, {"--format", Command::Strategy},
+    {"--rivals", Command::Strategy}, {"--db", Command::Strategy}, {"--half-life", Command::Strategy},
+    {"--cost", Command::Strategy},
     {"--method", Command::Evaluate}, {"--set", Command::Evaluate},
     {"--method", Command::Strategy}, {"--set", Command::Strategy}, {"--param", Command::Strategy},
     {"--format", Command::Methods},
@@ -160,6 +166,20 @@ void applyStrategyOption(StrategyOptions& s, std::string_view name, const std::s
     else if (name == "--firm") s.firm = value;
     else if (name == "--award") s.awardRule = awardNamed(value);
     else if (name == "--threads") s.threads = static_cast<int>(wholeNumber(name, value, 1, 64));
+    else if (name == "--rivals") {
+        if (value == "history") s.historyRivals = true;
+        else if (value != "spread") throw UsageError("--rivals 只能是 history（按历史开标记录）或 spread（按当前报价浮动），不是“" + value + "”");
+    } else if (name == "--db") {
+        if (value.empty()) throw UsageError("--db 需要文件名");
+        s.historyDb = value;
+    } else if (name == "--half-life") s.halfLifeDays = halfLifeOption(std::string(name), value);
+    else if (name == "--cost") {
+        // Our cost may be any amount from 0 up, typed as a price is typed.
+        const std::optional<std::string> plain = evaluation::readTypedDecimal(value);
+        const double cost = plain ? std::strtod(plain->c_str(), nullptr) : -1.0;
+        if (!plain || !std::isfinite(cost) || cost < 0) throw UsageError("--cost 需要不小于 0 的金额（元），不是“" + value + "”");
+        s.cost = cost;
+    }
     for (const StrategyField& f : kStrategyFields)
         if (f.option == name) s.inputs.*f.text = value;
 }
@@ -170,7 +190,12 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
     for (const char* needed : {"--from", "--to", "--step"}) {
         if (!given(needed)) throw UsageError(std::string("strategy needs ") + needed);
     }
-    if (!given("--spread") && (given("--draws") || given("--seed"))) throw UsageError("--draws and --seed go with --spread");
+    if (s.historyRivals && given("--spread"))
+        throw UsageError("--spread 与 --rivals history 不能同时给出：对手报价或按当前报价浮动，或按历史开标记录");
+    if (!s.historyRivals && (given("--db") || given("--half-life")))
+        throw UsageError("--db 和 --half-life 只与 --rivals history 一起使用");
+    if (!given("--spread") && !s.historyRivals && (given("--draws") || given("--seed")))
+        throw UsageError("--draws and --seed go with --spread");
     // The spread and its draws are checked now, so that nothing is opened for a line that cannot run.
     try {
         strategy::spreadOf(s.inputs);
@@ -264,6 +289,13 @@ std::string optionMessage(const strategy::StrategyInputError& error) {
 
 Request parseArguments(const std::vector<std::string>& args) {
     const auto helpAsked = [](const std::string& a) { return a == "--help" || a == "-h"; };
+    // history has actions of its own, each with its options and help.
+    if (!args.empty() && args.front() == "history") {
+        Request history;
+        history.command = Command::History;
+        history.historyArgs.assign(args.begin() + 1, args.end());
+        return history;
+    }
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
     if (std::any_of(args.begin(), optionsEnd, helpAsked)) {
         Request help;
