@@ -158,20 +158,28 @@ RivalModel fitRivalModel(const std::vector<PastTender>& history, const ModelSett
         k = std::clamp(within / between, 0.05, 1000.0);
     }
 
-    std::vector<double> firmSquares(firmCount, 0.0);
+    // A firm's own scatter from its residuals. Each residual also carries the
+    // error of its tender's fitted shock (variance V) and, through that shock,
+    // less of its own error (the factor 1 − 2B/n); both are taken out.
+    std::vector<double> firmSquares(firmCount, 0.0), firmDenominator(firmCount, 0.0);
     for (const Observation& o : obs) {
+        const double n = static_cast<double>(tenderCount[o.tender]);
+        const double b = commonVar > 0 ? n * commonVar / (n * commonVar + within) : 0.0;
+        const double v = (1 - b) * (1 - b) * commonVar + b * b * within / n;
         const double e = o.ratio - mean[o.firm] - common[o.tender];
-        firmSquares[o.firm] += weight[o.tender] * e * e;
+        firmSquares[o.firm] += weight[o.tender] * (e * e - v);
+        firmDenominator[o.firm] += weight[o.tender] * (1 - 2 * b / n);
     }
     for (std::size_t f = 0; f < firmCount; ++f) {
         RivalFit& fit = model.firms[f];
         const double n = static_cast<double>(firmCount_[f]);
         const double correction = n > 1 ? n / (n - 1) : 1.0;
+        const double own = firmDenominator[f] > 0 ? std::max(firmSquares[f] / firmDenominator[f] * correction, within * 1e-4) : within;
         fit.tenders = static_cast<std::int64_t>(firmCount_[f]);
         fit.weight = firmWeight[f];
         fit.rawMean = firmWeight[f] > 0 ? rawMean[f] : pooled;
         fit.mean = firmWeight[f] > 0 ? mean[f] : pooled;
-        fit.sd = std::sqrt((kScatterPrior * within + firmSquares[f] * correction) / (kScatterPrior + firmWeight[f]));
+        fit.sd = std::sqrt((kScatterPrior * within + firmWeight[f] * own) / (kScatterPrior + firmWeight[f]));
         fit.predictiveSd = std::sqrt(fit.sd * fit.sd + within / (k + firmWeight[f]));
         fit.participation = allWeight > 0 ? participation[f] / allWeight : 0.0;
     }
