@@ -45,6 +45,7 @@ void printBacktest(const HistoryRequest& request, std::ostream& out) {
         Json document{{"tenders", r.tenders}, {"predictions", r.predictions.size()},
                       {"model", {{"brier", r.model.brier}, {"logLoss", r.model.logLoss}}},
                       {"uniform", {{"brier", r.uniform.brier}, {"logLoss", r.uniform.logLoss}}},
+                      {"calibrationError", r.calibrationError}, {"reliabilityTerm", r.reliability},
                       {"reliability", std::move(bins)}, {"skipped", std::move(skipped)}};
         if (firm)
             document["firm"] = Json{{"name", request.firm}, {"tenders", r.firmTenders}, {"firsts", r.firmFirsts},
@@ -56,6 +57,7 @@ void printBacktest(const HistoryRequest& request, std::ostream& out) {
         << "\tBrier\t对数损失\n"
         << "模型\t" << fixed(r.model.brier, 4) << "\t" << fixed(r.model.logLoss, 4) << "\n"
         << "均等\t" << fixed(r.uniform.brier, 4) << "\t" << fixed(r.uniform.logLoss, 4) << "\n"
+        << "校准误差 " << fixed(r.calibrationError, 4) << "，Brier 可靠性项 " << fixed(r.reliability, 4) << "（0 为完全校准）\n"
         << "预测概率\t个数\t平均预测\t实际第一\n";
     for (const strategy::ReliabilityBin& b : r.bins) {
         out << fixed(b.low * 100, 0) << "–" << fixed(b.high * 100, 0) << "%\t" << b.count << "\t"

@@ -49,7 +49,16 @@ void predictTender(const storage::HistoryTender& tender, const ReplayedTender& r
         if (!options.firmKey.empty() && bid.firmKey != options.firmKey) continue;
         StrategyRequest request = requestOf(replay, static_cast<int>(i) + 1, {std::llround(*bid.price * 100)});
         request.spread = Spread{0.0, options.draws, options.seed};
-        request.rivals = rivals;
+        // The bidder's own price tells of the shock its rivals shared: the
+        // shock's law given that price (both normal) replaces the unconditional one.
+        auto given = std::make_shared<HistoryRivals>(*rivals);
+        const RivalLaw& own = rivals->rows[i];
+        const double shock = model.commonSd * model.commonSd, scatter = own.sd * own.sd;
+        if (shock + scatter > 0) {
+            given->commonMean = shock / (shock + scatter) * (*bid.price / *tender.upperLimit - own.mean);
+            given->commonSd = std::sqrt(shock * scatter / (shock + scatter));
+        }
+        request.rivals = given;
         const StrategyPlan plan = planStrategy(replay.bids, request);
         const auto run = runStrategy(replay.bids, plan, options.threads);
         Prediction p;
@@ -93,6 +102,8 @@ void recommendFor(const storage::HistoryTender& tender, const ReplayedTender& re
 void scorePredictions(BacktestResult& result, double floor) {
     result.model = {};
     result.uniform = {};
+    result.calibrationError = 0.0;
+    result.reliability = 0.0;
     result.bins = {};
     for (std::size_t b = 0; b < result.bins.size(); ++b) {
         result.bins[b].low = static_cast<double>(b) / 10;
@@ -118,10 +129,15 @@ void scorePredictions(BacktestResult& result, double floor) {
         s->brier /= n;
         s->logLoss /= n;
     }
+    result.calibrationError = 0.0;
+    result.reliability = 0.0;
     for (ReliabilityBin& bin : result.bins) {
         if (bin.count == 0) continue;
         bin.meanChance /= static_cast<double>(bin.count);
         bin.firstShare /= static_cast<double>(bin.count);
+        const double gap = bin.meanChance - bin.firstShare;
+        result.calibrationError += static_cast<double>(bin.count) / n * std::abs(gap);
+        result.reliability += static_cast<double>(bin.count) / n * gap * gap;
     }
 }
 

@@ -51,6 +51,11 @@ struct BacktestResult {
     std::vector<std::pair<std::int64_t, std::string>> skipped;  // opening and why, for those after `since`
     Score model, uniform;
     std::array<ReliabilityBin, 10> bins{};
+    // How far the bins' mean chances lie from how often they were first:
+    // weighted by count, the mean distance (calibration error) and the mean
+    // square (the reliability term of the Brier score). 0 is perfect.
+    double calibrationError = 0.0;
+    double reliability = 0.0;
     // With a firm: in the openings it bid, how often it was first, and how
     // often the quote most often first by the model would have been first
     // against the others' actual prices.

@@ -105,7 +105,7 @@ void scenarioAt(const StrategyPlan& plan, const ProjectBids& bids, std::uint64_t
     out.basePriceRule = random.below(c.basePriceRule.size());
     const double spread = plan.spread->percent / 100;
     const HistoryRivals* rivals = plan.rivals.get();
-    const double common = rivals ? rivals->commonSd * random.normal() : 0.0;
+    const double common = rivals ? rivals->commonMean + rivals->commonSd * random.normal() : 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         const BidRow& bid = bids.rows[i];
         // Bids the user invalidated are never judged; a missing price stays

@@ -49,10 +49,12 @@ struct Spread {
 
 // Rivals' prices drawn from the laws their opening records gave: in each
 // scenario one shock z₀ common to the tender and one zᵢ of each rival's own,
-// both standard normal, price = upperLimit × (mean + commonSd·z₀ + sd·zᵢ),
-// rounded to whole 元. The draws and the seed are the spread's.
+// both standard normal, price = upperLimit × (mean + commonMean + commonSd·z₀
+// + sd·zᵢ), rounded to whole 元. The draws and the seed are the spread's.
 struct HistoryRivals {
     double upperLimit = 0.0;
+    // The shared shock's law; its mean is 0 unless a known price tells of it.
+    double commonMean = 0.0;
     double commonSd = 0.0;
     std::vector<RivalLaw> rows;  // by bid row (rows[0] = sheet row 1); our own row's entry is unused
 };
