@@ -29,9 +29,13 @@ constexpr const char* kMigrations[] = {
     " firm TEXT NOT NULL, firm_key TEXT NOT NULL,"
     " price REAL, verdict TEXT NOT NULL, score REAL, rank INTEGER,"
     " PRIMARY KEY(tender_id, position)) WITHOUT ROWID;"
-    "CREATE INDEX bids_by_firm ON bids(firm_key);"
-    // The spelling a firm was first recorded with, by key.
-    "CREATE TABLE firms(key TEXT PRIMARY KEY, name TEXT NOT NULL) WITHOUT ROWID;"
+    // Each firm by key: the spelling it was first recorded with, and its
+    // figures summed over its bids, kept with every add and remove so that
+    // listing the firms reads this table alone.
+    "CREATE TABLE firms(key TEXT PRIMARY KEY, name TEXT NOT NULL,"
+    " tenders INTEGER NOT NULL DEFAULT 0, firsts INTEGER NOT NULL DEFAULT 0,"
+    " ratios INTEGER NOT NULL DEFAULT 0, ratio_sum REAL NOT NULL DEFAULT 0, ratio_squares REAL NOT NULL DEFAULT 0)"
+    " WITHOUT ROWID;"
     // Spellings the user joined to another firm: key → that firm's key.
     "CREATE TABLE firm_joins(key TEXT PRIMARY KEY, firm TEXT NOT NULL) WITHOUT ROWID;",
 };
@@ -90,8 +94,6 @@ void prepareSchema(SqliteDb& db) {
     } else if (version > HistoryStore::kSchemaVersion) {
         refuse(db.path(), "由较新版本的程序写入（格式 " + std::to_string(version) + "），本程序只读得了格式 " +
                               std::to_string(HistoryStore::kSchemaVersion) + " 及以前的");
-    } else {
-        checkIntegrity(db);
     }
     // Only a file known to be ours (or empty) is changed from here on.
     db.exec("PRAGMA journal_mode=WAL");
@@ -110,6 +112,30 @@ bool fileMissingOrEmpty(const std::string& path) {
     return ::stat(path.c_str(), &info) != 0 || (S_ISREG(info.st_mode) && info.st_size == 0);
 }
 
+// What one opening adds to each of its firms' figures.
+struct FirmFigures {
+    std::string name;
+    std::int64_t firsts = 0, ratios = 0;
+    double sum = 0.0, squares = 0.0;
+};
+
+std::map<std::string, FirmFigures> figuresOf(const std::vector<std::pair<std::string, HistoryBid>>& bids,
+                                            std::optional<double> upperLimit) {
+    std::map<std::string, FirmFigures> figures;
+    for (const auto& [key, bid] : bids) {
+        FirmFigures& f = figures[key];
+        if (f.name.empty()) f.name = bid.firm;
+        if (bid.verdict == BidVerdict::First) ++f.firsts;
+        if (bid.price && upperLimit && *upperLimit > 0) {
+            const double r = *bid.price / *upperLimit;
+            ++f.ratios;
+            f.sum += r;
+            f.squares += r * r;
+        }
+    }
+    return figures;
+}
+
 // A bid's firm after joins, as SQL over bids b.
 constexpr const char* kJoinedFirm = "COALESCE((SELECT firm FROM firm_joins WHERE key = b.firm_key), b.firm_key)";
 
@@ -124,40 +150,98 @@ HistoryStore::HistoryStore(const std::string& path, Mode mode) {
     db_->exec("PRAGMA foreign_keys=ON");
     // In WAL mode a commit survives the process being killed without a sync of its own.
     db_->exec("PRAGMA synchronous=NORMAL");
+    // Fewer checkpoints: a page changed by many small commits is copied back once.
+    db_->exec("PRAGMA wal_autocheckpoint=4000");
 }
 
-HistoryStore::~HistoryStore() = default;
+SqliteStatement& HistoryStore::statement(Cached which, const char* sql) {
+    std::unique_ptr<SqliteStatement>& slot = statements_[static_cast<std::size_t>(which)];
+    if (!slot) slot = std::make_unique<SqliteStatement>(db_->prepare(sql));
+    return *slot;
+}
+
+void HistoryStore::beforeWriting() {
+    // A damaged file is refused before the first change (reading finds damage where it reads).
+    if (checked_) return;
+    checkIntegrity(*db_);
+    checked_ = true;
+}
+
+HistoryStore::~HistoryStore() {
+    // The statements go before the connection they belong to.
+    for (auto& s : statements_) s.reset();
+}
 
 const std::string& HistoryStore::path() const { return db_->path(); }
 
 AddResult HistoryStore::add(const HistoryTender& tender) {
+    beforeWriting();
     const std::string key = tenderContentKey(tender);
     WriteTransaction transaction(*db_);
-    SqliteStatement existing = db_->prepare("SELECT id FROM tenders WHERE content_key = ?");
-    if (existing.bind(1, key).step()) return {existing.integer(0), false};
-    db_->prepare("INSERT INTO tenders(content_key, name, date, region, method_id, method_json, reference_price,"
-                 " upper_limit, base_price, our_bid, source) VALUES(?,?,?,?,?,?,?,?,?,?,?)")
+    SqliteStatement& existing = statement(Cached::Existing, "SELECT id FROM tenders WHERE content_key = ?");
+    if (existing.bind(1, key).step()) {
+        const AddResult found{existing.integer(0), false};
+        existing.reset();
+        return found;
+    }
+    existing.reset();
+    statement(Cached::Tender, "INSERT INTO tenders(content_key, name, date, region, method_id, method_json, reference_price,"
+                              " upper_limit, base_price, our_bid, source) VALUES(?,?,?,?,?,?,?,?,?,?,?)")
         .bind(1, key).bind(2, tender.name).bind(3, tender.date).bind(4, tender.region).bind(5, tender.methodId)
         .bind(6, tender.methodJson).bind(7, tender.referencePrice).bind(8, tender.upperLimit)
         .bind(9, tender.basePrice).bind(10, tender.ourBid).bind(11, tender.source)
         .run();
     const std::int64_t id = db_->lastInsertId();
-    SqliteStatement bid = db_->prepare(
-        "INSERT INTO bids(tender_id, position, firm, firm_key, price, verdict, score, rank) VALUES(?,?,?,?,?,?,?,?)");
-    SqliteStatement firm = db_->prepare("INSERT OR IGNORE INTO firms(key, name) VALUES(?,?)");
+    SqliteStatement& bid = statement(
+        Cached::Bid, "INSERT INTO bids(tender_id, position, firm, firm_key, price, verdict, score, rank) VALUES(?,?,?,?,?,?,?,?)");
+    SqliteStatement& firm = statement(
+        Cached::Firm,
+        "INSERT INTO firms(key, name, tenders, firsts, ratios, ratio_sum, ratio_squares) VALUES(?,?,1,?,?,?,?)"
+        " ON CONFLICT(key) DO UPDATE SET tenders = tenders + 1, firsts = firsts + excluded.firsts,"
+        " ratios = ratios + excluded.ratios, ratio_sum = ratio_sum + excluded.ratio_sum,"
+        " ratio_squares = ratio_squares + excluded.ratio_squares");
+    std::vector<std::pair<std::string, HistoryBid>> keyed;
     for (std::size_t i = 0; i < tender.bids.size(); ++i) {
         const HistoryBid& b = tender.bids[i];
         const std::string k = firmKey(b.firm);
         bid.bind(1, id).bind(2, static_cast<std::int64_t>(i)).bind(3, b.firm).bind(4, k).bind(5, b.price)
             .bind(6, verdictWord(b.verdict)).bind(7, b.score).bind(8, b.rank).run();
-        firm.bind(1, k).bind(2, b.firm).run();
+        keyed.emplace_back(k, b);
     }
+    for (const auto& [key, f] : figuresOf(keyed, tender.upperLimit))
+        firm.bind(1, key).bind(2, f.name).bind(3, f.firsts).bind(4, f.ratios).bind(5, f.sum).bind(6, f.squares).run();
     transaction.commit();
     return {id, true};
 }
 
 bool HistoryStore::remove(std::int64_t id) {
+    beforeWriting();
     WriteTransaction transaction(*db_);
+    // The opening's share of its firms' figures goes with it.
+    std::optional<double> limit;
+    {
+        SqliteStatement tender = db_->prepare("SELECT upper_limit FROM tenders WHERE id = ?");
+        if (tender.bind(1, id).step()) limit = tender.optionalReal(0);
+    }
+    std::vector<std::pair<std::string, HistoryBid>> keyed;
+    SqliteStatement bids = db_->prepare("SELECT firm_key, firm, price, verdict FROM bids WHERE tender_id = ?");
+    bids.bind(1, id);
+    while (bids.step()) {
+        HistoryBid b;
+        b.firm = bids.text(1);
+        b.price = bids.optionalReal(2);
+        b.verdict = verdictOfWord(bids.text(3));
+        keyed.emplace_back(bids.text(0), b);
+    }
+    bids.reset();
+    SqliteStatement less = db_->prepare(
+        "UPDATE firms SET tenders = tenders - 1, firsts = firsts - ?, ratios = ratios - ?,"
+        " ratio_sum = CASE WHEN ratios = ? THEN 0 ELSE ratio_sum - ? END,"
+        " ratio_squares = CASE WHEN ratios = ? THEN 0 ELSE ratio_squares - ? END WHERE key = ?");
+    for (const auto& [key, f] : figuresOf(keyed, limit))
+        less.bind(1, f.firsts).bind(2, f.ratios).bind(3, f.ratios).bind(4, f.sum).bind(5, f.ratios).bind(6, f.squares)
+            .bind(7, key).run();
+    db_->prepare("DELETE FROM firms WHERE tenders <= 0 AND key NOT IN (SELECT firm FROM firm_joins)").run();
     db_->prepare("DELETE FROM bids WHERE tender_id = ?").bind(1, id).run();
     SqliteStatement erase = db_->prepare("DELETE FROM tenders WHERE id = ? RETURNING id");
     const bool found = erase.bind(1, id).step();
@@ -219,6 +303,7 @@ std::string HistoryStore::firmName(const std::string& key) const {
 
 void HistoryStore::joinFirms(std::string_view spelling, std::string_view into) {
     const std::string from = firmKey(spelling);
+    beforeWriting();
     WriteTransaction transaction(*db_);
     const std::string target = firmOf(into);
     if (from.empty() || target.empty()) throw DatabaseError("单位名称不能为空", 0);
@@ -233,12 +318,11 @@ void HistoryStore::joinFirms(std::string_view spelling, std::string_view into) {
 
 std::vector<FirmSummary> HistoryStore::firmSummaries() const {
     SqliteStatement rows = db_->prepare(
-        std::string("SELECT s.k, COALESCE(f.name, s.k), s.tenders, s.firsts, s.n, s.total, s.squares FROM ("
-                    " SELECT ") + kJoinedFirm + " AS k, COUNT(DISTINCT b.tender_id) AS tenders,"
-        " SUM(b.verdict = 'first') AS firsts, COUNT(r) AS n, TOTAL(r) AS total, TOTAL(r * r) AS squares FROM ("
-        "  SELECT b.*, CASE WHEN b.price IS NOT NULL AND t.upper_limit > 0 THEN b.price / t.upper_limit END AS r"
-        "  FROM bids b JOIN tenders t ON t.id = b.tender_id) b"
-        " GROUP BY k) s LEFT JOIN firms f ON f.key = s.k ORDER BY s.tenders DESC, s.k");
+        "SELECT s.k, COALESCE(f.name, s.k), s.tenders, s.firsts, s.n, s.total, s.squares FROM ("
+        " SELECT COALESCE(j.firm, g.key) AS k, SUM(g.tenders) AS tenders, SUM(g.firsts) AS firsts, SUM(g.ratios) AS n,"
+        " TOTAL(g.ratio_sum) AS total, TOTAL(g.ratio_squares) AS squares"
+        " FROM firms g LEFT JOIN firm_joins j ON j.key = g.key GROUP BY k) s"
+        " LEFT JOIN firms f ON f.key = s.k WHERE s.tenders > 0 ORDER BY s.tenders DESC, s.k");
     std::vector<FirmSummary> list;
     while (rows.step()) {
         FirmSummary s;

@@ -12,6 +12,7 @@
 namespace bidsim::storage {
 
 class SqliteDb;
+class SqliteStatement;
 
 // What `history firms` reports of one firm, summed by the database.
 struct FirmSummary {
@@ -69,7 +70,13 @@ public:
     std::vector<FirmSummary> firmSummaries() const;
 
 private:
+    enum class Cached { Existing, Tender, Bid, Firm, Count };
+    SqliteStatement& statement(Cached which, const char* sql);
+    void beforeWriting();
+
     std::unique_ptr<SqliteDb> db_;
+    std::unique_ptr<SqliteStatement> statements_[static_cast<std::size_t>(Cached::Count)];
+    bool checked_ = false;
 };
 
 }  // namespace bidsim::storage

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "storage/firm_key.h"
@@ -122,6 +124,44 @@ TEST(HistoryStore, SumsEachFirmOverItsSpellingsAndJoins) {
     EXPECT_DOUBLE_EQ(b.ratioSum, 0.95 + 0.8 + 1.0);
     // The bids read back under the firm they now count as.
     EXPECT_EQ(store.tenders(true).back().bids[0].firmKey, store.firmOf("乙公司"));
+}
+
+// The figures kept with each add and remove are those counted afresh from the bids.
+TEST(HistoryStore, KeptFirmFiguresMatchACountOfTheBids) {
+    TempFolder folder;
+    HistoryStore store(folder.file("h.sqlite"), HistoryStore::Mode::Create);
+    std::vector<std::int64_t> ids;
+    for (int t = 0; t < 30; ++t) {
+        std::vector<std::pair<std::string, double>> bids;
+        for (int b = 0; b < 5; ++b) bids.emplace_back("单位" + std::to_string((t * 7 + b * 3) % 9), 800.0 + t * 3 + b);
+        HistoryTender tender = tenderOf("2024-01-" + std::to_string(10 + t % 20), bids);
+        if (t % 4 == 0) tender.upperLimit.reset();  // no ratios from this one
+        ids.push_back(store.add(tender).id);
+    }
+    for (std::size_t i = 0; i < ids.size(); i += 3) ASSERT_TRUE(store.remove(ids[i]));
+    store.joinFirms("单位1", "单位2");
+    std::map<std::string, FirmSummary> counted;
+    for (const HistoryTender& t : store.tenders(true)) {
+        std::set<std::string> seen;
+        for (const HistoryBid& b : t.bids) {
+            FirmSummary& f = counted[b.firmKey];
+            if (seen.insert(b.firmKey).second) ++f.tenders;
+            if (b.verdict == BidVerdict::First) ++f.firsts;
+            if (t.upperLimit && b.price) {
+                ++f.ratioCount;
+                f.ratioSum += *b.price / *t.upperLimit;
+            }
+        }
+    }
+    const std::vector<FirmSummary> kept = store.firmSummaries();
+    ASSERT_EQ(kept.size(), counted.size());
+    for (const FirmSummary& f : kept) {
+        const FirmSummary& c = counted[f.key];
+        EXPECT_EQ(f.tenders, c.tenders) << f.name;
+        EXPECT_EQ(f.firsts, c.firsts) << f.name;
+        EXPECT_EQ(f.ratioCount, c.ratioCount) << f.name;
+        EXPECT_NEAR(f.ratioSum, c.ratioSum, 1e-9) << f.name;
+    }
 }
 
 TEST(HistoryStore, AMissingFileIsNotMadeWhenOnlyReading) {
