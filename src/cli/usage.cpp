@@ -19,9 +19,11 @@ constexpr std::string_view kSummary =
     "                           [--k LIST] [--limit-reduction LIST] [--warning-reduction LIST]\n"
     "                           [--cost-rule LIST] [--norm-rule LIST] [--award highest|lowest]\n"
     "                           [--spread PCT [--draws N] [--seed S]] [--threads N] [--format json|csv]\n"
+    "                           [--rivals history [--db PATH] [--half-life DAYS]] [--cost PRICE]\n"
     "                           [--method ID|FILE.json|LIST] [--set NAME=VALUE]... [--param NAME=LIST]...\n"
     "       bidsim-cli check FILE.qtd [--set NAME=VALUE]... [--format json|csv|text]\n"
     "       bidsim-cli methods [--format json|text]\n"
+    "       bidsim-cli history add|list|remove|firms|join|model|backtest ...  (bidsim-cli history --help)\n"
     "       bidsim-cli --help\n";
 
 constexpr std::string_view kDetails = R"(
