@@ -29,13 +29,14 @@ constexpr const char* kMigrations[] = {
     " firm TEXT NOT NULL, firm_key TEXT NOT NULL,"
     " price REAL, verdict TEXT NOT NULL, score REAL, rank INTEGER,"
     " PRIMARY KEY(tender_id, position)) WITHOUT ROWID;"
-    // Each firm by key: the spelling it was first recorded with, and its
-    // figures summed over its bids, kept with every add and remove so that
-    // listing the firms reads this table alone.
-    "CREATE TABLE firms(key TEXT PRIMARY KEY, name TEXT NOT NULL,"
-    " tenders INTEGER NOT NULL DEFAULT 0, firsts INTEGER NOT NULL DEFAULT 0,"
-    " ratios INTEGER NOT NULL DEFAULT 0, ratio_sum REAL NOT NULL DEFAULT 0, ratio_squares REAL NOT NULL DEFAULT 0)"
-    " WITHOUT ROWID;"
+    // Each firm by key, with the spelling it was first recorded with; rows
+    // are never removed, so a firm's id stays.
+    "CREATE TABLE firms(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, name TEXT NOT NULL);"
+    // Each firm's figures summed over its bids, kept with every add and
+    // remove so that listing the firms reads them alone; small rows, so that
+    // a commit rewrites few pages.
+    "CREATE TABLE figures(firm INTEGER PRIMARY KEY REFERENCES firms(id), tenders INTEGER NOT NULL,"
+    " firsts INTEGER NOT NULL, ratios INTEGER NOT NULL, ratio_sum REAL NOT NULL, ratio_squares REAL NOT NULL);"
     // Spellings the user joined to another firm: key → that firm's key.
     "CREATE TABLE firm_joins(key TEXT PRIMARY KEY, firm TEXT NOT NULL) WITHOUT ROWID;",
 };
@@ -160,6 +161,19 @@ SqliteStatement& HistoryStore::statement(Cached which, const char* sql) {
     return *slot;
 }
 
+std::int64_t HistoryStore::firmId(const std::string& key, const std::string& name) {
+    // Ids never change once given (firms are never removed), so they are kept across transactions.
+    const auto known = firmIds_.find(key);
+    if (known != firmIds_.end()) return known->second;
+    statement(Cached::NewFirm, "INSERT OR IGNORE INTO firms(key, name) VALUES(?,?)").bind(1, key).bind(2, name).run();
+    SqliteStatement& find = statement(Cached::FirmId, "SELECT id FROM firms WHERE key = ?");
+    find.bind(1, key).step();
+    const std::int64_t id = find.integer(0);
+    find.reset();
+    firmIds_.emplace(key, id);
+    return id;
+}
+
 void HistoryStore::beforeWriting() {
     // A damaged file is refused before the first change (reading finds damage where it reads).
     if (checked_) return;
@@ -175,6 +189,16 @@ HistoryStore::~HistoryStore() {
 const std::string& HistoryStore::path() const { return db_->path(); }
 
 AddResult HistoryStore::add(const HistoryTender& tender) {
+    try {
+        return addOnce(tender);
+    } catch (...) {
+        // Firms recorded in the transaction that failed are gone with it.
+        firmIds_.clear();
+        throw;
+    }
+}
+
+AddResult HistoryStore::addOnce(const HistoryTender& tender) {
     beforeWriting();
     const std::string key = tenderContentKey(tender);
     WriteTransaction transaction(*db_);
@@ -194,10 +218,10 @@ AddResult HistoryStore::add(const HistoryTender& tender) {
     const std::int64_t id = db_->lastInsertId();
     SqliteStatement& bid = statement(
         Cached::Bid, "INSERT INTO bids(tender_id, position, firm, firm_key, price, verdict, score, rank) VALUES(?,?,?,?,?,?,?,?)");
-    SqliteStatement& firm = statement(
-        Cached::Firm,
-        "INSERT INTO firms(key, name, tenders, firsts, ratios, ratio_sum, ratio_squares) VALUES(?,?,1,?,?,?,?)"
-        " ON CONFLICT(key) DO UPDATE SET tenders = tenders + 1, firsts = firsts + excluded.firsts,"
+    SqliteStatement& figures = statement(
+        Cached::Figures,
+        "INSERT INTO figures(firm, tenders, firsts, ratios, ratio_sum, ratio_squares) VALUES(?,1,?,?,?,?)"
+        " ON CONFLICT(firm) DO UPDATE SET tenders = tenders + 1, firsts = firsts + excluded.firsts,"
         " ratios = ratios + excluded.ratios, ratio_sum = ratio_sum + excluded.ratio_sum,"
         " ratio_squares = ratio_squares + excluded.ratio_squares");
     std::vector<std::pair<std::string, HistoryBid>> keyed;
@@ -209,7 +233,7 @@ AddResult HistoryStore::add(const HistoryTender& tender) {
         keyed.emplace_back(k, b);
     }
     for (const auto& [key, f] : figuresOf(keyed, tender.upperLimit))
-        firm.bind(1, key).bind(2, f.name).bind(3, f.firsts).bind(4, f.ratios).bind(5, f.sum).bind(6, f.squares).run();
+        figures.bind(1, firmId(key, f.name)).bind(2, f.firsts).bind(3, f.ratios).bind(4, f.sum).bind(5, f.squares).run();
     transaction.commit();
     return {id, true};
 }
@@ -235,13 +259,13 @@ bool HistoryStore::remove(std::int64_t id) {
     }
     bids.reset();
     SqliteStatement less = db_->prepare(
-        "UPDATE firms SET tenders = tenders - 1, firsts = firsts - ?, ratios = ratios - ?,"
+        "UPDATE figures SET tenders = tenders - 1, firsts = firsts - ?, ratios = ratios - ?,"
         " ratio_sum = CASE WHEN ratios = ? THEN 0 ELSE ratio_sum - ? END,"
-        " ratio_squares = CASE WHEN ratios = ? THEN 0 ELSE ratio_squares - ? END WHERE key = ?");
+        " ratio_squares = CASE WHEN ratios = ? THEN 0 ELSE ratio_squares - ? END"
+        " WHERE firm = (SELECT id FROM firms WHERE key = ?)");
     for (const auto& [key, f] : figuresOf(keyed, limit))
         less.bind(1, f.firsts).bind(2, f.ratios).bind(3, f.ratios).bind(4, f.sum).bind(5, f.ratios).bind(6, f.squares)
             .bind(7, key).run();
-    db_->prepare("DELETE FROM firms WHERE tenders <= 0 AND key NOT IN (SELECT firm FROM firm_joins)").run();
     db_->prepare("DELETE FROM bids WHERE tender_id = ?").bind(1, id).run();
     SqliteStatement erase = db_->prepare("DELETE FROM tenders WHERE id = ? RETURNING id");
     const bool found = erase.bind(1, id).step();
@@ -319,9 +343,9 @@ void HistoryStore::joinFirms(std::string_view spelling, std::string_view into) {
 std::vector<FirmSummary> HistoryStore::firmSummaries() const {
     SqliteStatement rows = db_->prepare(
         "SELECT s.k, COALESCE(f.name, s.k), s.tenders, s.firsts, s.n, s.total, s.squares FROM ("
-        " SELECT COALESCE(j.firm, g.key) AS k, SUM(g.tenders) AS tenders, SUM(g.firsts) AS firsts, SUM(g.ratios) AS n,"
-        " TOTAL(g.ratio_sum) AS total, TOTAL(g.ratio_squares) AS squares"
-        " FROM firms g LEFT JOIN firm_joins j ON j.key = g.key GROUP BY k) s"
+        " SELECT COALESCE(j.firm, g.key) AS k, SUM(x.tenders) AS tenders, SUM(x.firsts) AS firsts, SUM(x.ratios) AS n,"
+        " TOTAL(x.ratio_sum) AS total, TOTAL(x.ratio_squares) AS squares"
+        " FROM figures x JOIN firms g ON g.id = x.firm LEFT JOIN firm_joins j ON j.key = g.key GROUP BY k) s"
         " LEFT JOIN firms f ON f.key = s.k WHERE s.tenders > 0 ORDER BY s.tenders DESC, s.k");
     std::vector<FirmSummary> list;
     while (rows.step()) {

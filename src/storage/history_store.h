@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "storage/history_records.h"
@@ -70,13 +71,17 @@ public:
     std::vector<FirmSummary> firmSummaries() const;
 
 private:
-    enum class Cached { Existing, Tender, Bid, Firm, Count };
+    enum class Cached { Existing, Tender, Bid, Figures, NewFirm, FirmId, Count };
     SqliteStatement& statement(Cached which, const char* sql);
     void beforeWriting();
+    AddResult addOnce(const HistoryTender& tender);
+    // The firm's id, recorded with `name` when new.
+    std::int64_t firmId(const std::string& key, const std::string& name);
 
     std::unique_ptr<SqliteDb> db_;
     std::unique_ptr<SqliteStatement> statements_[static_cast<std::size_t>(Cached::Count)];
     bool checked_ = false;
+    std::unordered_map<std::string, std::int64_t> firmIds_;
 };
 
 }  // namespace bidsim::storage
