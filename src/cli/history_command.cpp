@@ -100,7 +100,11 @@ void listTenders(const HistoryRequest& r, std::ostream& out) {
             list.push_back(Json{{"id", t.id}, {"name", t.name}, {"date", t.date}, {"region", t.region},
                                 {"method", t.methodId}, {"referencePrice", optionalNumber(t.referencePrice)},
                                 {"upperLimit", optionalNumber(t.upperLimit)}, {"basePrice", optionalNumber(t.basePrice)},
-                                {"bids", t.bids.size()}, {"source", t.source}});
+                                {"bids", t.bids.size()},
+                                {"ourFirm", t.ourBid && *t.ourBid >= 0 && static_cast<std::size_t>(*t.ourBid) < t.bids.size()
+                                                ? Json(t.bids[static_cast<std::size_t>(*t.ourBid)].firm)
+                                                : Json(nullptr)},
+                                {"source", t.source}});
         }
         out << dump(Json{{"tenders", std::move(list)}});
         return;

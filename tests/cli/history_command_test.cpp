@@ -58,6 +58,7 @@ TEST_F(HistoryCommand, AnOpeningTableIsAddedOnceWhateverItsFormat) {
     EXPECT_EQ(t["bids"], 3);
     EXPECT_EQ(t["upperLimit"], 1300000.0);
     EXPECT_EQ(t["method"], "");
+    EXPECT_TRUE(t["ourFirm"].is_null());
 
     const json firms = history({"firms", "--db", db(), "--format", "json"}).json();
     ASSERT_EQ(firms["firms"].size(), 3u);
@@ -86,6 +87,7 @@ TEST_F(HistoryCommand, AProjectIsAnalysedForItsVerdictsAndAFolderAddsEachFile) {
     EXPECT_EQ(list["tenders"][0]["date"], "2007-04-20");
     EXPECT_EQ(list["tenders"][1]["date"], "2008-05-06");
     EXPECT_EQ(list["tenders"][0]["method"], "standard");
+    EXPECT_EQ(list["tenders"][0]["ourFirm"], "丙公司");  // --firm 丙 公司, found whatever its blanks
     EXPECT_EQ(list["tenders"][0]["upperLimit"], 95.0);  // 100 less 5 %
     const json firms = history({"firms", "--db", db(), "--format", "json", "--min-tenders", "2"}).json();
     int firsts = 0;

@@ -82,6 +82,13 @@ check(good["model"]["brier"] < good["uniform"]["brier"], "the model beats the un
 check(good["model"]["logLoss"] < good["uniform"]["logLoss"], "log loss too")
 check(good["reliabilityTerm"] < 0.005, "near perfect calibration on model data: %.4f" % good["reliabilityTerm"])
 
+firm = truth["firms"][0]["name"]
+advised = json.loads(run("history", "backtest", "--db", db, "--draws", "200", "--since", "2022-06-01", "--firm", firm,
+                         "--format", "json"))
+check(advised["firm"]["name"] == firm and advised["firm"]["tenders"] > 5, "backtest --firm: the firm's openings")
+check(0 <= advised["firm"]["recommendedFirsts"] <= advised["firm"]["tenders"], "backtest --firm: recommended firsts")
+check(0 < advised["predictions"] < good["predictions"], "backtest --firm --since: that firm's later bids only")
+
 cover_db, _ = history("cover", 6)
 bad = backtest(cover_db)
 check(bad["reliabilityTerm"] > 0.01 and bad["reliabilityTerm"] > 3 * good["reliabilityTerm"],
