@@ -140,7 +140,8 @@ HistorySource historyFromProject(const std::string& path, const HistorySourceOpt
         if (completed && static_cast<std::size_t>(row) < run.rows.size()) {
             const evaluation::RowOutcome& outcome = run.rows[static_cast<std::size_t>(row)];
             bid.verdict = verdictOf(outcome.verdict);
-            if (!outcome.score.empty()) bid.score = figureOf(outcome.score);
+            // A score of 0 is a score too.
+            if (!evaluation::isBlankText(outcome.score)) bid.score = evaluation::readNumber(outcome.score);
         }
         t.bids.push_back(std::move(bid));
     }
