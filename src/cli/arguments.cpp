@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <system_error>
 #include <string_view>
 
+#include "cli/history_arguments.h"
 #include "cli/parameter_names.h"
 #include "evaluation/text/numbers.h"
+#include "evaluation/text/typed_number.h"
 #include "strategy/typed_text.h"
 
 namespace bidsim::cli {
@@ -50,6 +54,8 @@ constexpr OptionSpec kOptions[] = {
     {"--cost-rule", Command::Strategy}, {"--norm-rule", Command::Strategy}, {"--award", Command::Strategy},
     {"--spread", Command::Strategy}, {"--draws", Command::Strategy}, {"--seed", Command::Strategy},
     {"--threads", Command::Strategy}, {"--format", Command::Strategy},
+    {"--rivals", Command::Strategy}, {"--db", Command::Strategy}, {"--half-life", Command::Strategy},
+    {"--cost", Command::Strategy},
     {"--method", Command::Evaluate}, {"--set", Command::Evaluate},
     {"--method", Command::Strategy}, {"--set", Command::Strategy}, {"--param", Command::Strategy},
     {"--format", Command::Methods},
@@ -82,7 +88,8 @@ bool knownOption(std::string_view name) {
 constexpr std::pair<std::string_view, Command> kCommandWords[] = {
     {"show", Command::Show},         {"evaluate", Command::Evaluate}, {"build", Command::Build},
     {"import", Command::Import},     {"export", Command::Export},     {"strategy", Command::Strategy},
-    {"check", Command::Check},       {"methods", Command::Methods},   {"help", Command::Help},
+    {"check", Command::Check},       {"methods", Command::Methods},   {"history", Command::History},
+    {"help", Command::Help},
 };
 
 std::optional<Command> commandWordOf(std::string_view word) {
@@ -93,7 +100,7 @@ std::optional<Command> commandWordOf(std::string_view word) {
 
 Command commandNamed(const std::string& word) {
     if (const auto command = commandWordOf(word)) return *command;
-    throw UsageError("没有命令“" + word + "”（可用的命令：show、evaluate、build、import、export、strategy、check、methods）");
+    throw UsageError("没有命令“" + word + "”（可用的命令：show、evaluate、build、import、export、strategy、check、methods、history）");
 }
 
 OutputFormat formatNamed(const std::string& value, Command command) {
@@ -164,6 +171,20 @@ void applyStrategyOption(StrategyOptions& s, std::string_view name, const std::s
     else if (name == "--firm") s.firm = value;
     else if (name == "--award") s.awardRule = awardNamed(value);
     else if (name == "--threads") s.threads = static_cast<int>(wholeNumber(name, value, 1, 64));
+    else if (name == "--rivals") {
+        if (value == "history") s.historyRivals = true;
+        else if (value != "spread") throw UsageError("--rivals 只能是 history（按历史开标记录）或 spread（按当前报价浮动），不是“" + value + "”");
+    } else if (name == "--db") {
+        if (value.empty()) throw UsageError("--db 需要文件名");
+        s.historyDb = value;
+    } else if (name == "--half-life") s.halfLifeDays = halfLifeOption(std::string(name), value);
+    else if (name == "--cost") {
+        // Our cost may be any amount from 0 up, typed as a price is typed.
+        const std::optional<std::string> plain = evaluation::readTypedDecimal(value);
+        const double cost = plain ? std::strtod(plain->c_str(), nullptr) : -1.0;
+        if (!plain || !std::isfinite(cost) || cost < 0) throw UsageError("--cost 需要不小于 0 的金额（元），不是“" + value + "”");
+        s.cost = cost;
+    }
     for (const StrategyField& f : kStrategyFields)
         if (f.option == name) s.inputs.*f.text = value;
 }
@@ -174,7 +195,12 @@ void checkStrategyOptions(const StrategyOptions& s, const std::vector<std::strin
     for (const char* needed : {"--from", "--to", "--step"}) {
         if (!given(needed)) throw UsageError(std::string("strategy 需要 ") + needed);
     }
-    if (!given("--spread") && (given("--draws") || given("--seed"))) throw UsageError("--draws 和 --seed 只能与 --spread 一起给出");
+    if (s.historyRivals && given("--spread"))
+        throw UsageError("--spread 与 --rivals history 不能同时给出：对手报价或按当前报价浮动，或按历史开标记录");
+    if (!s.historyRivals && (given("--db") || given("--half-life")))
+        throw UsageError("--db 和 --half-life 只与 --rivals history 一起使用");
+    if (!given("--spread") && !s.historyRivals && (given("--draws") || given("--seed")))
+        throw UsageError("--draws 和 --seed 只能与 --spread 或 --rivals history 一起给出");
     // The spread and its draws are checked now, so that nothing is opened for a line that cannot run.
     try {
         strategy::spreadOf(s.inputs);
@@ -281,6 +307,13 @@ std::string_view commandWord(Command command) {
 
 Request parseArguments(const std::vector<std::string>& args) {
     const auto helpAsked = [](const std::string& a) { return a == "--help" || a == "-h"; };
+    // history has actions of its own, each with its options and help.
+    if (!args.empty() && args.front() == "history") {
+        Request history;
+        history.command = Command::History;
+        history.historyArgs.assign(args.begin() + 1, args.end());
+        return history;
+    }
     const auto optionsEnd = std::find(args.begin(), args.end(), "--");
     if (std::any_of(args.begin(), optionsEnd, helpAsked)) {
         Request help;

@@ -15,7 +15,7 @@
 
 namespace bidsim::cli {
 
-enum class Command { Help, Version, Show, Evaluate, Build, Import, Export, Strategy, Check, Methods };
+enum class Command { Help, Version, Show, Evaluate, Build, Import, Export, Strategy, Check, Methods, History };
 enum class OutputFormat { Json, Csv, Summary, Text };
 
 // The options of strategy. The texts of the inputs the page 报价策略分析 has
@@ -27,6 +27,11 @@ struct StrategyOptions {
     strategy::StrategyInputs inputs;      // --from ... --seed; --method and --param stay in the Request
     std::optional<evaluation::AwardRule> awardRule;  // the project's own when not given
     int threads = 0;                      // 0: one per processor
+    // --rivals history: rivals' prices drawn from the history (--db, --half-life) in place of --spread.
+    bool historyRivals = false;
+    std::string historyDb;
+    double halfLifeDays = 730.0;
+    std::optional<double> cost;           // --cost PRICE: our cost, for the expected profit
 };
 
 // The option of strategy that gives a field's text.
@@ -70,6 +75,7 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::pair<std::string, std::string>> candidates;
     evaluation::PriceCheckThresholds thresholds;  // check: the defaults with every --set applied
+    std::vector<std::string> historyArgs;         // history: its arguments, which it reads itself
     std::vector<std::string> thresholdNames;      // check: the names --set gave, in order
 };
 

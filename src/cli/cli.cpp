@@ -7,6 +7,7 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exchange_commands.h"
+#include "cli/history_command.h"
 #include "cli/methods_command.h"
 #include "cli/strategy_command.h"
 #include "cli/usage.h"
@@ -39,6 +40,7 @@ int runRequest(const Request& request, std::ostream& out, std::ostream& err) {
     case Command::Strategy: status = strategyCommand(request, out, err); break;
     case Command::Check: checkCommand(request, out, err); break;
     case Command::Methods: methodsCommand(request, out, err); break;
+    case Command::History: status = historyCommand(request.historyArgs, out, err); break;
     }
     out.flush();
     if (!out) throw FileError("无法写出结果（标准输出）");

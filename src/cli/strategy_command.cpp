@@ -9,6 +9,7 @@
 #include "cli/json_writer.h"
 
 #include "cli/project_session.h"
+#include "cli/strategy_history.h"
 #include "cli/strategy_methods.h"
 #include "evaluation/evaluation_outcome.h"
 #include "evaluation/text/numbers.h"
@@ -82,6 +83,18 @@ std::vector<std::string> firstScenarioMessages(evaluation::Project& project, con
 
 Json scoreJson(const strategy::QuoteSummary& q, double value) { return q.scored ? Json(value) : Json(nullptr); }
 
+// The draws and seed of --rivals history, as --spread takes them.
+strategy::Spread drawsOf(const strategy::StrategyInputs& inputs) {
+    strategy::Spread spread;
+    try {
+        if (!inputs.draws.empty()) spread.draws = strategy::drawCountOf(inputs.draws);
+        if (!inputs.seed.empty()) spread.seed = strategy::seedOf(inputs.seed);
+    } catch (const strategy::StrategyInputError& e) {
+        throw StrategyError(optionMessage(e));
+    }
+    return spread;
+}
+
 }  // namespace
 
 int strategyCommand(const Request& request, std::ostream& out, std::ostream& err) {
@@ -89,10 +102,30 @@ int strategyCommand(const Request& request, std::ostream& out, std::ostream& err
     const strategy::ProjectBids bids = strategy::projectBidsOf(project);
     strategy::StrategyRequest asked = strategyRequestOf(request.strategy, bids);
     asked.methods = strategyMethodsOf(request, project);
+    StrategyExtras extras;
+    HistoryRivalsChoice history;
+    if (request.strategy.historyRivals) {
+        if (request.format == OutputFormat::Csv && request.strategy.cost)
+            throw UsageError("--cost 的期望利润只写在 JSON 输出中，不能与 --format csv 一起使用");
+        history = historyRivalsFor(request.strategy, project, bids);
+        asked.rivals = history.rivals;
+        asked.spread = drawsOf(request.strategy.inputs);
+        extras.rivals = history.rivals.get();
+        extras.db = history.db;
+        extras.historyTenders = history.tenders;
+        extras.commonShare = history.commonShare;
+    } else if (request.format == OutputFormat::Csv && request.strategy.cost) {
+        throw UsageError("--cost 的期望利润只写在 JSON 输出中，不能与 --format csv 一起使用");
+    }
     const strategy::StrategyPlan plan = strategy::planStrategy(bids, asked);
     const auto result = strategy::runStrategy(bids, plan, request.strategy.threads);
+    strategy::ProfitSummary profit;
+    if (request.strategy.cost) {
+        profit = strategy::expectedProfits(*result, *request.strategy.cost);
+        extras.profit = &profit;
+    }
     if (request.format == OutputFormat::Csv) strategy::writeResultCsv(out, *result);
-    else writeStrategyJson(out, *result);
+    else writeStrategyJson(out, *result, extras);
     const bool anyResult = std::any_of(result->quotes.begin(), result->quotes.end(), [&](const strategy::QuoteSummary& q) {
         return q.count(Outcome::NoResult) < result->scenarios;
     });
@@ -104,10 +137,10 @@ int strategyCommand(const Request& request, std::ostream& out, std::ostream& err
     return kExitStopped;
 }
 
-void writeStrategyJson(std::ostream& out, const strategy::StrategyResult& result) {
+void writeStrategyJson(std::ostream& out, const strategy::StrategyResult& result, const StrategyExtras& extras) {
     Json quotes = Json::array();
     for (const strategy::QuoteSummary& q : result.quotes) {
-        quotes.push_back(Json{
+        Json quote{
             {"quote", q.quote.text},
             {"first", q.count(Outcome::First)},
             {"second", q.count(Outcome::Second)},
@@ -118,7 +151,9 @@ void writeStrategyJson(std::ostream& out, const strategy::StrategyResult& result
             {"meanScore", scoreJson(q, q.meanScore().value_or(0))},
             {"lowScore", scoreJson(q, q.lowScore)},
             {"highScore", scoreJson(q, q.highScore)},
-        });
+        };
+        if (extras.profit) quote["expectedProfit"] = extras.profit->expected[quotes.size()];
+        quotes.push_back(std::move(quote));
     }
     Json best = nullptr;
     if (result.best) {
@@ -130,8 +165,27 @@ void writeStrategyJson(std::ostream& out, const strategy::StrategyResult& result
         ranges.push_back(Json{{"from", result.quotes[range.first].quote.text},
                               {"to", result.quotes[range.last].quote.text}});
     }
-    const Json document{{"row", result.row},       {"firm", result.firm}, {"scenarios", result.scenarios},
-                        {"quotes", std::move(quotes)}, {"best", std::move(best)}, {"bestRanges", std::move(ranges)}};
+    Json document{{"row", result.row},       {"firm", result.firm}, {"scenarios", result.scenarios},
+                  {"quotes", std::move(quotes)}, {"best", std::move(best)}, {"bestRanges", std::move(ranges)}};
+    if (extras.profit) {
+        document["cost"] = extras.profit->cost;
+        document["bestProfit"] = extras.profit->best
+                                     ? Json{{"quote", result.quotes[*extras.profit->best].quote.text},
+                                            {"expectedProfit", extras.profit->expected[*extras.profit->best]},
+                                            {"first", result.quotes[*extras.profit->best].count(Outcome::First)}}
+                                     : Json(nullptr);
+    }
+    if (extras.rivals) {
+        Json rows = Json::array();
+        for (std::size_t i = 0; i < extras.rivals->rows.size(); ++i) {
+            if (static_cast<int>(i) + 1 == result.row) continue;
+            const strategy::RivalLaw& law = extras.rivals->rows[i];
+            rows.push_back(Json{{"row", i + 1}, {"known", law.known}, {"mean", law.mean}, {"sd", law.sd}});
+        }
+        document["rivals"] = Json{{"source", "history"}, {"db", extras.db}, {"tenders", extras.historyTenders},
+                                  {"upperLimit", extras.rivals->upperLimit}, {"commonSd", extras.rivals->commonSd},
+                                  {"commonShare", extras.commonShare}, {"rows", std::move(rows)}};
+    }
     out << document.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 

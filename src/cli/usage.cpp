@@ -21,6 +21,8 @@ Commands
                         (报价策略分析)
   check FILE.qtd        looks for price patterns in the bid rows (报价分析)
   methods               lists the evaluation methods
+  history ACTION        the history of opening records: add, list, remove,
+                        firms, join, model, backtest (history --help)
 
 Options take their value as the next argument or after "=" (--k=0.95); "--"
 ends the options. Messages are written in Chinese on stderr, each beginning
@@ -288,6 +290,7 @@ constexpr std::string_view kStrategyHelp = R"(usage: bidsim-cli strategy FILE.qt
                            [--k LIST] [--limit-reduction LIST] [--warning-reduction LIST]
                            [--cost-rule LIST] [--norm-rule LIST] [--award highest|lowest]
                            [--spread PCT [--draws N] [--seed S]] [--threads N] [--format json|csv]
+                           [--rivals history [--db PATH] [--half-life DAYS]] [--cost PRICE]
                            [--method ID|FILE.json|LIST] [--set NAME=VALUE]... [--param NAME=LIST]...
 
   strategy FILE.qtd     For our bid row, tries every quote from A to B by S
@@ -325,6 +328,12 @@ Options
                         The strategy's texts are read as the page 报价策略分析
                         reads them; a message names the option, the page's
                         field and the text ("--spread: 对手报价浮动(%)：“abc”...").
+  --rivals history      Draw every rival's price from the model fitted to the
+                        history of opening records (see history model) instead
+                        of --spread; --db PATH the history file, --half-life
+                        DAYS the weight of older tenders.
+  --cost PRICE          Our cost: each quote's expected profit, (quote − cost)
+                        × P(first), and the quote that maximises it (JSON).
   --threads N           Worker threads (default: one per processor);
                         they never change the output.
   --method ID|FILE.json The evaluation method by id or
@@ -505,6 +514,7 @@ std::string_view commandHelpText(Command command) {
     case Command::Strategy: return kStrategyHelp;
     case Command::Check: return kCheckHelp;
     case Command::Methods: return kMethodsHelp;
+    case Command::History: break;  // history prints the help of its actions itself
     }
     return kOverview;
 }

@@ -30,16 +30,20 @@ std::string presetMethodFolder() {
     return BIDSIM_SOURCE_METHODS_DIR;
 }
 
-std::string userMethodFolder() {
+std::string userDataFolder() {
     std::string folder = environment("BIDSIM_DATA_DIR");
     if (folder.empty()) {
         const std::string dataHome = environment("XDG_DATA_HOME");
         const std::string home = environment("HOME");
         if (!dataHome.empty()) folder = dataHome + "/bidsim";
         else if (!home.empty()) folder = home + "/.local/share/bidsim";
-        else return {};
     }
-    return folder + "/methods";
+    return folder;
+}
+
+std::string userMethodFolder() {
+    const std::string folder = userDataFolder();
+    return folder.empty() ? folder : folder + "/methods";
 }
 
 evaluation::MethodCatalog loadMethodCatalog() {

@@ -12,6 +12,8 @@ namespace bidsim::storage {
 // folder: BIDSIM_DATA_DIR, else $XDG_DATA_HOME/bidsim or ~/.local/share/bidsim).
 std::string presetMethodFolder();
 std::string userMethodFolder();
+// The program's data folder itself; empty when none of the three is set.
+std::string userDataFolder();
 
 // The methods a user can choose now, read afresh from both folders.
 evaluation::MethodCatalog loadMethodCatalog();

@@ -1,5 +1,6 @@
 #include "strategy/scenarios.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bidsim::strategy {
@@ -20,6 +21,13 @@ public:
 
     // Uniform in [-1, 1).
     double symmetric() { return static_cast<double>(next() >> 11) * 0x1.0p-52 - 1.0; }
+
+    // Standard normal (Box–Muller, one of the pair, so every draw takes two numbers).
+    double normal() {
+        const double u = (static_cast<double>(next() >> 11) + 1.0) * 0x1.0p-53;  // (0, 1]
+        const double v = static_cast<double>(next() >> 11) * 0x1.0p-53;
+        return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * 3.14159265358979323846 * v);
+    }
 
 private:
     static std::uint64_t mix(std::uint64_t z) {
@@ -96,12 +104,22 @@ void scenarioAt(const StrategyPlan& plan, const ProjectBids& bids, std::uint64_t
     out.warningRule = random.below(c.warningRule.size());
     out.basePriceRule = random.below(c.basePriceRule.size());
     const double spread = plan.spread->percent / 100;
+    const HistoryRivals* rivals = plan.rivals.get();
+    const double common = rivals ? rivals->commonMean + rivals->commonSd * random.normal() : 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         const BidRow& bid = bids.rows[i];
         // Bids the user invalidated are never judged; a missing price stays
         // missing, so the run still stops there.
         if (static_cast<int>(i) + 1 == plan.row || bid.userInvalid || bid.blankPrice) continue;
-        const double drawnPrice = std::round(bid.price * (1 + spread * random.symmetric())) + 0.0;
+        double drawnPrice = 0.0;
+        if (rivals) {
+            const RivalLaw& law = rivals->rows[i];
+            // A ratio the normal tail sends below 1 % of the limit is no price a firm quotes.
+            const double ratio = std::max(0.01, law.mean + common + law.sd * random.normal());
+            drawnPrice = std::round(rivals->upperLimit * ratio) + 0.0;
+        } else {
+            drawnPrice = std::round(bid.price * (1 + spread * random.symmetric())) + 0.0;
+        }
         // A price beyond the range of numbers keeps its sheet value.
         if (!std::isfinite(drawnPrice)) continue;
         out.prices[i] = drawnPrice;

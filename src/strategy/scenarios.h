@@ -33,7 +33,8 @@ struct Scenario {
 // fastest). With a spread it is a draw that depends on the seed and the index
 // alone: every list value uniformly, and the price of every rival that a run
 // judges and that has a price uniformly within ±spread % of its sheet price,
-// rounded to whole 元.
+// rounded to whole 元; with history rivals, each such rival's price from its
+// law (see HistoryRivals).
 void scenarioAt(const StrategyPlan& plan, const ProjectBids& bids, std::uint64_t index, Scenario& out);
 
 }  // namespace bidsim::strategy

@@ -84,6 +84,13 @@ StrategyPlan planStrategy(const ProjectBids& bids, const StrategyRequest& reques
     } else {
         plan.scenarioCount = crossProductSize(plan.candidates);
     }
+    if (request.rivals) {
+        if (!request.spread) throw StrategyError("按历史开标记录抽取对手报价需要抽样次数");
+        if (request.rivals->rows.size() != bids.rows.size()) throw StrategyError("历史对手报价与投标单位的行数不符");
+        if (!(request.rivals->upperLimit > 0) || !std::isfinite(request.rivals->upperLimit))
+            throw StrategyError("按历史开标记录抽取对手报价需要工程的最高投标限价");
+        plan.rivals = request.rivals;
+    }
     plan.methods = request.methods;
     if (!plan.methods.empty() && !plan.spread) {
         const std::uint64_t shared = plan.scenarioCount;

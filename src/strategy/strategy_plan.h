@@ -9,6 +9,7 @@
 #include "evaluation/evaluation_types.h"
 #include "evaluation/method/method_program.h"
 #include "strategy/project_bids.h"
+#include "strategy/rival_model.h"
 
 namespace bidsim::strategy {
 
@@ -46,6 +47,18 @@ struct Spread {
     std::uint64_t seed = 0;
 };
 
+// Rivals' prices drawn from the laws their opening records gave: in each
+// scenario one shock z₀ common to the tender and one zᵢ of each rival's own,
+// both standard normal, price = upperLimit × (mean + commonMean + commonSd·z₀
+// + sd·zᵢ), rounded to whole 元. The draws and the seed are the spread's.
+struct HistoryRivals {
+    double upperLimit = 0.0;
+    // The shared shock's law; its mean is 0 unless a known price tells of it.
+    double commonMean = 0.0;
+    double commonSd = 0.0;
+    std::vector<RivalLaw> rows;  // by bid row (rows[0] = sheet row 1); our own row's entry is unused
+};
+
 // What the user asks.
 struct StrategyRequest {
     int row = 0;                       // our bid row, 1 = first bid
@@ -55,6 +68,8 @@ struct StrategyRequest {
     std::optional<Spread> spread;
     // The methods the opening may use; empty: the standard run alone.
     std::vector<MethodCandidates> methods;
+    // Rivals drawn from their history in place of the spread's percent; needs the spread's draws.
+    std::shared_ptr<const HistoryRivals> rivals;
 };
 
 // One quote to try: the text our price cell receives and its value as read.
@@ -75,6 +90,7 @@ struct StrategyPlan {
     std::optional<Spread> spread;
     std::uint64_t scenarioCount = 0;
     std::vector<MethodCandidates> methods;  // empty: the standard run alone
+    std::shared_ptr<const HistoryRivals> rivals;
 
     std::uint64_t analysisCount() const { return scenarioCount * quotes.size(); }
 };

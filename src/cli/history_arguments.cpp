@@ -1,0 +1,185 @@
+#include "cli/history_arguments.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "evaluation/text/typed_number.h"
+#include "strategy/civil_days.h"
+
+namespace bidsim::cli {
+
+namespace {
+
+struct ActionSpec {
+    std::string_view word;
+    HistoryAction action;
+    std::vector<std::string_view> options;
+};
+
+const std::vector<ActionSpec>& actions() {
+    static const std::vector<ActionSpec> list{
+        {"add", HistoryAction::Add, {"--db", "--date", "--region", "--limit", "--reference", "--firm"}},
+        {"list", HistoryAction::List, {"--db", "--format"}},
+        {"remove", HistoryAction::Remove, {"--db"}},
+        {"firms", HistoryAction::Firms, {"--db", "--min-tenders", "--format"}},
+        {"join", HistoryAction::Join, {"--db"}},
+        {"model", HistoryAction::Model, {"--db", "--half-life", "--format"}},
+        {"backtest", HistoryAction::Backtest,
+         {"--db", "--firm", "--since", "--format", "--half-life", "--draws", "--seed", "--threads"}},
+    };
+    return list;
+}
+
+std::uint64_t wholeOption(const std::string& option, const std::string& value, std::uint64_t min, std::uint64_t max) {
+    std::uint64_t number = 0;
+    const std::string plain = evaluation::plainNumberText(value);
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), number);
+    if (plain.empty() || error != std::errc() || end != plain.data() + plain.size() || number < min || number > max)
+        throw UsageError(option + " 需要从 " + std::to_string(min) + " 到 " + std::to_string(max) + " 的整数，不是“" + value + "”");
+    return number;
+}
+
+void applyOption(HistoryRequest& r, const std::string& name, const std::string& value) {
+    if (name == "--db") {
+        if (value.empty()) throw UsageError("--db 需要文件名");
+        r.db = value;
+    } else if (name == "--date") r.date = dateOption(name, value);
+    else if (name == "--since") r.since = dateOption(name, value);
+    else if (name == "--region") r.region = value;
+    else if (name == "--firm") {
+        if (value.empty()) throw UsageError("--firm 需要单位名称");
+        if (r.action == HistoryAction::Add) r.ownFirm = value;
+        else r.firm = value;
+    } else if (name == "--limit") r.upperLimit = amountOption(name, value);
+    else if (name == "--reference") r.referencePrice = amountOption(name, value);
+    else if (name == "--min-tenders") r.minTenders = static_cast<std::int64_t>(wholeOption(name, value, 1, 1'000'000));
+    else if (name == "--half-life") r.halfLifeDays = halfLifeOption(name, value);
+    else if (name == "--draws") r.draws = wholeOption(name, value, 100, 1'000'000);
+    else if (name == "--seed") r.seed = wholeOption(name, value, 0, UINT64_MAX);
+    else if (name == "--threads") r.threads = static_cast<int>(wholeOption(name, value, 1, 64));
+    else if (name == "--format") {
+        if (value == "json") r.json = true;
+        else if (value == "text") r.json = false;
+        else throw UsageError("--format 只能是 json 或 text，不是“" + value + "”");
+    }
+}
+
+}  // namespace
+
+double amountOption(const std::string& option, const std::string& value) {
+    const std::optional<std::string> plain = evaluation::readTypedDecimal(value);
+    const double amount = plain ? std::strtod(plain->c_str(), nullptr) : 0.0;
+    if (!plain || !std::isfinite(amount) || !(amount > 0))
+        throw UsageError(option + " 需要大于 0 的金额（元），不是“" + value + "”");
+    return amount;
+}
+
+std::string dateOption(const std::string& option, const std::string& value) {
+    const std::string plain = evaluation::plainNumberText(value);
+    if (!strategy::civilDayOf(plain)) throw UsageError(option + " 需要日期 YYYY-MM-DD（如 2024-03-15），不是“" + value + "”");
+    return plain;
+}
+
+double halfLifeOption(const std::string& option, const std::string& value) {
+    const std::optional<std::string> plain = evaluation::readTypedDecimal(value);
+    const double days = plain ? std::strtod(plain->c_str(), nullptr) : 0.0;
+    if (!plain || !(days >= 1 && days <= 36500)) throw UsageError(option + " 需要 1 到 36500 之间的天数，不是“" + value + "”");
+    return days;
+}
+
+HistoryRequest parseHistoryArguments(const std::vector<std::string>& args) {
+    HistoryRequest r;
+    if (args.empty() || args.front() == "--help" || args.front() == "-h" || args.front() == "help") return r;
+    const auto spec = std::find_if(actions().begin(), actions().end(), [&](const ActionSpec& a) { return a.word == args.front(); });
+    if (spec == actions().end())
+        throw UsageError("history 没有“" + args.front() + "”这个操作（可用：add、list、remove、firms、join、model、backtest）");
+    r.action = spec->action;
+    std::vector<std::string> positionals, seen;
+    bool optionsDone = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") return HistoryRequest{};
+        if (optionsDone || !arg.starts_with("--")) {
+            positionals.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsDone = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (std::find(spec->options.begin(), spec->options.end(), name) == spec->options.end())
+            throw UsageError("history " + args.front() + " 没有选项 " + name);
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError(name + " 给了两次");
+        seen.push_back(name);
+        std::string value;
+        if (equals != std::string::npos) value = arg.substr(equals + 1);
+        else if (i + 1 < args.size()) value = args[++i];
+        else throw UsageError(name + " 需要一个值");
+        applyOption(r, name, value);
+    }
+    const std::string& word = args.front();
+    const auto expect = [&](std::size_t count, const char* what) {
+        if (positionals.size() < count) throw UsageError("history " + word + " 需要" + what);
+        if (positionals.size() > count) throw UsageError("history " + word + " 多了参数“" + positionals[count] + "”");
+    };
+    switch (r.action) {
+    case HistoryAction::Add:
+        if (positionals.empty()) throw UsageError("history add 需要工程文件、开标记录表格或文件夹");
+        r.files = positionals;
+        break;
+    case HistoryAction::Remove: {
+        expect(1, "开标记录的编号");
+        r.id = static_cast<std::int64_t>(wholeOption("编号", positionals.front(), 1, INT64_MAX));
+        break;
+    }
+    case HistoryAction::Join:
+        expect(2, "两个单位名称：另一种写法 和 它所指的单位");
+        r.spelling = positionals[0];
+        r.into = positionals[1];
+        break;
+    default: expect(0, ""); break;
+    }
+    return r;
+}
+
+std::string historyHelpText() {
+    return R"(usage: bidsim-cli history add FILE|FOLDER... [--db PATH] [--date YYYY-MM-DD] [--region TEXT]
+                               [--limit PRICE] [--reference PRICE] [--firm OUR-FIRM]
+       bidsim-cli history list [--db PATH] [--format json|text]
+       bidsim-cli history remove ID [--db PATH]
+       bidsim-cli history firms [--db PATH] [--min-tenders N] [--format json|text]
+       bidsim-cli history join SPELLING FIRM [--db PATH]
+       bidsim-cli history model [--db PATH] [--half-life DAYS] [--format json|text]
+       bidsim-cli history backtest [--db PATH] [--firm NAME] [--since YYYY-MM-DD] [--half-life DAYS]
+                                   [--draws N] [--seed S] [--threads N] [--format json|text]
+
+The history of opening records (历史开标记录), an SQLite file: by default
+history.sqlite in the program's data folder ($BIDSIM_DATA_DIR, else
+$XDG_DATA_HOME/bidsim, else ~/.local/share/bidsim), another with --db.
+
+  add       Adds the openings of project files (.qtd: a copy is analysed by its
+            own method for the verdicts, the upper limit and base price) and of
+            opening tables (.csv, .xlsx, .xls, .ods, read as import reads them;
+            --date is needed, --limit gives the upper limit price 最高投标限价).
+            A folder adds every such file in it. An opening added before is
+            left as it is. --firm marks our own firm's bid.
+  list      The openings by date, with their ids.
+  remove    Removes one opening and its bids.
+  firms     Each firm: openings, times first, and its price over the upper
+            limit price (mean, sd, n). Spellings that differ only in full-width
+            forms, blanks or brackets are one firm.
+  join      Counts SPELLING as the firm FIRM from now on.
+  model     The rival price model fitted from the history (see README).
+  backtest  Walks the openings by date; each is predicted from the earlier
+            ones only: every bidder's chance to be first at its own price,
+            against what happened (Brier score, log loss, reliability table).
+)";
+}
+
+}  // namespace bidsim::cli

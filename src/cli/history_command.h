@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bidsim::cli {
+
+// bidsim-cli history ...: the arguments after "history". Returns the exit
+// status; throws UsageError and FileError as the other commands do.
+int historyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The history file a command uses: --db, else history.sqlite in the data folder.
+std::string historyPathOf(const std::string& db);
+
+}  // namespace bidsim::cli
