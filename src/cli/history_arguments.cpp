@@ -149,36 +149,37 @@ HistoryRequest parseHistoryArguments(const std::vector<std::string>& args) {
 }
 
 std::string historyHelpText() {
-    return R"(usage: bidsim-cli history add FILE|FOLDER... [--db PATH] [--date YYYY-MM-DD] [--region TEXT]
-                               [--limit PRICE] [--reference PRICE] [--firm OUR-FIRM]
-       bidsim-cli history list [--db PATH] [--format json|text]
-       bidsim-cli history remove ID [--db PATH]
-       bidsim-cli history firms [--db PATH] [--min-tenders N] [--format json|text]
-       bidsim-cli history join SPELLING FIRM [--db PATH]
-       bidsim-cli history model [--db PATH] [--half-life DAYS] [--format json|text]
-       bidsim-cli history backtest [--db PATH] [--firm NAME] [--since YYYY-MM-DD] [--half-life DAYS]
-                                   [--draws N] [--seed S] [--threads N] [--format json|text]
+    return R"(用法：bidsim-cli history add FILE|FOLDER... [--db PATH] [--date YYYY-MM-DD]
+                  [--region TEXT] [--limit PRICE] [--reference PRICE]
+                  [--firm OUR-FIRM]
+     bidsim-cli history list [--db PATH] [--format json|text]
+     bidsim-cli history remove ID [--db PATH]
+     bidsim-cli history firms [--db PATH] [--min-tenders N] [--format json|text]
+     bidsim-cli history join SPELLING FIRM [--db PATH]
+     bidsim-cli history model [--db PATH] [--half-life DAYS] [--format json|text]
+     bidsim-cli history backtest [--db PATH] [--firm NAME] [--since YYYY-MM-DD]
+                  [--half-life DAYS] [--draws N] [--seed S] [--threads N]
+                  [--format json|text]
 
-The history of opening records (历史开标记录), an SQLite file: by default
-history.sqlite in the program's data folder ($BIDSIM_DATA_DIR, else
-$XDG_DATA_HOME/bidsim, else ~/.local/share/bidsim), another with --db.
+历史开标记录保存在一个 SQLite 文件中：默认是程序数据文件夹中的
+history.sqlite（$BIDSIM_DATA_DIR，否则 $XDG_DATA_HOME/bidsim，否则
+~/.local/share/bidsim），用 --db 指定其他文件。
 
-  add       Adds the openings of project files (.qtd: a copy is analysed by its
-            own method for the verdicts, the upper limit and base price) and of
-            opening tables (.csv, .xlsx, .xls, .ods, read as import reads them;
-            --date is needed, --limit gives the upper limit price 最高投标限价).
-            A folder adds every such file in it. An opening added before is
-            left as it is. --firm marks our own firm's bid.
-  list      The openings by date, with their ids.
-  remove    Removes one opening and its bids.
-  firms     Each firm: openings, times first, and its price over the upper
-            limit price (mean, sd, n). Spellings that differ only in full-width
-            forms, blanks or brackets are one firm.
-  join      Counts SPELLING as the firm FIRM from now on.
-  model     The rival price model fitted from the history (see README).
-  backtest  Walks the openings by date; each is predicted from the earlier
-            ones only: every bidder's chance to be first at its own price,
-            against what happened (Brier score, log loss, reliability table).
+  add       加入工程文件（.qtd：按其自己的评标办法分析一份副本，得出有效与否、
+            最高限价和评标基准价）和开标记录表（.csv、.xlsx、.xls、.ods，按
+            import 的方式读取；需要 --date，--limit 给出最高投标限价）中的开标。
+            文件夹则加入其中的每个这样的文件。已加入过的开标保持不变。
+            --firm 标出我方投标单位。
+  list      按日期列出开标及其编号。
+  remove    删除一次开标及其全部报价。
+  firms     每个投标单位：参加的开标数、第一名次数，以及报价与最高限价之比
+            （平均值、标准差、个数）。只在全角/半角、空白或括号上不同的写法
+            算作同一个单位。
+  join      今后把 SPELLING 算作投标单位 FIRM。
+  model     由历史记录拟合的对手报价模型（见 README）。
+  backtest  按日期逐次开标回测：每次只用更早的开标预测，给出每个投标人按其
+            实际报价成为第一名的概率，并与实际结果比较（Brier 分数、对数损失、
+            可靠性表）。
 )";
 }
 

@@ -1,59 +1,54 @@
 #include "cli/usage.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace bidsim::cli {
 
 namespace {
 
 // The overview of bidsim-cli --help: the commands and what they share.
-constexpr std::string_view kOverview = R"(usage: bidsim-cli COMMAND ARGUMENT [OPTIONS]
-       bidsim-cli COMMAND --help   the help of that command
-       bidsim-cli --help           this overview
-       bidsim-cli --version        the program's name and version (also -V)
+constexpr std::string_view kOverview = R"(用法：bidsim-cli COMMAND ARGUMENT [OPTIONS]
+      bidsim-cli COMMAND --help   该命令的帮助
+      bidsim-cli --help           本概览
+      bidsim-cli --version        程序名称和版本（也可写 -V）
 
-Commands
-  show FILE.qtd         prints a project file (JSON or CSV)
-  evaluate FILE.qtd     runs the analysis and prints the project with its result
-  build PROJECT.json    writes a project file from JSON
-  import TABLE          reads the bidders and prices of a .csv, .xlsx, .xls or
-                        .ods table into a project file
-  export PROJECT.qtd    writes the evaluation sheet as .xlsx or CSV
-  strategy FILE.qtd     tries our quotes against the scenarios of the opening
-                        (报价策略分析)
-  check FILE.qtd        looks for price patterns in the bid rows (报价分析)
-  methods               lists the evaluation methods
-  history ACTION        the history of opening records: add, list, remove,
-                        firms, join, model, backtest (history --help)
+命令
+  show FILE.qtd         输出工程文件（JSON 或 CSV）
+  evaluate FILE.qtd     进行分析，输出工程及其结果
+  build PROJECT.json    由 JSON 写出工程文件
+  import TABLE          把 .csv、.xlsx、.xls 或 .ods 表格中的投标单位和报价
+                        读入工程文件
+  export PROJECT.qtd    把评标表写成 .xlsx 或 CSV
+  strategy FILE.qtd     以开标时的各种情形试算我方报价（报价策略分析）
+  check FILE.qtd        查找投标行中报价的规律（报价分析）
+  methods               列出评标办法
+  history ACTION        历史开标记录：add、list、remove、firms、join、model、
+                        backtest（见 bidsim-cli history --help）
 
-Options take their value as the next argument or after "=" (--k=0.95); "--"
-ends the options. Messages are written in Chinese on stderr, each beginning
-with "bidsim-cli: ".
+选项的值写在下一个参数中，或写在“=”之后（--k=0.95）；“--”之后不再有选项。
+提示信息以中文写到 stderr，每条以“bidsim-cli: ”开头。
 
-Exit status
-  0  the command did its job
-  1  a file could not be read, written or parsed (the error is on stderr)
-  2  bad usage (the message and where to find the command's help are on stderr)
-  3  the analysis stopped before its result: evaluate ended at a check (a
-     missing parameter, too few bids, a bid without a price, ...) or at an
-     arithmetic error, or every analysis of strategy did; the output is
-     printed as usual (the "run" object holds the outcome, evaluate --save
-     still writes) and the message is on stderr as well
+退出状态
+  0  命令完成了它的工作
+  1  有文件无法读取、写入或解析（错误信息在 stderr）
+  2  用法有误（提示信息及该命令帮助的查看方法在 stderr）
+  3  分析未得出结果就停止了：evaluate 停在某项检查（缺少参数、投标太少、
+     有投标没有报价……）或计算错误，或 strategy 的每次分析都是如此；输出
+     照常打印（"run" 对象给出结果，evaluate --save 照样写出），提示信息
+     也写到 stderr
 )";
 
-constexpr std::string_view kShowHelp = R"(usage: bidsim-cli show FILE.qtd [--format json|csv]
-
-  show FILE.qtd         Opens the project file as the desktop program's Open does
-                        and prints the project.
-
-Options
-  --format json|csv     Output form (default json).
-
-JSON output (UTF-8, one object)
+// The project's JSON form: show prints it, evaluate adds "run", build reads it.
+constexpr std::string_view kProjectJson = R"(
+JSON 输出（UTF-8，一个对象）
   {
-    "texts": { "TxtGcName": "", "TxtBuildUnit": "", "TxtArea": "", "CBoxType": "",
-               "DateTimePicker1": "2007/4/20", "TxtBdj": "", "TxtXjXf": "",
-               "CBoxCost": "-1", "TxtCbXf": "", "CBoxNorm": "-1", "TxtUp": "",
-               "TxtDown": "", "SpinDecimal": "2", "TxtHightCost": "",
-               "TxtMidCost": "", "TxtStandCost": "", "Txtmark": "" },
+    "texts": { "TxtGcName": "", "TxtBuildUnit": "", "TxtArea": "",
+               "CBoxType": "", "DateTimePicker1": "2007/4/20", "TxtBdj": "",
+               "TxtXjXf": "", "CBoxCost": "-1", "TxtCbXf": "", "CBoxNorm": "-1",
+               "TxtUp": "", "TxtDown": "", "SpinDecimal": "2",
+               "TxtHightCost": "", "TxtMidCost": "", "TxtStandCost": "",
+               "Txtmark": "" },
     "kFactor": "1", "award": "highest",
     "rows": [ { "cells": ["firm", "price", "score", "status", "remark", "mark"],
                 "colors": ["#008000", "#008000", null, "#008000"],
@@ -63,455 +58,335 @@ JSON output (UTF-8, one object)
              "method": { "id": "standard", "parameters": { "K": 1, ... } },
              "chart": [ { "x": 2, "y": 95.51, "label": "90" } ] }
   }
-  "texts"   the 17 project texts as the project file stores them, in file order:
-            project name, builder, floor area, project type, bid date
-            (year/month/day), reference price, limit reduction rate, averaging
-            rule index of the cost warning value (-1: none chosen), warning
-            reduction rate, averaging rule index of the evaluation base price,
-            below-base deduction, above-base deduction, score decimals, upper
-            limit price, cost warning value, evaluation base price, award figure.
-  "kFactor" the K factor text as typed (TxtKvalue; empty counts as 1).
-  "award"   the award rule: "highest" (highest commercial score) or "lowest"
-            (lowest valid price). The project file keeps both; build takes
-            them (missing: "1" and "highest"), a kFactor that is no number
-            is refused.
-  "rows"    the bid rows 1..N: "cells" are the texts of the firm, price, score,
-            status, remark and validity-mark columns; "colors" the font colours
-            of the firm, price, score and status cells; "strike" the strike-out
-            of the firm and price cells.
-  Colours   "#RRGGBB" for a colour of the cell's own; null where the cell has no
-            colour of its own (it shows in the sheet's font colour); "system:N"
-            for the system colour number N; "none" for the grid's "no colour".
-            build accepts the same forms.
-  "run"     evaluate only. "outcome": "completed" (the run reached the result
-            chart and the progress strip), "ended" (stopped by a message) or
-            "error" (the general error report). "messages": in order, each with
-            "text", "caption" and "icon" ("question", "information", "none",
-            "stop"). "focus": the parameter field the run pointed at (such as
-            "TxtBdj"), {"row": r, "col": 2} for a bid without price, else null.
-            "Label23": the award figure caption after the run. "TxtMIdconst":
-            the valid-bid count. "method": {"id", "parameters"}, the values
-            the run used, as in the summary. "chart": the result chart's points (sheet row,
-            score, price text as typed), empty when the run did not rebuild it.
-
-CSV output
-  A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,
-  then one line per bid row; fields are quoted as RFC 4180 says, lines end in
-  CRLF. The "run" object has no CSV form.
+  "texts"   工程文件保存的 17 项工程文字，按文件中的顺序：工程名称、建设单位、
+            建筑面积、工程类型、投标日期（年/月/日）、标底价、最高限价下浮率、
+            成本警戒值的平均方法序号（-1：未选择）、成本警戒值下浮率、
+            评标基准价的平均方法序号、低于基准价扣分、高于基准价扣分、得分
+            小数位数、最高限价、成本警戒值、评标基准价、中标数值。
+  "kFactor" 输入的 K 值文字（TxtKvalue；空白按 1 计）。
+  "award"   中标方式："highest"（商务标得分最高者中标）或 "lowest"（有效标中
+            最低价者中标）。工程文件保存这两项；build 读取它们（缺少时为 "1"
+            和 "highest"），不是数字的 kFactor 被拒绝。
+  "rows"    投标行 1..N："cells" 为投标单位、报价、得分、状态、备注和有效标记
+            各列的文字；"colors" 为投标单位、报价、得分和状态单元格的字体
+            颜色；"strike" 为投标单位和报价单元格的删除线。
+  颜色      "#RRGGBB" 为单元格自己的颜色；单元格没有自己的颜色时为 null（显示
+            为表格的字体颜色）；"system:N" 为系统颜色 N；"none" 为表格的
+            “无颜色”。build 接受同样的写法。
+  "run"     仅 evaluate 输出。"outcome"："completed"（分析进行到结果曲线和
+            进度条）、"ended"（被一条提示信息终止）或 "error"（通用的错误
+            报告）。"messages"：按顺序列出各条提示，每条含 "text"、"caption"
+            和 "icon"（"question"、"information"、"none"、"stop"）。
+            "focus"：分析指向的参数栏（如 "TxtBdj"），没有报价的投标为
+            {"row": r, "col": 2}，否则为 null。"Label23"：分析后中标数值一栏
+            的标题。"TxtMIdconst"：有效标个数。"method"：{"id", "parameters"}，
+            本次分析所用的值，与 summary 中相同。"chart"：结果曲线的各点
+            （表格行号、得分、输入的报价文字），分析未重绘曲线时为空。
 )";
 
-constexpr std::string_view kEvaluateHelp = R"(usage: bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest] [--save OUT.qtd]
-                           [--method ID|FILE.json] [--set NAME=VALUE]... [--format json|csv|summary]
+constexpr std::string_view kProjectCsv = R"(
+CSV 输出
+  先是 UTF-8 字节顺序标记，然后是标题行 firm,price,score,status,remark,mark，
+  再每个投标行一行；字段按 RFC 4180 的规定加引号，行尾为 CRLF。"run" 对象
+  没有 CSV 形式。
+)";
 
-  evaluate FILE.qtd     Opens the project file into a fresh project, sets the K
-                        factor and the award rule when --k or --award gives
-                        them (else the project's own stay), runs the analysis
-                        as the project window's analyse button does, and
-                        prints the project afterwards together with a "run"
-                        object.
+// --method and --set read alike in evaluate and strategy.
+constexpr std::string_view kMethodOptions = R"(  --method ID|FILE.json 评标办法：按 id 或中文名称（见 methods），或为办法
+                        文件；默认为工程自己的办法。开标时抽取评标办法（该页的
+                        评标办法候选）时，strategy 接受以逗号或“、”分隔的多个
+                        办法：每个办法以它自己的候选值试算，次数相加。
+  --set NAME=VALUE      按名称设置办法的一个参数（K、C、t1、r、award=closest、
+                        score=curve、percentStep=ceil……）；表格写成 JSON：
+                        --set 'table=[[0,0,0],[4,1,1]]'、
+                        --set 'points=[[-10,80],[0,100]]'。未知的名称、有误的
+                        值、重复给出的名称，以及办法不读取的值（由其步骤固定，
+                        或因另一项设置而不用：floor=ratio 以外的 floorRatio、
+                        score=two-slope 下曲线的各值）都属于用法错误，提示中
+                        指明该项。
+)";
 
-Options
-  --k TEXT              K factor for evaluate, a number such as 0.97 (default:
-                        the project's own; full-width digits are read, an
-                        empty text counts as 1). A text that is no number is
-                        a usage error.
+constexpr std::string_view kShowHelp = R"(用法：bidsim-cli show FILE.qtd [--format json|csv]
+
+  show FILE.qtd         像桌面程序的“打开”一样打开工程文件，并输出该工程。
+
+选项
+  --format json|csv     输出形式（默认 json）。
+)";
+
+constexpr std::string_view kEvaluateHelp = R"(用法：bidsim-cli evaluate FILE.qtd [--k TEXT] [--award highest|lowest]
+                          [--save OUT.qtd] [--method ID|FILE.json]
+                          [--set NAME=VALUE]... [--format json|csv|summary]
+
+  evaluate FILE.qtd     把工程文件打开为一个新工程；给出 --k 或 --award 时设置
+                        K 值和中标方式（否则保留工程自己的），像工程窗口的
+                        “分析”按钮一样进行分析，然后输出工程，连同一个 "run"
+                        对象。
+
+选项
+  --k TEXT              evaluate 的 K 值，为数字，如 0.97（默认：工程自己的；
+                        全角数字也能读取，空白文字按 1 计）。不是数字的文字
+                        属于用法错误。
   --award highest|lowest
-                        Award rule for evaluate: highest commercial score or
-                        lowest valid price (default: the project's own).
-                        --k and --award set the standard method's values: under
-                        another method they are usage errors (its own K or
-                        award is set by --set), and so is --k with --set K or
-                        --award with --set awardRule.
-  --save OUT.qtd        After evaluate, writes the project as Save does, also
-                        when the analysis stopped at a check or an error.
-  --method ID|FILE.json The evaluation method by id or
-                        Chinese name (see methods) or a method file; default
-                        the project's own. strategy takes a list of them
-                        separated by commas or "、" when the opening draws the
-                        method (the page's 评标办法候选): every method is tried
-                        with its own candidates and the counts are added.
-  --set NAME=VALUE      A parameter of the method by
-                        its name (K, C, t1, r, award=closest, score=curve,
-                        percentStep=ceil, ...);
-                        tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
-                        --set 'points=[[-10,80],[0,100]]'. An unknown name, a
-                        bad value, a name given twice, and a value the method
-                        does not read (its steps fix it, or another setting
-                        leaves it unused: floorRatio unless floor=ratio, the
-                        curve's values under score=two-slope) are usage errors
-                        naming it.
-  --format json|csv|summary
-                        Output form (default json). summary (evaluate only)
-                        prints the "run" object, kFactor, award (null under
-                        another method than the standard one) and the
-                        figures: upperLimit, warningValue, basePrice,
-                        bestScore, awardCaption, validCount, and first and
-                        second ({"row", "firm", "price", "score"} or null); then "method": {"id",
-                        "parameters": {name: value}} with the values the run
-                        used (each parameter a step reads and each option a
-                        step fixes, as "floor": "ratio"), "figures": {name: number}
-                        (upperLimit, warningValue, basePrice and the method's
-                        own, such as A, A2 or M) and "verdicts": [{"row",
-                        "verdict", "score", "averaged"}], verdict first,
-                        second, valid, aboveLimit, belowWarning, userInvalid,
-                        or noResult for every row of a run that did not
-                        complete; score the text as the sheet shows it or null;
-                        averaged null where the method averages no bids.
-
-JSON output (UTF-8, one object)
-  {
-    "texts": { "TxtGcName": "", "TxtBuildUnit": "", "TxtArea": "", "CBoxType": "",
-               "DateTimePicker1": "2007/4/20", "TxtBdj": "", "TxtXjXf": "",
-               "CBoxCost": "-1", "TxtCbXf": "", "CBoxNorm": "-1", "TxtUp": "",
-               "TxtDown": "", "SpinDecimal": "2", "TxtHightCost": "",
-               "TxtMidCost": "", "TxtStandCost": "", "Txtmark": "" },
-    "kFactor": "1", "award": "highest",
-    "rows": [ { "cells": ["firm", "price", "score", "status", "remark", "mark"],
-                "colors": ["#008000", "#008000", null, "#008000"],
-                "strike": [true, false] } ],
-    "run": { "outcome": "completed", "messages": [], "focus": null,
-             "Label23": "...", "TxtMIdconst": "4",
-             "method": { "id": "standard", "parameters": { "K": 1, ... } },
-             "chart": [ { "x": 2, "y": 95.51, "label": "90" } ] }
-  }
-  "texts"   the 17 project texts as the project file stores them, in file order:
-            project name, builder, floor area, project type, bid date
-            (year/month/day), reference price, limit reduction rate, averaging
-            rule index of the cost warning value (-1: none chosen), warning
-            reduction rate, averaging rule index of the evaluation base price,
-            below-base deduction, above-base deduction, score decimals, upper
-            limit price, cost warning value, evaluation base price, award figure.
-  "kFactor" the K factor text as typed (TxtKvalue; empty counts as 1).
-  "award"   the award rule: "highest" (highest commercial score) or "lowest"
-            (lowest valid price). The project file keeps both; build takes
-            them (missing: "1" and "highest"), a kFactor that is no number
-            is refused.
-  "rows"    the bid rows 1..N: "cells" are the texts of the firm, price, score,
-            status, remark and validity-mark columns; "colors" the font colours
-            of the firm, price, score and status cells; "strike" the strike-out
-            of the firm and price cells.
-  Colours   "#RRGGBB" for a colour of the cell's own; null where the cell has no
-            colour of its own (it shows in the sheet's font colour); "system:N"
-            for the system colour number N; "none" for the grid's "no colour".
-            build accepts the same forms.
-  "run"     evaluate only. "outcome": "completed" (the run reached the result
-            chart and the progress strip), "ended" (stopped by a message) or
-            "error" (the general error report). "messages": in order, each with
-            "text", "caption" and "icon" ("question", "information", "none",
-            "stop"). "focus": the parameter field the run pointed at (such as
-            "TxtBdj"), {"row": r, "col": 2} for a bid without price, else null.
-            "Label23": the award figure caption after the run. "TxtMIdconst":
-            the valid-bid count. "method": {"id", "parameters"}, the values
-            the run used, as in the summary. "chart": the result chart's points (sheet row,
-            score, price text as typed), empty when the run did not rebuild it.
-
-CSV output
-  A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,
-  then one line per bid row; fields are quoted as RFC 4180 says, lines end in
-  CRLF. The "run" object has no CSV form.
+                        evaluate 的中标方式：商务标得分最高者或有效标中最低价者
+                        中标（默认：工程自己的）。--k 和 --award 设置的是标准
+                        办法的值：在其他办法下它们属于用法错误（其 K 值或中标
+                        方式用 --set 设置），--k 与 --set K 同用、--award 与
+                        --set awardRule 同用也是如此。
+  --save OUT.qtd        evaluate 之后像“保存”一样写出工程，分析停在某项检查或
+                        出错时也写出。
 )";
 
-constexpr std::string_view kBuildHelp = R"(usage: bidsim-cli build PROJECT.json -o OUT.qtd
-
-  build PROJECT.json    Writes a project file from JSON of the form printed by
-                        show (the "run" object, if present, is ignored). Texts
-                        that are missing keep a fresh project window's values;
-                        missing row fields are empty. Texts are applied as
-                        opening a file applies them, so a bid date or an
-                        averaging rule that cannot be read is an error.
-
-Options
-  -o OUT.qtd            The project file to write.
-
-JSON output (UTF-8, one object)
-  {
-    "texts": { "TxtGcName": "", "TxtBuildUnit": "", "TxtArea": "", "CBoxType": "",
-               "DateTimePicker1": "2007/4/20", "TxtBdj": "", "TxtXjXf": "",
-               "CBoxCost": "-1", "TxtCbXf": "", "CBoxNorm": "-1", "TxtUp": "",
-               "TxtDown": "", "SpinDecimal": "2", "TxtHightCost": "",
-               "TxtMidCost": "", "TxtStandCost": "", "Txtmark": "" },
-    "kFactor": "1", "award": "highest",
-    "rows": [ { "cells": ["firm", "price", "score", "status", "remark", "mark"],
-                "colors": ["#008000", "#008000", null, "#008000"],
-                "strike": [true, false] } ],
-    "run": { "outcome": "completed", "messages": [], "focus": null,
-             "Label23": "...", "TxtMIdconst": "4",
-             "method": { "id": "standard", "parameters": { "K": 1, ... } },
-             "chart": [ { "x": 2, "y": 95.51, "label": "90" } ] }
-  }
-  "texts"   the 17 project texts as the project file stores them, in file order:
-            project name, builder, floor area, project type, bid date
-            (year/month/day), reference price, limit reduction rate, averaging
-            rule index of the cost warning value (-1: none chosen), warning
-            reduction rate, averaging rule index of the evaluation base price,
-            below-base deduction, above-base deduction, score decimals, upper
-            limit price, cost warning value, evaluation base price, award figure.
-  "kFactor" the K factor text as typed (TxtKvalue; empty counts as 1).
-  "award"   the award rule: "highest" (highest commercial score) or "lowest"
-            (lowest valid price). The project file keeps both; build takes
-            them (missing: "1" and "highest"), a kFactor that is no number
-            is refused.
-  "rows"    the bid rows 1..N: "cells" are the texts of the firm, price, score,
-            status, remark and validity-mark columns; "colors" the font colours
-            of the firm, price, score and status cells; "strike" the strike-out
-            of the firm and price cells.
-  Colours   "#RRGGBB" for a colour of the cell's own; null where the cell has no
-            colour of its own (it shows in the sheet's font colour); "system:N"
-            for the system colour number N; "none" for the grid's "no colour".
-            build accepts the same forms.
-  "run"     evaluate only. "outcome": "completed" (the run reached the result
-            chart and the progress strip), "ended" (stopped by a message) or
-            "error" (the general error report). "messages": in order, each with
-            "text", "caption" and "icon" ("question", "information", "none",
-            "stop"). "focus": the parameter field the run pointed at (such as
-            "TxtBdj"), {"row": r, "col": 2} for a bid without price, else null.
-            "Label23": the award figure caption after the run. "TxtMIdconst":
-            the valid-bid count. "method": {"id", "parameters"}, the values
-            the run used, as in the summary. "chart": the result chart's points (sheet row,
-            score, price text as typed), empty when the run did not rebuild it.
+constexpr std::string_view kEvaluateFormat = R"(  --format json|csv|summary
+                        输出形式（默认 json）。summary（仅 evaluate）输出 "run"
+                        对象、kFactor、award（标准办法以外的办法下为 null）和
+                        各项数值：upperLimit、warningValue、basePrice、
+                        bestScore、awardCaption、validCount，以及 first 和
+                        second（{"row", "firm", "price", "score"} 或 null）；
+                        然后是 "method"：{"id", "parameters": {name: value}}，
+                        即本次分析所用的值（步骤读取的每个参数和步骤固定的每个
+                        选项，如 "floor": "ratio"），"figures"：{name: number}
+                        （upperLimit、warningValue、basePrice 以及办法自己的
+                        数值，如 A、A2 或 M），以及 "verdicts"：[{"row",
+                        "verdict", "score", "averaged"}]：verdict 为 first、
+                        second、valid、aboveLimit、belowWarning、userInvalid，
+                        分析未完成时每行均为 noResult；score 为表格中显示的
+                        文字或 null；办法不对投标取平均时 averaged 为 null。
 )";
 
-constexpr std::string_view kExportHelp = R"(usage: bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv
+constexpr std::string_view kBuildHelp = R"(用法：bidsim-cli build PROJECT.json -o OUT.qtd
 
-  export PROJECT.qtd    Writes the evaluation sheet as an .xlsx workbook laid
-                        out like the printed report, or as CSV (UTF-8 with a
-                        byte-order mark, CRLF), by the ending of -o.
+  build PROJECT.json    由 show 所输出形式的 JSON 写出工程文件（其中的 "run"
+                        对象即使存在也被忽略）。缺少的文字取新工程窗口的值；
+                        缺少的行字段为空。文字按打开文件时的方式应用，所以无法
+                        读取的投标日期或平均方法是错误。
 
-Options
-  -o OUT                The workbook (.xlsx) or CSV file (.csv) to write.
-
-CSV output
-  A UTF-8 byte-order mark, the header line firm,price,score,status,remark,mark,
-  then one line per bid row; fields are quoted as RFC 4180 says, lines end in
-  CRLF. The "run" object has no CSV form.
+选项
+  -o OUT.qtd            要写出的工程文件。
 )";
 
-constexpr std::string_view kStrategyHelp = R"(usage: bidsim-cli strategy FILE.qtd (--row N | --firm NAME) --from A --to B --step S
-                           [--k LIST] [--limit-reduction LIST] [--warning-reduction LIST]
-                           [--cost-rule LIST] [--norm-rule LIST] [--award highest|lowest]
-                           [--spread PCT [--draws N] [--seed S]] [--threads N] [--format json|csv]
-                           [--rivals history [--db PATH] [--half-life DAYS]] [--cost PRICE]
-                           [--method ID|FILE.json|LIST] [--set NAME=VALUE]... [--param NAME=LIST]...
+constexpr std::string_view kExportHelp = R"(用法：bidsim-cli export PROJECT.qtd -o OUT.xlsx|OUT.csv
 
-  strategy FILE.qtd     For our bid row, tries every quote from A to B by S
-                        (in 元, at most 2 decimals, at most 10,001 quotes)
-                        against every scenario of the opening: each combination
-                        of the candidate lists once, or, with --spread, N random
-                        draws of one value of every list and of each rival's
-                        price within ±PCT % of its sheet price (whole 元). Each
-                        analysis is the analyse button's run on a copy of the
-                        project; the file is not changed.
+  export PROJECT.qtd    按 -o 的后缀，把评标表写成版式与打印报表相同的 .xlsx
+                        工作簿，或写成 CSV（UTF-8，带字节顺序标记，CRLF）。
 
-Options
-  --row N | --firm NAME Our bid row (1 = first bid), or the row of
-                        the firm; a row the user invalidated is refused.
+选项
+  -o OUT                要写出的工作簿（.xlsx）或 CSV 文件（.csv）。
+)";
+
+constexpr std::string_view kStrategyHelp = R"(用法：bidsim-cli strategy FILE.qtd (--row N | --firm NAME)
+                          --from A --to B --step S
+                          [--k LIST] [--limit-reduction LIST]
+                          [--warning-reduction LIST] [--cost-rule LIST]
+                          [--norm-rule LIST] [--award highest|lowest]
+                          [--spread PCT [--draws N] [--seed S]] [--threads N]
+                          [--format json|csv] [--method ID|FILE.json|LIST]
+                          [--set NAME=VALUE]... [--param NAME=LIST]...
+                          [--rivals history [--db PATH] [--half-life DAYS]]
+                          [--cost PRICE]
+
+  strategy FILE.qtd     对我方投标行，从 A 到 B 以步长 S 试算每个报价（单位元，
+                        至多 2 位小数，至多 10,001 个报价），逐一对照开标的每种
+                        情形：候选列表的每种组合各一次；或用 --spread 时，随机
+                        抽取 N 次，每次从每个列表中抽一个值，并在每个对手表中
+                        报价的 ±PCT % 以内抽取其报价（整元）。每次分析都是在
+                        工程副本上运行“分析”按钮；文件不被修改。
+
+选项
+  --row N | --firm NAME 我方投标行（1 = 第一个投标），或该投标单位所在的行；
+                        用户设为废标的行被拒绝。
   --from A --to B --step S
-                        The quotes to try.
+                        要试算的报价。
   --k, --limit-reduction, --warning-reduction LIST
-                        Candidate numbers of the K factor and the
-                        two reduction rates, separated by commas, semicolons,
-                        "、" or blanks ("0.95,0.97,1", full-width forms too),
-                        or A:B:STEP ("0.95:1.00:0.01"); anything else is bad
-                        usage. Default: the project's own value.
+                        K 值和两个下浮率的候选数，以逗号、分号、“、”或空白
+                        分隔（"0.95,0.97,1"，全角写法亦可），或写成 A:B:STEP
+                        （"0.95:1.00:0.01"）；其他写法属于用法错误。默认：
+                        工程自己的值。
   --cost-rule, --norm-rule LIST
-                        Candidate averaging rules 0 to 5, same forms.
+                        候选的平均方法 0 到 5，写法同上。
   --award highest|lowest
-                        The award rule (default: the project's own).
-                        --k, --norm-rule and --award are usage errors when no
-                        method of the strategy is the standard one, and
-                        --warning-reduction and --cost-rule when none reads the
-                        cost warning value; so is a --set or --param that no
-                        method reads, and --set and --param of one name.
-  --spread PCT          Draw the rivals' prices within ±PCT % (0 to 100).
-  --draws N             number of draws (1 to 1000000, default 10000); --seed S
-                        the seed (default 0): the same seed gives the same output.
-                        The strategy's texts are read as the page 报价策略分析
-                        reads them; a message names the option, the page's
-                        field and the text ("--spread: 对手报价浮动(%)：“abc”...").
-  --rivals history      Draw every rival's price from the model fitted to the
-                        history of opening records (see history model) instead
-                        of --spread; --db PATH the history file, --half-life
-                        DAYS the weight of older tenders.
-  --cost PRICE          Our cost: each quote's expected profit, (quote − cost)
-                        × P(first), and the quote that maximises it (JSON).
-  --threads N           Worker threads (default: one per processor);
-                        they never change the output.
-  --method ID|FILE.json The evaluation method by id or
-                        Chinese name (see methods) or a method file; default
-                        the project's own. strategy takes a list of them
-                        separated by commas or "、" when the opening draws the
-                        method (the page's 评标办法候选): every method is tried
-                        with its own candidates and the counts are added.
-  --set NAME=VALUE      A parameter of the method by
-                        its name (K, C, t1, r, award=closest, score=curve,
-                        percentStep=ceil, ...);
-                        tables as JSON: --set 'table=[[0,0,0],[4,1,1]]',
-                        --set 'points=[[-10,80],[0,100]]'. An unknown name, a
-                        bad value, a name given twice, and a value the method
-                        does not read (its steps fix it, or another setting
-                        leaves it unused: floorRatio unless floor=ratio, the
-                        curve's values under score=two-slope) are usage errors
-                        naming it.
-  --param NAME=LIST     The candidates of a drawn parameter, in the
-                        forms of --k ("0.975,0.98,0.985" or A:B:STEP), for
-                        every listed method that has it; the standard method
-                        takes --k, --norm-rule, ... instead.
-  --format json|csv     Output form (default json).
+                        中标方式（默认：工程自己的）。strategy 的办法中没有标准
+                        办法时，--k、--norm-rule 和 --award 属于用法错误；没有
+                        办法读取成本警戒值时，--warning-reduction 和
+                        --cost-rule 也是；没有办法读取的 --set 或 --param，以及
+                        同一名称的 --set 和 --param，同样如此。
+  --spread PCT          在 ±PCT %（0 到 100）以内抽取对手的报价。
+  --draws N             抽取次数（1 到 1000000，默认 10000）；--seed S 为随机
+                        种子（默认 0）：种子相同，输出相同。策略的文字按
+                        报价策略分析页的方式读取；提示信息指明选项、该页的栏目
+                        和文字（"--spread: 对手报价浮动(%)：“abc”..."）。
+  --rivals history      对手报价按历史开标记录拟合的模型抽取（见 history
+                        model），代替 --spread；--db PATH 为历史记录文件，
+                        --half-life DAYS 为较早开标记录的权重减半天数。
+  --cost PRICE          我方成本价：给出每个报价的期望利润（报价 − 成本）×
+                        第一中标候选人的概率，以及期望利润最大的报价（JSON）。
+  --threads N           工作线程数（默认：每个处理器一个）；线程数从不改变输出。
+)";
 
-strategy JSON output
+constexpr std::string_view kStrategyRest = R"(  --param NAME=LIST     抽取参数的候选值，写法同 --k（"0.975,0.98,0.985" 或
+                        A:B:STEP），用于所列出的具有该参数的每个办法；标准办法
+                        则用 --k、--norm-rule 等代替。
+  --format json|csv     输出形式（默认 json）。
+
+strategy 的 JSON 输出
   { "row": 3, "firm": "...", "scenarios": 10000,
-    "quotes": [ { "quote": "9150000", "first": 812, "second": 644, "valid": 9020,
-                  "aboveLimit": 0, "belowWarning": 980, "noResult": 0,
-                  "meanScore": 96.53, "lowScore": 90.1, "highScore": 99.87 } ],
+    "quotes": [ { "quote": "9150000", "first": 812, "second": 644,
+                  "valid": 9020, "aboveLimit": 0, "belowWarning": 980,
+                  "noResult": 0, "meanScore": 96.53, "lowScore": 90.1,
+                  "highScore": 99.87 } ],
     "best": { "quote": "9150000", "first": 812 },
     "bestRanges": [ { "from": "9140000", "to": "9160000" } ] }
-  Counts are scenarios. "first" and "second": our row named first or second
-  winning candidate; "valid": every outcome in which our bid stayed valid,
-  first and second included; "aboveLimit", "belowWarning": judged invalid;
-  "noResult": the run ended at a check, a message that ends it, or an error.
-  Scores: over the scenarios in which the run wrote a score for us (null when
-  none). "best": the quote most often first (ties: the highest), null when no
-  quote is ever first; "bestRanges": the runs of quotes first at least 90 % as
-  often. The CSV form has a header line and one line per quote with the same
-  fields; empty score fields stand for null.
+  计数均为情形数。"first" 和 "second"：我方行被定为第一或第二中标候选人；
+  "valid"：我方投标仍为有效标的全部结果，包括 first 和 second；
+  "aboveLimit"、"belowWarning"：被判为无效标；"noResult"：分析停在某项检查、
+  一条终止分析的提示或一个错误。得分：只计分析为我方写出得分的情形（一个也
+  没有时为 null）。"best"：最常成为第一的报价（并列时取最高者），没有报价
+  成为第一时为 null；"bestRanges"：成为第一的次数至少达到其 90 % 的连续
+  报价段。CSV 形式有一行标题，每个报价一行，字段相同；空的得分字段表示
+  null。
 )";
 
-constexpr std::string_view kCheckHelp = R"(usage: bidsim-cli check FILE.qtd [--set NAME=VALUE]... [--format json|csv|text]
+constexpr std::string_view kCheckHelp = R"(用法：bidsim-cli check FILE.qtd [--set NAME=VALUE]... [--format json|csv|text]
 
-  check FILE.qtd        Looks for price patterns in the bid rows (报价分析):
-                        equal prices, the same last digits, arithmetic and
-                        geometric series, a fixed ratio between two prices and
-                        abnormally low prices against the upper limit a run of
-                        the project computes. Rows the user invalidated are
-                        checked and named as such; the findings never change
-                        the file. Rows whose price is not an exact amount in
-                        fen, and a missing upper limit, are warned about on
-                        stderr. Exit status 0 with or without findings.
+  check FILE.qtd        查找投标行中报价的规律（报价分析）：报价相同、末几位
+                        数字相同、等差数列和等比数列、两个报价之间的固定倍数，
+                        以及相对于工程分析所得最高限价的异常低价。用户设为废标
+                        的行也参与检查并注明；检查结果从不改变文件。报价不是
+                        精确到分的金额的行，以及缺少最高限价，在 stderr 给出
+                        警告。不论有无发现，退出状态都是 0。
 
-Options
-  --set NAME=VALUE      A threshold, any number of times:
-                        tailDigits (1-9, default 4): digits of the whole 元
-                        compared for the same tail (prices of 100,000 元 and
-                        more); runLength (3-1000, default 4): fewest bids of a
-                        series; tolerance (per cent, default 2): how far each
-                        gap or ratio may lie from the mean one; lowRatio (per
-                        cent of the upper limit, default 85); lowRule: ratio
-                        (below lowRatio % of the limit, default) or
-                        twoConditions (below 90 % of the limit and below 95 %
-                        of the mean of all prices). Per cents take at most 6
-                        decimals. An unknown name, a bad value, a name given
-                        twice and lowRatio with lowRule=twoConditions (which
-                        does not read it) are bad usage.
+选项
+  --set NAME=VALUE      一个阈值，可多次给出：
+                        tailDigits（1-9，默认 4）：比较尾数时比较的整元位数
+                        （报价在 100,000 元及以上时）；runLength（3-1000，
+                        默认 4）：一个数列最少的投标数；tolerance（百分数，
+                        默认 2）：每个差或比值与平均值相差的上限；lowRatio
+                        （最高限价的百分数，默认 85）；lowRule：ratio（低于
+                        最高限价的 lowRatio %，默认）或 twoConditions（低于
+                        最高限价的 90% 且低于全部报价平均值的 95%）。百分数
+                        至多 6 位小数。未知的名称、有误的值、重复给出的名称，
+                        以及 lowRatio 与 lowRule=twoConditions 同用（后者不
+                        读取它）都属于用法错误。
   --format json|csv|text
-                        Output form (default json); text prints one
-                        sentence per finding.
+                        输出形式（默认 json）；text 对每项发现输出一句话。
 
-check JSON output
-  { "findings": [ { "kind": "arithmeticSeries", "rows": [3, 5, 8, 11],
-                    "figure": "125000",
-                    "text": "第3、5、8、11行报价呈等差数列，公差约125,000元（偏差≤2%）" } ],
+check 的 JSON 输出
+  { "findings": [
+      { "kind": "arithmeticSeries", "rows": [3, 5, 8, 11], "figure": "125000",
+        "text": "第3、5、8、11行报价呈等差数列，公差约125,000元（偏差≤2%）" } ],
     "thresholds": { "tailDigits": 4, "runLength": 4, "tolerance": 2,
                     "lowRatio": 85, "lowRule": "ratio" },
-    "upperLimit": "970000", "unread": [ { "row": 7, "reason": "报价不是数字" } ] }
-  "kind": equalPrices, sameTail, arithmeticSeries, geometricSeries, fixedRatio
-  or abnormallyLow, in that order; within a kind in price order (fixed ratios
-  by coefficient). "rows": sheet rows (1 = first bid); a series in price
-  order, a fixed ratio as [a, b] with P(a) within 1 元 of c × P(b). "figure"
-  (exact decimal text): the common price in 元, the shared tail digits, the
-  mean gap in 元 (to the fen), the mean ratio (6 decimals), the coefficient c
-  (0.9 to 1.1), the share of the upper limit in per cent (cut to 2 decimals).
-  "upperLimit": the run's upper limit price, null when the reference price or
-  the limit reduction is blank. "unread": rows left out. The CSV form has a
-  header line kind,rows,figure,text with the rows separated by spaces.
+    "upperLimit": "970000",
+    "unread": [ { "row": 7, "reason": "报价不是数字" } ] }
+  "kind"：equalPrices、sameTail、arithmeticSeries、geometricSeries、
+  fixedRatio 或 abnormallyLow，按此顺序；同一类中按报价顺序（固定倍数按
+  系数）。"rows"：表格行号（1 = 第一个投标）；数列按报价顺序，固定倍数为
+  [a, b]，P(a) 与 c × P(b) 相差在 1 元以内。"figure"（精确的十进制文字）：
+  相同的报价（元）、相同的尾数、平均差（元，精确到分）、平均比值（6 位
+  小数）、系数 c（0.9 到 1.1）、占最高限价的百分数（截到 2 位小数）。
+  "upperLimit"：分析所得的最高限价，标底价或最高限价下浮率为空时为 null。
+  "unread"：未读入的行。CSV 形式有一行标题 kind,rows,figure,text，行号以
+  空格分隔。
 )";
 
-constexpr std::string_view kMethodsHelp = R"(usage: bidsim-cli methods [--format text|json]
+constexpr std::string_view kMethodsHelp = R"(用法：bidsim-cli methods [--format text|json]
 
-  methods               Lists the evaluation methods: the standard run, the
-                        presets that ship with the program, then the user's
-                        own method files (*.json in the methods folder of the
-                        program's data folder: $BIDSIM_DATA_DIR/methods, else
-                        ~/.local/share/bidsim/methods). A file that cannot be
-                        used is named on stderr and left out. json prints
-                        {"methods": [{"id", "name", "description", "formula",
-                        "parameters": [{"name", "caption", "unit", "default",
-                        "drawn"}]}]}.
+  methods               列出评标办法：标准办法、程序自带的预设办法，然后是用户
+                        自己的办法文件（程序数据文件夹下 methods 文件夹中的
+                        *.json：$BIDSIM_DATA_DIR/methods，否则为
+                        ~/.local/share/bidsim/methods）。无法使用的文件在
+                        stderr 中指明并略过。json 输出 {"methods": [{"id",
+                        "name", "description", "formula", "parameters":
+                        [{"name", "caption", "unit", "kind", "range", "words",
+                        "columns", "default", "drawn", "shared"}]}]}；"range"
+                        只有数值参数才有，"words"（[{"word", "caption"}]）只有
+                        文字参数才有，"columns" 只有表格参数才有。
 
-Options
-  --format text|json    Output form (default text).
+选项
+  --format text|json    输出形式（默认 text）。
 )";
 
-constexpr std::string_view kImportHelp = R"(usage: bidsim-cli import TABLE.csv|xlsx|xls|ods [options] (-o OUT.qtd | --dry-run)
+constexpr std::string_view kImportHelp = R"(用法：bidsim-cli import TABLE.csv|xlsx|xls|ods [OPTIONS]
+                        (-o OUT.qtd | --dry-run)
 
-Reads the bidders and prices of an opening record (.csv in UTF-8, UTF-16 or
-GBK with comma, tab or semicolon; .xlsx; .xls; .ods) into a fresh project, or
-into the --into project, and writes the project to -o (a .qtd file).
+把开标记录（.csv，UTF-8、UTF-16 或 GBK 编码，以逗号、制表符或分号分隔；
+.xlsx；.xls；.ods）中的投标单位和报价读入一个新工程，或读入 --into 所给的
+工程，并把工程写到 -o（一个 .qtd 文件）。
 
-How the table is read, and checked against itself:
-  - The header row names the firm column (投标单位, 投标人, ...) and the price
-    column (投标报价, 报价, 总价, 金额, 唱标价（元）, ...); without a header, the
-    column of firms' names and the column of amounts are taken.
-  - The price column must hold amounts of one tender, not identifiers (phone
-    numbers, credit codes, ID numbers), day counts or rates (下浮率(%); a
-    figure such as 含9%增值税 in a header is no rate). When the header's
-    column fails and another column holds such amounts, the import is refused
-    naming both: give --price-column.
-  - A line is a bid when it has a firm-like name and a price; text in other
-    columns (备注, 大写金额) never drops it. A firm without a price between
-    priced lines is imported without a price. Titles, notes and signatures,
-    合计 lines, statistic lines (平均值, 最高/最低投标报价), reference prices
-    (招标控制价, 最高限价) and page lines (第 1 页，共 2 页) are skipped with their
-    text; a skipped line with a firm's name and an amount is also a warning. A
-    联合体 member line joins the lead firm's name (甲公司（牵头人）、乙公司).
-  - The unit is read from the whole sheet: the header (（元）, （万元）, （万）,
-    【万元】, （千元）), a unit row under it, title lines （金额单位：人民币万元）
-    and notes under the table (注：以上投标报价单位均为万元。). 万元 and 千元
-    are converted to 元 exactly. Statements that disagree, and values that
-    look like another unit (1326.8451 with no unit), are warned about.
-  - Into a project with a 标底价 or an upper limit price: prices about a
-    ten-thousandth of it are taken as 万元 when the table states no unit, and
-    each price outside 30%-150% of it is warned about.
-  - A second table lower on the sheet is not merged: the first is imported
-    and a warning names the second; --table 2 takes it.
-  - A CSV line with more fields than its header (13,340,000.50 unquoted) is
-    refused naming the line. Prices that are negative, zero, written with an
-    exponent, under 1% or over 100 times the median are warned about.
+表格如何读取，又如何以表格自身对照检查：
+  - 标题行指明投标单位列（投标单位、投标人……）和报价列（投标报价、报价、
+    总价、金额、唱标价（元）……）；没有标题行时，取投标单位名称所在的列和
+    金额所在的列。
+  - 报价列必须是同一次招标的金额，而不是标识号（电话号码、信用代码、身份证
+    号码）、天数或比率（下浮率(%)；标题中“含9%增值税”之类的数字不是比率）。
+    标题所指的列不符合，而另一列是这样的金额时，拒绝导入并指明这两列：
+    请给出 --price-column。
+  - 一行有像投标单位的名称和报价，就是一个投标；其他列中的文字（备注、
+    大写金额）从不使它被丢弃。夹在有报价的行之间、没有报价的投标单位，导入
+    后没有报价。标题、说明和签名、合计行、统计行（平均值、最高/最低投标
+    报价）、参考价（招标控制价、最高限价）和页码行（第 1 页，共 2 页）连同
+    其文字被略过；略过的行若有投标单位名称和金额，还给出警告。联合体成员行
+    并入牵头单位的名称（甲公司（牵头人）、乙公司）。
+  - 单位从整张工作表读取：标题（（元）、（万元）、（万）、【万元】、
+    （千元））、其下的单位行、标题文字（金额单位：人民币万元）以及表格下方的
+    注释（注：以上投标报价单位均为万元。）。万元和千元精确地换算为元。说法
+    互相矛盾，以及数值看来是另一种单位（1326.8451 而未注明单位）时，给出
+    警告。
+  - 导入到有标底价或最高限价的工程时：表格未写明单位而报价约为其万分之一
+    的，按万元读取；超出其 30%-150% 的报价逐个给出警告。
+  - 工作表中靠下的第二张表格不合并：导入第一张，并以警告指明第二张；
+    --table 2 读取第二张。
+  - CSV 中字段比标题多的行（未加引号的 13,340,000.50）被拒绝并指明该行。
+    负数、零、用指数写的报价，以及低于中位数的 1% 或高于其 100 倍的报价，
+    给出警告。
 
-Options:
-  -o OUT.qtd            The project file to write.
-  --dry-run             Write nothing; print the plan.
-  --into PROJECT.qtd    The project whose texts and rows are kept.
-  --append              Add the bids below the project's bid rows (else they
-                        replace them).
-  --sheet NAME          The worksheet of a workbook (default the active one).
-  --table N             The N-th table of the sheet (default 1).
-  --header-row N        The header row, as the table program numbers it.
-  --firm-column COL     The firm column by header text or letter (B).
-  --price-column COL    The price column by header text or letter.
-  --unit 元|万元|千元    The unit of the prices, whatever the sheet says.
+选项
+  -o OUT.qtd            要写出的工程文件。
+  --dry-run             不写出任何文件；输出导入计划。
+  --into PROJECT.qtd    保留其文字和各行的工程。
+  --append              把投标加在工程的投标行之后（否则替换它们）。
+  --sheet NAME          工作簿中的工作表（默认为活动工作表）。
+  --table N             工作表中的第 N 张表格（默认 1）。
+  --header-row N        标题行，按表格程序显示的行号。
+  --firm-column COL     投标单位列，按标题文字或列字母（B）。
+  --price-column COL    报价列，按标题文字或列字母。
+  --unit 元|万元|千元   报价的单位，不论表格中写的是什么。
 
-Prints JSON: {"file", "sheet", "rows" (bids), "bidRows" (bid rows of the
-project), "priceUnit" and "priceUnitReason" (the unit read and where),
-"hiddenRows", "notes", "warnings": [{"row", "text"}], "skipped": [{"row",
-"reason", "text"}], "columns": {"headerRow", "firm": {"column", "header"},
-"price": {...}}, "bids": [{"row", "firm", "price"}] (with --dry-run)}; rows
-count from 1 as the table program shows them.
+输出 JSON：{"file", "sheet", "rows"（投标数）, "bidRows"（工程的投标行数）,
+"priceUnit" 和 "priceUnitReason"（读出的单位及其依据）, "hiddenRows",
+"notes", "warnings": [{"row", "text"}], "skipped": [{"row", "reason",
+"text"}], "columns": {"headerRow", "firm": {"column", "header"},
+"price": {...}}, "bids": [{"row", "firm", "price"}]（用 --dry-run 时）}；
+行号从 1 起，与表格程序显示的相同。
 )";
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
 
 }  // namespace
 
 std::string_view overviewText() { return kOverview; }
 
 std::string_view commandHelpText(Command command) {
+    // Built once: the commands that share a part print the same words for it.
+    static const std::string show = joined({kShowHelp, kProjectJson, kProjectCsv});
+    static const std::string evaluate =
+        joined({kEvaluateHelp, kMethodOptions, kEvaluateFormat, kProjectJson, kProjectCsv});
+    static const std::string build = joined({kBuildHelp, kProjectJson});
+    static const std::string exportHelp = joined({kExportHelp, kProjectCsv});
+    static const std::string strategy = joined({kStrategyHelp, kMethodOptions, kStrategyRest});
     switch (command) {
     case Command::Help:
     case Command::Version: return kOverview;
-    case Command::Show: return kShowHelp;
-    case Command::Evaluate: return kEvaluateHelp;
-    case Command::Build: return kBuildHelp;
+    case Command::Show: return show;
+    case Command::Evaluate: return evaluate;
+    case Command::Build: return build;
     case Command::Import: return kImportHelp;
-    case Command::Export: return kExportHelp;
-    case Command::Strategy: return kStrategyHelp;
+    case Command::Export: return exportHelp;
+    case Command::Strategy: return strategy;
     case Command::Check: return kCheckHelp;
     case Command::Methods: return kMethodsHelp;
     case Command::History: break;  // history prints the help of its actions itself

@@ -414,38 +414,57 @@ TEST_F(CliCommands, HelpGivesTheOverviewAndEachCommandItsOwn) {
     EXPECT_EQ(overview.status, 0);
     EXPECT_EQ(overview.out, overviewText());
     EXPECT_EQ(overview.err, "");
+    EXPECT_TRUE(overview.out.starts_with("用法：bidsim-cli COMMAND")) << overview.out.substr(0, 80);
     for (const char* part : {"show FILE.qtd", "evaluate FILE.qtd", "build PROJECT.json", "import TABLE", "export PROJECT.qtd",
                              "strategy FILE.qtd", "check FILE.qtd", "methods", "COMMAND --help", "--version",
-                             "Exit status", "3  the analysis"})
+                             "\n命令\n", "\n退出状态\n", "  2  用法有误", "  3  分析未得出结果"})
         EXPECT_NE(overview.out.find(part), std::string::npos) << part;
     EXPECT_EQ(runCommand({"help"}).out, overview.out);
 
-    // Each command's help: its own forms, options and output, no other command's.
+    // Each command's help: its own forms, every option it takes under the 选项 heading, its output; no
+    // other command's options, and no English sentence left in it.
     struct Case {
         const char* command;
+        std::vector<const char*> options;
         std::vector<const char*> parts;
     };
     const Case cases[] = {
-        {"show", {"--format json|csv", "system:N", "byte-order mark"}},
-        {"evaluate", {"--award", "--save", "--set NAME=VALUE", "summary", "TxtMIdconst"}},
-        {"build", {"-o OUT.qtd", "\"texts\""}},
-        {"import", {"--dry-run", "招标控制价"}},
-        {"export", {"-o OUT.xlsx|OUT.csv"}},
-        {"strategy", {"--spread", "--param NAME=LIST", "bestRanges"}},
-        {"check", {"tailDigits", "twoConditions", "abnormallyLow"}},
-        {"methods", {"--format text|json", "BIDSIM_DATA_DIR"}},
+        {"show", {"--format json|csv"}, {"system:N", "字节顺序标记", "firm,price,score,status,remark,mark"}},
+        {"evaluate",
+         {"--k TEXT", "--award highest|lowest", "--save OUT.qtd", "--method ID|FILE.json", "--set NAME=VALUE",
+          "--format json|csv|summary"},
+         {"TxtMIdconst", "noResult", "评标基准价", "中标方式"}},
+        {"build", {"-o OUT.qtd"}, {"\"texts\"", "新工程窗口"}},
+        {"import",
+         {"-o OUT.qtd", "--dry-run", "--into", "--append", "--sheet", "--table", "--header-row", "--firm-column",
+          "--price-column", "--unit"},
+         {"招标控制价", "万元"}},
+        {"export", {"-o OUT"}, {"-o OUT.xlsx|OUT.csv", "评标表"}},
+        {"strategy",
+         {"--row N | --firm NAME", "--from A --to B --step S", "--k, --limit-reduction, --warning-reduction LIST",
+          "--cost-rule, --norm-rule LIST", "--award highest|lowest", "--spread PCT", "--draws N", "--threads N",
+          "--method ID|FILE.json", "--set NAME=VALUE", "--param NAME=LIST", "--format json|csv"},
+         {"--seed S", "bestRanges", "中标候选人", "报价策略分析"}},
+        {"check", {"--set NAME=VALUE", "--format json|csv|text"}, {"tailDigits", "twoConditions", "abnormallyLow", "报价分析"}},
+        {"methods", {"--format text|json"}, {"BIDSIM_DATA_DIR", "评标办法"}},
     };
     for (const Case& c : cases) {
-        const std::string usage = std::string("usage: bidsim-cli ") + c.command;
+        const std::string usage = std::string("用法：bidsim-cli ") + c.command;
         for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
                  {c.command, "--help"}, {c.command, "x.qtd", "-h"}, {"help", c.command}}) {
             const CliResult help = runCommand(args);
             EXPECT_EQ(help.status, 0) << c.command;
             EXPECT_TRUE(help.out.starts_with(usage)) << help.out.substr(0, 80);
-            EXPECT_EQ(occurrences(help.out, "usage: bidsim-cli"), 1u) << c.command;
+            EXPECT_EQ(occurrences(help.out, "用法：bidsim-cli"), 1u) << c.command;
         }
         const std::string text = runCommand({c.command, "--help"}).out;
+        const std::size_t options = text.find("\n选项\n");
+        ASSERT_NE(options, std::string::npos) << c.command;
+        for (const char* option : c.options)
+            EXPECT_NE(text.find(std::string("\n  ") + option, options), std::string::npos) << c.command << ": " << option;
         for (const char* part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << c.command << ": " << part;
+        for (const char* english : {"usage:", "Options", " the ", " of ", " or "})
+            EXPECT_EQ(text.find(english), std::string::npos) << c.command << ": " << english;
     }
     EXPECT_EQ(runCommand({"strategy", "--help"}).out.find("--dry-run"), std::string::npos);
 }
