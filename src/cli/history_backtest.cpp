@@ -15,12 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 }  // namespace
 
 void printBacktest(const HistoryRequest& request, std::ostream& out) {
@@ -55,14 +49,14 @@ void printBacktest(const HistoryRequest& request, std::ostream& out) {
     }
     out << "回测：" << r.tenders << " 次开标、" << r.predictions.size() << " 个报价，每次只用此前的开标记录\n"
         << "\tBrier\t对数损失\n"
-        << "模型\t" << fixed(r.model.brier, 4) << "\t" << fixed(r.model.logLoss, 4) << "\n"
-        << "均等\t" << fixed(r.uniform.brier, 4) << "\t" << fixed(r.uniform.logLoss, 4) << "\n"
-        << "校准误差 " << fixed(r.calibrationError, 4) << "，Brier 可靠性项 " << fixed(r.reliability, 4) << "（0 为完全校准）\n"
+        << "模型\t" << fixedText(r.model.brier, 4) << "\t" << fixedText(r.model.logLoss, 4) << "\n"
+        << "均等\t" << fixedText(r.uniform.brier, 4) << "\t" << fixedText(r.uniform.logLoss, 4) << "\n"
+        << "校准误差 " << fixedText(r.calibrationError, 4) << "，Brier 可靠性项 " << fixedText(r.reliability, 4) << "（0 为完全校准）\n"
         << "预测概率\t个数\t平均预测\t实际第一\n";
     for (const strategy::ReliabilityBin& b : r.bins) {
-        out << fixed(b.low * 100, 0) << "–" << fixed(b.high * 100, 0) << "%\t" << b.count << "\t"
-            << (b.count ? fixed(b.meanChance * 100, 1) + "%" : "-") << "\t"
-            << (b.count ? fixed(b.firstShare * 100, 1) + "%" : "-") << "\n";
+        out << fixedText(b.low * 100, 0) << "–" << fixedText(b.high * 100, 0) << "%\t" << b.count << "\t"
+            << (b.count ? fixedText(b.meanChance * 100, 1) + "%" : "-") << "\t"
+            << (b.count ? fixedText(b.firstShare * 100, 1) + "%" : "-") << "\n";
     }
     if (firm)
         out << request.firm << "：投标 " << r.firmTenders << " 次，实际第一 " << r.firmFirsts << " 次；按模型推荐报价会第一 "

@@ -185,4 +185,10 @@ int historyCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return kExitDone;
 }
 
+std::string fixedText(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
 }  // namespace bidsim::cli

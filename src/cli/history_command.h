@@ -13,4 +13,7 @@ int historyCommand(const std::vector<std::string>& args, std::ostream& out, std:
 // The history file a command uses: --db, else history.sqlite in the data folder.
 std::string historyPathOf(const std::string& db);
 
+// A figure of the history's text reports with `decimals` places ("0.0123").
+std::string fixedText(double value, int decimals);
+
 }  // namespace bidsim::cli

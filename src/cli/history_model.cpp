@@ -13,12 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 }  // namespace
 
 strategy::RivalModel fitHistoryModel(const storage::HistoryStore& store, double halfLifeDays) {
@@ -49,16 +43,16 @@ void printHistoryModel(const HistoryRequest& request, std::ostream& out) {
         return;
     }
     out << "对手报价模型（报价 ÷ 最高投标限价），" << m.tenders << " 次开标、" << m.ratios << " 个报价，半衰期 "
-        << fixed(m.settings.halfLifeDays, 0) << " 天\n"
-        << "  全体平均 μ₀ = " << fixed(m.pooledMean, 4) << "，单位间差异 τ = " << fixed(m.betweenFirmsSd, 4)
-        << "，单位自身离散 σ = " << fixed(m.withinSd, 4) << "\n"
-        << "  同场共同波动 σc = " << fixed(m.commonSd, 4) << "（占方差 " << fixed(m.commonShare * 100, 1)
-        << "%），收缩强度 k = " << fixed(m.shrinkage, 2) << "，平均每场 " << fixed(m.meanBidders, 1) << " 家投标\n"
+        << fixedText(m.settings.halfLifeDays, 0) << " 天\n"
+        << "  全体平均 μ₀ = " << fixedText(m.pooledMean, 4) << "，单位间差异 τ = " << fixedText(m.betweenFirmsSd, 4)
+        << "，单位自身离散 σ = " << fixedText(m.withinSd, 4) << "\n"
+        << "  同场共同波动 σc = " << fixedText(m.commonSd, 4) << "（占方差 " << fixedText(m.commonShare * 100, 1)
+        << "%），收缩强度 k = " << fixedText(m.shrinkage, 2) << "，平均每场 " << fixedText(m.meanBidders, 1) << " 家投标\n"
         << "单位\t次数\t原始平均\t收缩后平均\t离散\t预测离散\t参与率\n";
     for (const strategy::RivalFit& f : m.firms) {
         if (f.tenders == 0) continue;
-        out << store.firmName(f.firm) << "\t" << f.tenders << "\t" << fixed(f.rawMean, 4) << "\t" << fixed(f.mean, 4)
-            << "\t" << fixed(f.sd, 4) << "\t" << fixed(f.predictiveSd, 4) << "\t" << fixed(f.participation * 100, 1)
+        out << store.firmName(f.firm) << "\t" << f.tenders << "\t" << fixedText(f.rawMean, 4) << "\t" << fixedText(f.mean, 4)
+            << "\t" << fixedText(f.sd, 4) << "\t" << fixedText(f.predictiveSd, 4) << "\t" << fixedText(f.participation * 100, 1)
             << "%\n";
     }
 }
