@@ -41,3 +41,15 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB
                  # node 18 and later refuse for a path).
                  -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
 set(CMAKE_CROSSCOMPILING_EMULATOR node CACHE FILEPATH "Runs a WebAssembly test" FORCE)
+
+# Tests check exact numbers against Boost.Multiprecision, header-only: the
+# headers of Debian's libboost-dev serve every target, without the rest of the
+# machine's /usr/include.
+if(BIDSIM_TESTS)
+  if(NOT EXISTS /usr/include/boost/multiprecision/cpp_int.hpp)
+    message(FATAL_ERROR "The tests need Boost's headers: apt-get install libboost-dev")
+  endif()
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/header-only)
+  file(CREATE_LINK /usr/include/boost ${CMAKE_BINARY_DIR}/header-only/boost SYMBOLIC)
+  include_directories(SYSTEM ${CMAKE_BINARY_DIR}/header-only)
+endif()

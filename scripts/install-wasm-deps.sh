@@ -22,7 +22,7 @@ export NODE_PATH=/usr/share/nodejs
 # a program use this one.
 NODE_RUN="$(command -v node);--no-experimental-fetch"
 
-PACKAGES="emscripten nodejs dpkg-dev googletest cmake ninja-build pkg-config"
+PACKAGES="emscripten nodejs dpkg-dev googletest libboost-dev cmake ninja-build pkg-config"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
