@@ -26,10 +26,14 @@ public:
 
 // How many threads a computation that may use them all should start.
 inline int hardwareThreads() { return 1; }
+
+inline constexpr bool kThreads = false;
 #else
 using JoiningThread = std::jthread;
 
 inline int hardwareThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+inline constexpr bool kThreads = true;
 #endif
 
 // Whether work can be put into a child process of its own (fork).
