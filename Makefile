@@ -3,12 +3,13 @@
 # make bench - benchmarks, then KILL_RUNS saves killed at random moments
 # make package - the Debian package build/bidsim_VERSION_ARCH.deb
 # make install - install under PREFIX (default /usr/local; DESTDIR is honoured)
+# make wasm-test - the core and its tests in WebAssembly, run under node (build-wasm)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 KILL_RUNS ?= 300
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench package install clean
+.PHONY: deps configure build run test bench package install clean wasm-test
 
 deps:
 	@./scripts/install-deps.sh
@@ -35,6 +36,9 @@ package: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+wasm-test:
+	JOBS=$(JOBS) ./scripts/wasm-tests.sh
 
 clean:
 	rm -rf $(BUILD)

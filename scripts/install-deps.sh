@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake ninja-build lld pkg-config clang libclang-rt-14-
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n \
   qt6-svg-dev nlohmann-json3-dev fonts-noto-cjk fonts-arphic-uming fonts-wqy-zenhei xvfb xdotool imagemagick openbox \
   poppler-utils time desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file \
-  libzip-dev libsqlite3-dev libexpat1-dev libpugixml-dev libxlsxwriter-dev python3-openpyxl libboost-dev"
+  libzip-dev libsqlite3-dev libexpat1-dev libpugixml-dev libxlsxwriter-dev libdouble-conversion-dev python3-openpyxl libboost-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -11,6 +11,7 @@
 #include "exchange/exchange_error.h"
 #include "storage/byte_io.h"
 #include "exchange/number_format.h"
+#include "port/memory.h"
 
 namespace bidsim::exchange {
 
@@ -57,7 +58,7 @@ constexpr std::uint16_t kGlobalsSubstream = 0x0005;
 constexpr std::size_t kCellHeaderSize = 6;  // row, column, XF index
 constexpr std::size_t kNoTab = static_cast<std::size_t>(-1);
 
-double doubleOfBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+double doubleOfBits(std::uint64_t bits) { return port::bit_cast<double>(bits); }
 
 // An RK number: a 30-bit integer or the top 30 bits of a double, perhaps
 // to be divided by 100.

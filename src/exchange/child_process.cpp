@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "exchange/exchange_error.h"
+#include "port/concurrency.h"
 
 namespace bidsim::exchange {
 
@@ -66,6 +67,19 @@ std::string timeReason(std::uint64_t seconds) {
 
 std::string answerOfChild(const std::function<std::string()>& work, const ChildLimits& limits,
                           const std::string& source, const std::string& failure) {
+    if constexpr (!port::kChildProcesses) {
+        // No fork (WebAssembly): the work runs here, its faults told as a
+        // child's would be; a page runs it in a worker it can stop.
+        try {
+            return work();
+        } catch (const ExchangeError& e) {
+            throw ExchangeError(source, e.reason());
+        } catch (const std::bad_alloc&) {
+            throw ExchangeError(source, memoryReason(limits));
+        } catch (...) {
+            throw ExchangeError(source, failure);
+        }
+    }
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw ExchangeError(source, failure);
     const pid_t child = ::fork();

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "evaluation/text/numbers.h"
+#include "port/charconv.h"
 
 namespace bidsim::exchange {
 
@@ -265,7 +266,7 @@ std::string NumberFormat::showStored(std::string_view stored, bool date1904) con
         return p.prefix + digits + p.suffix;
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
+    const auto [end, error] = port::from_chars(stored.data(), stored.data() + stored.size(), value);
     if (error != std::errc() || end != stored.data() + stored.size()) return std::string(stored);
     return showWith(p, value, date1904);
 }

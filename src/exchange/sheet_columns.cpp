@@ -3,6 +3,7 @@
 #include "evaluation/text/numbers.h"
 #include "evaluation/sheet.h"
 #include "exchange/sheet_export.h"
+#include "port/charconv.h"
 
 namespace bidsim::exchange {
 
@@ -33,7 +34,7 @@ std::optional<NumericCell> numericCellOf(std::string_view text) {
     // Spreadsheets show at most 15 significant digits.
     if (intDigits == 0 || i != text.size() || intDigits + static_cast<std::size_t>(decimals) > 15) return std::nullopt;
     double value = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return std::nullopt;
+    if (port::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return std::nullopt;
     // The format must give back the very text: no leading zeros, no "-0",
     // no more digits than a double keeps.
     if (evaluation::formatScore(value, decimals) != text) return std::nullopt;

@@ -3,7 +3,7 @@
 namespace bidsim::grid {
 
 std::size_t CellStyleHash::operator()(const CellStyle& s) const noexcept {
-    std::size_t h = 1469598103934665603ULL;
+    std::uint64_t h = 1469598103934665603ULL;  // 64-bit FNV-1a, also where size_t has 32 bits
     auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
     for (Color c : s.lineColors) mix(c);
     for (std::uint8_t k : s.lineKinds) mix(k);
@@ -13,7 +13,7 @@ std::size_t CellStyleHash::operator()(const CellStyle& s) const noexcept {
     mix(s.styleValue60);
     mix(s.background);
     mix(s.setMask);
-    return h;
+    return static_cast<std::size_t>(h);
 }
 
 }  // namespace bidsim::grid

@@ -14,12 +14,13 @@ int fontPointsFromHeight(std::int32_t height, int pixelsPerInch) {
 }
 
 std::size_t FontHash::operator()(const Font& f) const noexcept {
-    std::size_t h = std::hash<std::string>{}(f.face);
-    const std::size_t bits = static_cast<std::uint32_t>(f.height) ^
-                             (static_cast<std::size_t>(f.pitch) << 32) ^
-                             (static_cast<std::size_t>(f.style) << 40) ^
-                             (static_cast<std::size_t>(f.charset) << 48);
-    return h ^ (bits + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    // Mixed in 64 bits, also where size_t has 32.
+    const std::uint64_t h = std::hash<std::string>{}(f.face);
+    const std::uint64_t bits = static_cast<std::uint32_t>(f.height) ^
+                               (static_cast<std::uint64_t>(f.pitch) << 32) ^
+                               (static_cast<std::uint64_t>(f.style) << 40) ^
+                               (static_cast<std::uint64_t>(f.charset) << 48);
+    return static_cast<std::size_t>(h ^ (bits + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
 }
 
 }  // namespace bidsim::grid

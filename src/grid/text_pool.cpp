@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "port/memory.h"
+
 namespace bidsim::grid {
 
 namespace {
@@ -23,7 +25,7 @@ TextPool::TextPool(const TextPool& other)
         Block copy;
         copy.size = block.size;
         if (block.bytes) {
-            copy.bytes = std::make_unique_for_overwrite<char[]>(block.size);
+            copy.bytes = port::make_unique_for_overwrite<char[]>(block.size);
             std::memcpy(copy.bytes.get(), block.bytes.get(), block.size);
         }
         blocks_.push_back(std::move(copy));
@@ -133,7 +135,7 @@ std::uint32_t TextPool::takeSmallSlot(std::size_t units) {
 }
 
 std::uint32_t TextPool::takeLargeBlock(std::size_t bytes) {
-    Block block{std::make_unique_for_overwrite<char[]>(bytes), bytes};
+    Block block{port::make_unique_for_overwrite<char[]>(bytes), bytes};
     if (!freeBlocks_.empty()) {
         const std::uint32_t index = freeBlocks_.back();
         freeBlocks_.pop_back();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "storage/file_access.h"
+#include "port/files.h"
 
 namespace bidsim::storage {
 
@@ -16,7 +17,7 @@ namespace {
 // (EEXIST). A file system without the no-replace rename gets a new link and
 // the old name removed, which refuses the same way.
 int renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (port::renameNoReplace(from.c_str(), to.c_str()) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
     if (::link(from.c_str(), to.c_str()) != 0) return -1;
     return ::unlink(from.c_str());

@@ -7,6 +7,7 @@
 
 #include "evaluation/text/numbers.h"
 #include "storage/storage_error.h"
+#include "port/charconv.h"
 
 namespace bidsim::storage {
 
@@ -45,7 +46,7 @@ std::vector<evaluation::MethodFigure> figuresOf(const std::string& text) {
         if (!value.is_string()) throw damaged();
         const std::string number = value.get<std::string>();
         double read = 0.0;
-        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), read);
+        const auto [end, error] = port::from_chars(number.data(), number.data() + number.size(), read);
         if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(read)) throw damaged();
         figures.push_back({name, read});
     }

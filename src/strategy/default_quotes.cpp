@@ -1,5 +1,6 @@
 #include "strategy/default_quotes.h"
 
+#include <initializer_list>
 #include <limits>
 
 #include "strategy/strategy_types.h"

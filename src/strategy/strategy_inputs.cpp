@@ -5,6 +5,7 @@
 
 #include "strategy/decimal_steps.h"
 #include "strategy/typed_text.h"
+#include "port/charconv.h"
 
 namespace bidsim::strategy {
 
@@ -120,7 +121,7 @@ std::vector<std::string> methodItemsOf(const StrategyInputs& inputs) {
 double spreadPercentOf(std::string_view typed) {
     const std::string text = plainText(typed);
     double percent = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent);
+    const auto [end, error] = port::from_chars(text.data(), text.data() + text.size(), percent);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(percent >= 0 && percent <= 100)) {
         throw StrategyInputError(InputField::Spread, fieldCaption(InputField::Spread) + "：“" + std::string(typed) +
                                                          "”不是0到100之间的百分数");

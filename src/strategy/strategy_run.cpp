@@ -5,11 +5,11 @@
 #include <exception>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "evaluation/text/numbers.h"
 #include "strategy/outcome_kernel.h"
 #include "strategy/scenarios.h"
+#include "port/concurrency.h"
 
 namespace bidsim::strategy {
 
@@ -162,10 +162,10 @@ void findBestQuotes(StrategyResult& result) {
 
 std::optional<StrategyResult> runStrategy(const ProjectBids& bids, const StrategyPlan& plan, int threads,
                                           StrategyProgress* progress) {
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0) threads = port::hardwareThreads();
     PieceRunner runner(bids, plan, progress);
     {
-        std::vector<std::jthread> workers;
+        std::vector<port::JoiningThread> workers;
         for (int i = 1; i < threads; ++i) workers.emplace_back([&runner] { runner.work(); });
         runner.work();
     }

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "exchange/exchange_error.h"
+#include "port/concurrency.h"
 
 namespace bidsim::exchange {
 namespace {
 
 constexpr const char* kFailure = "读取失败。";
+
+// Where there is no fork (WebAssembly) the work runs in the caller: nothing
+// can stop it or cap its memory from inside, so the limits are not tested there.
+constexpr const char* kNoChild = "no child processes on this platform: the work runs in the caller";
 
 std::string reasonOf(const std::function<std::string()>& work, const ChildLimits& limits = {}) {
     try {
@@ -29,6 +34,7 @@ TEST(ChildProcess, ReturnsTheAnswerOrTheErrorOfTheChild) {
 }
 
 TEST(ChildProcess, TurnsAChildThatFailsIntoTheFailureAndOneThatGoesTooFarIntoItsLimit) {
+    if (!port::kChildProcesses) GTEST_SKIP() << kNoChild;
     ChildLimits small;
     small.maxAnswerBytes = 1000;
     small.wallTime = std::chrono::seconds(2);
@@ -50,6 +56,7 @@ TEST(ChildProcess, TurnsAChildThatFailsIntoTheFailureAndOneThatGoesTooFarIntoIts
 }
 
 TEST(ChildProcess, StopsAChildThatAllocatesBeyondItsMemory) {
+    if (!port::kChildProcesses) GTEST_SKIP() << kNoChild;
     if (!kChildMemoryCapped) GTEST_SKIP() << "sanitizer builds leave the child's memory uncapped";
     ChildLimits limits;
     limits.extraMemoryBytes = std::size_t{64} << 20;

@@ -17,6 +17,7 @@
 #include "strategy/scenarios.h"
 #include "strategy/strategy_plan.h"
 #include "strategy/strategy_run.h"
+#include "port/concurrency.h"
 
 namespace bidsim::strategy {
 namespace {
@@ -181,6 +182,7 @@ TEST(StrategyRun, ACancelledRunGivesNoResultAndStopsEarly) {
     EXPECT_FALSE(runStrategy(bids, plan, 2, &cancelledBefore));
     EXPECT_EQ(cancelledBefore.analysesDone(), 0u);
 
+    if (!port::kThreads) GTEST_SKIP() << "no threads on this platform to cancel a running strategy from";
     StrategyProgress progress;
     auto running = std::async(std::launch::async, [&] { return runStrategy(bids, plan, 2, &progress); });
     while (progress.analysesDone() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,4 +1,5 @@
 #include "evaluation/method/exact_number.h"
+#include "port/charconv.h"
 
 #include <algorithm>
 #include <bit>
@@ -225,7 +226,7 @@ ExactNumber ExactNumber::ofDouble(double value) {
         if (fen / 100 == value) return ExactSlow::make(static_cast<Int>(fen), 100);
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto result = port::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     std::uint64_t digits = 0;  // at most 17
     int count = 0;
     const char* p = buffer;

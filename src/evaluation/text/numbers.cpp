@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "evaluation/text/blank_text.h"
+#include "port/charconv.h"
 
 namespace bidsim::evaluation {
 
@@ -78,7 +79,7 @@ struct Decimal {
 // The shortest decimal that reads back as exactly |value|.
 Decimal shortestDecimal(double value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const auto result = port::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     Decimal d;
     const char* p = buffer;
     for (; p < result.ptr && *p != 'e'; ++p) {
@@ -168,7 +169,7 @@ double readNumber(std::string_view text, double fallback) {
     // from_chars takes no plus sign.
     if (s.front() == '+') s.remove_prefix(1);
     double value = 0.0;
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    const auto result = port::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small to hold reads as zero; too large to hold is no number.
         return shape.magnitude > 0 ? fallback : 0.0;
@@ -237,14 +238,14 @@ std::string scoreDecimalsInRange(std::string_view text) {
 
 std::string shortestText(double value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = port::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
 std::string shortestDecimalText(double value) {
     // Room for the longest fixed form of a double (some 310 integer digits).
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result = port::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 
