@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include <algorithm>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "evaluation/sheet.h"
 #include "evaluation/sheet_rows.h"
 #include "evaluation/method/standard_method.h"
+#include "evaluation/text/utf8.h"
 
 namespace bidsim::cli {
 
@@ -27,17 +29,24 @@ std::string dumpCompact(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json rowJson(const BidRow& bid) {
-    Json cells = Json::array();
-    for (const std::string& text : bid.cells) cells.push_back(text);
-    Json colors = Json::array();
-    for (grid::Color color : bid.colors) {
-        const auto text = colorText(color);
-        colors.push_back(text ? Json(*text) : Json(nullptr));
+// One bid row, written piece by piece: a sheet of many rows is the bulk of
+// the output, and building a JSON object per row cost three times the CSV.
+void writeRowJson(std::ostream& out, const BidRow& bid) {
+    out << "{\"cells\":[";
+    for (std::size_t i = 0; i < bid.cells.size(); ++i) {
+        if (i > 0) out << ',';
+        writeJsonString(out, bid.cells[i]);
     }
-    Json strike = Json::array();
-    for (bool on : bid.strike) strike.push_back(on);
-    return Json{{"cells", std::move(cells)}, {"colors", std::move(colors)}, {"strike", std::move(strike)}};
+    out << "],\"colors\":[";
+    for (std::size_t i = 0; i < bid.colors.size(); ++i) {
+        if (i > 0) out << ',';
+        const auto text = colorText(bid.colors[i]);
+        if (text) writeJsonString(out, *text);
+        else out << "null";
+    }
+    out << "],\"strike\":[";
+    for (std::size_t i = 0; i < bid.strike.size(); ++i) out << (i > 0 ? "," : "") << (bid.strike[i] ? "true" : "false");
+    out << "]}";
 }
 
 using evaluation::EvaluationOutcome;
@@ -96,8 +105,10 @@ void writeParameters(std::ostream& out, const evaluation::Parameters& parameters
 
 void writeRows(std::ostream& out, const grid::Grid& sheet) {
     out << "  \"rows\": [";
-    for (int row = 1; row < sheet.rowCount(); ++row)
-        out << (row == 1 ? "\n    " : ",\n    ") << dumpCompact(rowJson(readBidRow(sheet, row)));
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        out << (row == 1 ? "\n    " : ",\n    ");
+        writeRowJson(out, readBidRow(sheet, row));
+    }
     out << (sheet.rowCount() > 1 ? "\n  ]" : "]");
 }
 
@@ -135,6 +146,17 @@ Json candidateJson(const grid::Grid& sheet, std::string_view mark) {
 }
 
 }  // namespace
+
+// Valid UTF-8 without a quote, a
+// backslash or a control character is written as it is; anything else goes
+// through the JSON library, so the bytes are the same either way.
+void writeJsonString(std::ostream& out, std::string_view text) {
+    const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+    });
+    if (plain && evaluation::isValidUtf8(text)) out << '"' << text << '"';
+    else out << dumpCompact(std::string(text));
+}
 
 std::vector<RunMessage> shownMessages(const EvaluationOutcome& run) {
     std::vector<RunMessage> messages = run.messages;

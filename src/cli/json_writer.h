@@ -3,6 +3,7 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluation/evaluation_outcome.h"
@@ -24,6 +25,10 @@ void writeProjectJson(std::ostream& out, const std::array<std::string, 17>& text
 
 // The messages of a run as the user sees them: the run's own, then the general
 // error report (the error text under the application title) when a failure ended it.
+// A JSON string with the bytes the JSON library writes for it (UTF-8 as it is,
+// a byte that is no UTF-8 as U+FFFD), written without building a JSON value.
+void writeJsonString(std::ostream& out, std::string_view text);
+
 std::vector<evaluation::RunMessage> shownMessages(const evaluation::EvaluationOutcome& run);
 
 // Prints the short form of an evaluation for batch use: the "run" object and

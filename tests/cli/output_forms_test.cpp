@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <random>
 #include <sstream>
 
 #include "cli/cli_error.h"
 #include "cli/color_text.h"
 #include "cli/csv_writer.h"
+#include "cli/json_writer.h"
 #include "cli/project_json.h"
 #include "grid/grid.h"
 
@@ -27,6 +31,30 @@ TEST(ColorText, ParsingInvertsPrinting) {
     for (const char* bad : {"", "#", "#12345", "#1234567", "#GG0000", "008000", "system:", "system:256",
                             "system:x", "red"})
         EXPECT_EQ(parseColorText(bad), std::nullopt) << bad;
+}
+
+// The rows' strings are written without the JSON library; the bytes must be
+// the library's own for every text, valid or not.
+TEST(JsonString, WritesTheBytesTheJsonLibraryWrites) {
+    const auto library = [](const std::string& text) {
+        return nlohmann::ordered_json(text).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+    const auto ours = [](const std::string& text) {
+        std::ostringstream out;
+        bidsim::cli::writeJsonString(out, text);
+        return out.str();
+    };
+    std::vector<std::string> texts = {"", "中建三局", "12345678.90", "a\"b", "a\\b", "tab\there", "line\r\n",
+                                      std::string("nul\0in", 6), "\x7f", "\xC0\xAE", "\xE4\xB8", "😀", "\xED\xA0\x80",
+                                      "\xF4\x90\x80\x80", "#008000"};
+    std::mt19937 random(7);
+    const std::string alphabet = std::string("a\"\\\x01\x1f\x7f\x80\xBF\xC2\xE4\xB8\xAD\xF0\x9F", 16);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 8); n > 0; --n) text += alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) EXPECT_EQ(ours(text), library(text)) << ::testing::PrintToString(text);
 }
 
 TEST(Csv, FieldsAreQuotedOnlyWhenNeeded) {
