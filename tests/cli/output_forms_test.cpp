@@ -48,7 +48,7 @@ TEST(JsonString, WritesTheBytesTheJsonLibraryWrites) {
                                       std::string("nul\0in", 6), "\x7f", "\xC0\xAE", "\xE4\xB8", "😀", "\xED\xA0\x80",
                                       "\xF4\x90\x80\x80", "#008000"};
     std::mt19937 random(7);
-    const std::string alphabet = std::string("a\"\\\x01\x1f\x7f\x80\xBF\xC2\xE4\xB8\xAD\xF0\x9F", 16);
+    const std::string alphabet = "a\"\\\x01\x1f\x7f\x80\xBF\xC2\xE4\xB8\xAD\xF0\x9F";
     for (int i = 0; i < 20000; ++i) {
         std::string text;
         for (int n = static_cast<int>(random() % 8); n > 0; --n) text += alphabet[random() % alphabet.size()];
