@@ -14,14 +14,14 @@ namespace bidsim::cli {
 
 namespace {
 
-struct ActionSpec {
+struct ActionRule {
     std::string_view word;
     HistoryAction action;
     std::vector<std::string_view> options;
 };
 
-const std::vector<ActionSpec>& actions() {
-    static const std::vector<ActionSpec> list{
+const std::vector<ActionRule>& actions() {
+    static const std::vector<ActionRule> list{
         {"add", HistoryAction::Add, {"--db", "--date", "--region", "--limit", "--reference", "--firm"}},
         {"list", HistoryAction::List, {"--db", "--format"}},
         {"remove", HistoryAction::Remove, {"--db"}},
@@ -94,10 +94,10 @@ double halfLifeOption(const std::string& option, const std::string& value) {
 HistoryRequest parseHistoryArguments(const std::vector<std::string>& args) {
     HistoryRequest r;
     if (args.empty() || args.front() == "--help" || args.front() == "-h" || args.front() == "help") return r;
-    const auto spec = std::find_if(actions().begin(), actions().end(), [&](const ActionSpec& a) { return a.word == args.front(); });
-    if (spec == actions().end())
+    const auto chosen = std::find_if(actions().begin(), actions().end(), [&](const ActionRule& a) { return a.word == args.front(); });
+    if (chosen == actions().end())
         throw UsageError("history 没有“" + args.front() + "”这个操作（可用：add、list、remove、firms、join、model、backtest）");
-    r.action = spec->action;
+    r.action = chosen->action;
     std::vector<std::string> positionals, seen;
     bool optionsDone = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -113,7 +113,7 @@ HistoryRequest parseHistoryArguments(const std::vector<std::string>& args) {
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        if (std::find(spec->options.begin(), spec->options.end(), name) == spec->options.end())
+        if (std::find(chosen->options.begin(), chosen->options.end(), name) == chosen->options.end())
             throw UsageError("history " + args.front() + " 没有选项 " + name);
         if (std::find(seen.begin(), seen.end(), name) != seen.end()) throw UsageError(name + " 给了两次");
         seen.push_back(name);
