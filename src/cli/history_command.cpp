@@ -44,6 +44,10 @@ int addFiles(const HistoryRequest& r, std::ostream& out, std::ostream& err) {
         std::vector<std::string> files;
         try {
             files = exchange::historyFilesOf(given);
+        } catch (const storage::FileAccessError& e) {
+            err << "bidsim-cli: " << storage::fileAccessMessage(e) << "\n";
+            ++failures;
+            continue;
         } catch (const std::exception& e) {
             err << "bidsim-cli: " << e.what() << "\n";
             ++failures;
@@ -55,7 +59,7 @@ int addFiles(const HistoryRequest& r, std::ostream& out, std::ostream& err) {
             try {
                 source = exchange::historySourceOf(file, options);
             } catch (const storage::FileAccessError& e) {
-                err << "bidsim-cli: " << e.what() << "\n";
+                err << "bidsim-cli: " << storage::fileAccessMessage(e) << "\n";
                 ++failures;
                 continue;
             } catch (const exchange::ExchangeError& e) {

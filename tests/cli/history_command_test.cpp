@@ -120,6 +120,13 @@ TEST_F(HistoryCommand, ATableWithoutADateIsRefusedAndTheOthersAreStillAdded) {
     EXPECT_NE(result.out.find("共加入 1 次开标，0 次已有，1 个文件未能加入"), std::string::npos) << result.out;
 }
 
+TEST_F(HistoryCommand, AFileThatIsNotThereIsToldInTheProgramsWords) {
+    const CliResult result = history({"add", "nosuch.xlsx", "--db", db(), "--date", "2024-03-15"});
+    EXPECT_EQ(result.status, kExitFileError);
+    EXPECT_NE(result.err.find("无法打开文件\"nosuch.xlsx\"：文件不存在"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Cannot"), std::string::npos) << result.err;
+}
+
 TEST_F(HistoryCommand, AForeignFileGivenAsTheHistoryIsRefusedUnchanged) {
     const std::string project = buildExample("a");
     const std::string before = readFile(project);
